@@ -1,0 +1,66 @@
+#pragma once
+
+#include <SDL/SDL.h>
+
+// The handheld's input layer: joystick buttons become key states, key codes
+// and a virtual mouse pointer.
+
+// Joystick button numbers of the handheld.
+enum GP2XButton {
+    GP2X_BUTTON_UP = 0,
+    GP2X_BUTTON_UPLEFT = 1,
+    GP2X_BUTTON_LEFT = 2,
+    GP2X_BUTTON_DOWNLEFT = 3,
+    GP2X_BUTTON_DOWN = 4,
+    GP2X_BUTTON_DOWNRIGHT = 5,
+    GP2X_BUTTON_RIGHT = 6,
+    GP2X_BUTTON_UPRIGHT = 7,
+    GP2X_BUTTON_START = 8,
+    GP2X_BUTTON_SELECT = 9,
+    GP2X_BUTTON_L = 10,
+    GP2X_BUTTON_R = 11,
+    GP2X_BUTTON_A = 12,
+    GP2X_BUTTON_B = 13,
+    GP2X_BUTTON_Y = 14,
+    GP2X_BUTTON_X = 15,
+    GP2X_BUTTON_VOLUP = 16,
+    GP2X_BUTTON_VOLDOWN = 17,
+    GP2X_BUTTON_CLICK = 18,
+    GP2X_BUTTON_COUNT = 19
+};
+
+// Key code that stands for no key at all.
+const SDLKey GP2X_NO_KEY = SDLK_HELP;
+const int GP2X_KEYSTATE_SIZE = SDLK_LAST;
+
+SDLKey GP2X_to_SDLK(int button);
+char* GP2X_GetKeyStateArray(int* count);
+SDL_Joystick* GP2X_JoystickOpen();
+void GP2X_JoystickClose();
+void GP2X_SetKeyStates();
+int GP2X_GetMouseState(int* x, int* y);
+void GP2X_MouseOn();
+void GP2X_MouseOff();
+bool GP2X_MouseIsOn();
+
+// Held keyboard keys count in the key-state array as well.
+void GP2X_KeyboardKey(SDLKey key, bool down);
+
+// True while the handheld button is held (on the handheld's joystick, on a
+// desktop gamepad mapped onto the handheld's numbering, or set by a test).
+bool GP2X_ButtonHeld(int button);
+
+// Desktop gamepads that are not the handheld: their buttons, hat and first
+// two axes are mapped onto the handheld's button numbers. Returns the handheld
+// button number for a gamepad button, or -1.
+int GP2X_MapPadButton(int padButton);
+// Updates the mapped direction buttons from a hat value or the stick axes.
+void GP2X_PadHat(Uint8 hat);
+void GP2X_PadAxis(int axis, Sint16 value);
+// True when the opened joystick is driven through the gamepad mapping.
+bool GP2X_UsingPadMapping();
+
+// For tests and tools: buttons held without a joystick, and a full reset of
+// the layer's state (pointer, acceleration, key states).
+void GP2X_SetButton(int button, bool held);
+void GP2X_Reset();

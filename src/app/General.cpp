@@ -1,0 +1,289 @@
+#include "app/General.hpp"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+#include <libxml/xmlsave.h>
+#include <libxml/xpathInternals.h>
+
+#include "app/Log.hpp"
+
+xmlDocPtr loadXMLDocument(const char* file)
+{
+    xmlCheckVersion(20629);
+    xmlKeepBlanksDefault(0);
+    xmlDocPtr doc = xmlReadFile(file, nullptr, XML_PARSE_NOBLANKS | XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR);
+    if (!doc) Log::Instance()->log(SEV_WARNING, SEV_ERROR, "loadXMLDocument failed loading file %s", file);
+    return doc;
+}
+
+bool checkRootNode(xmlDocPtr doc, const char* name)
+{
+    xmlNodePtr root = doc ? xmlDocGetRootElement(doc) : nullptr;
+    if (!root) {
+        Log::Instance()->log(SEV_WARNING, SEV_ERROR, "checkRootNode failed [Empty Document]");
+        return false;
+    }
+    if (xmlStrcmp(root->name, reinterpret_cast<const xmlChar*>(name)) != 0) {
+        Log::Instance()->log(SEV_WARNING, SEV_ERROR, "checkRootNode failed [root node not %s]", name);
+        return false;
+    }
+    return true;
+}
+
+xmlXPathObjectPtr searchDocXpath(xmlDocPtr doc, xmlNodePtr node, const char* expression)
+{
+    xmlXPathContextPtr context = xmlXPathNewContext(doc);
+    if (!context) {
+        Log::Instance()->log(SEV_WARNING, SEV_ERROR, "XPath: unable to create new XPath context\n");
+        return nullptr;
+    }
+    context->node = node;
+    context->here = node;
+    xmlXPathObjectPtr result = xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(expression), context);
+    xmlXPathFreeContext(context);
+    if (!result) {
+        Log::Instance()->log(SEV_WARNING, SEV_ERROR, "XPath: unable to evaluate xpath expression \"%s\"\n", expression);
+        return nullptr;
+    }
+    return result;
+}
+
+int xpathNodeCount(xmlXPathObjectPtr result)
+{
+    if (!result || !result->nodesetval) return 0;
+    return result->nodesetval->nodeNr;
+}
+
+xmlChar* getAttribute(xmlNodePtr node, const char* name)
+{
+    if (!node) return nullptr;
+    xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
+    if (value && value[0] == '\0') {
+        xmlFree(value);
+        return nullptr;
+    }
+    return value;
+}
+
+namespace {
+struct NameValue {
+    const char* name;
+    int value;
+};
+
+int lookup(const NameValue* table, size_t count, const char* name, int missing)
+{
+    if (!name) return missing;
+    for (size_t i = 0; i < count; i++)
+        if (strcmp(table[i].name, name) == 0) return table[i].value;
+    return missing;
+}
+
+const NameValue SFX_NAMES[] = {
+    {"SFX_RAINBOW", 1}, {"SFX_SPEED", 2}, {"SFX_BOMB", 3}, {"SFX_COLOUR_BOMB", 4}};
+const NameValue SND_NAMES[] = {
+    {"SND_FIREBULLET", 0}, {"SND_CANNONMOVE", 1}, {"SND_CANNONRELOAD", 2},
+    {"SND_REMOVEDGROUP", 3}, {"SND_GAMEOVER", 4}, {"SND_GAMEWON", 5},
+    {"SND_BOMB", 6}, {"SND_COLOURBOMB", 7}, {"SND_CLICK", 8}};
+const NameValue FONT_NAMES[] = {
+    {"FONT_DEFAULT_LARGE", 0}, {"FONT_DEFAULT", 1}, {"FONT_DEFAULT_SMALL", 2},
+    {"FONT_SCORE", 3}, {"FONT_MENU", 4}, {"FONT_BUTTON", 5}, {"FONT_DIALOG", 6}};
+const NameValue GFX_NAMES[] = {
+    {"GFX_BUBBLE_RED", 0}, {"GFX_BUBBLE_ORANGE", 1}, {"GFX_BUBBLE_GREEN", 2},
+    {"GFX_BUBBLE_BLUE", 3}, {"GFX_BUBBLE_YELLOW", 4}, {"GFX_BUBBLE_BOMB", 5},
+    {"GFX_BUBBLE_COLOURBOMB", 6}, {"GFX_BUBBLE_SPEED", 7}, {"GFX_CANNON", 8},
+    {"GFX_BACKGROUND", 9}, {"GFX_HUD", 10}};
+const NameValue COLOUR_NAMES[] = {
+    {"red", 1}, {"yellow", 3}, {"blue", 0}, {"green", 2}, {"orange", 4}};
+
+template <size_t N>
+size_t countOf(const NameValue (&)[N]) { return N; }
+}
+
+SFX mapSfxResourceID(const char* name)
+{
+    return static_cast<SFX>(lookup(SFX_NAMES, countOf(SFX_NAMES), name, 0));
+}
+
+SndRes mapSndResourceID(const char* name)
+{
+    int id = lookup(SND_NAMES, countOf(SND_NAMES), name, -1);
+    if (id < 0) Log::Instance()->die(1, SEV_ERROR, "mapSndResourceID: Sound resource %s not found dying", name ? name : "");
+    return static_cast<SndRes>(id);
+}
+
+FontRes mapFontResourceID(const char* name)
+{
+    int id = lookup(FONT_NAMES, countOf(FONT_NAMES), name, -1);
+    if (id < 0) Log::Instance()->die(1, SEV_ERROR, "mapFontResourceID: font resource %s not found dying", name ? name : "");
+    return static_cast<FontRes>(id);
+}
+
+GfxRes mapGfxResourceID(const char* name)
+{
+    int id = lookup(GFX_NAMES, countOf(GFX_NAMES), name, -1);
+    if (id < 0) Log::Instance()->die(1, SEV_ERROR, "MapGfxResourceID: gfx resource %s not found dying", name ? name : "");
+    return static_cast<GfxRes>(id);
+}
+
+Colour mapColour(const char* name)
+{
+    int id = lookup(COLOUR_NAMES, countOf(COLOUR_NAMES), name, -1);
+    if (id < 0) {
+        Log::Instance()->log(SEV_WARNING, SEV_WARNING, "MapColour: colour %s not found defaulting to red", name ? name : "");
+        return RED;
+    }
+    return static_cast<Colour>(id);
+}
+
+const char* colourName(int colour)
+{
+    static const char* const names[] = {"blue", "red", "green", "yellow", "orange"};
+    return colour >= 0 && colour < NUM_COLOURS ? names[colour] : "red";
+}
+
+const char* sfxName(int sfx)
+{
+    static const char* const names[] = {"", "SFX_RAINBOW", "SFX_SPEED", "SFX_BOMB", "SFX_COLOUR_BOMB"};
+    return sfx >= 0 && sfx < NUM_SFX ? names[sfx] : "";
+}
+
+const char* getKeyText(int key)
+{
+    static const char* const digits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    static const char* const letters[] = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m",
+                                          "n", "o", "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z"};
+    static const char* const keypad[] = {"KEYPAD 0", "KEYPAD 1", "KEYPAD 2", "KEYPAD 3", "KEYPAD 4",
+                                         "KEYPAD 5", "KEYPAD 6", "KEYPAD 7", "KEYPAD 8", "KEYPAD 9",
+                                         "KEYPAD PERIOD", "KEYPAD DIVIDE", "KEYPAD MULTIPLY", "KEYPAD MINUS",
+                                         "KEYPAD PLUS", "KEYPAD ENTER", "KEYPAD EQUALS", "UP Arrow",
+                                         "DOWN Arrow", "RIGHT Arrow", "LEFT Arrow", "INSERT", "HOME", "END",
+                                         "PAGE UP", "PAGE DOWN"};
+    static const char* const functionKeys[] = {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8",
+                                               "F9", "F10", "F11", "F12", "F13", "F14", "F15"};
+    if (key >= 48 && key <= 57) return digits[key - 48];
+    if (key >= 97 && key <= 122) return letters[key - 97];
+    if (key >= 256 && key <= 281) return keypad[key - 256];
+    if (key >= 282 && key <= 296) return functionKeys[key - 282];
+    switch (key) {
+    case 0: return "FIRST";
+    case 8: return "BACKSPACE";
+    case 9: return "TAB";
+    case 12: return "CLEAR";
+    case 13: return "RETURN";
+    case 19: return "PAUSE";
+    case 27: return "ESCAPE";
+    case 32: return "SPACE";
+    case 33: return "EXCLAIM";
+    case 34: return "DBL QUOTE";
+    case 35: return "HASH";
+    case 36: return "DOLLAR";
+    case 38: return "AMPERSAND";
+    case 39: return "QUOTE";
+    case 40: return "LEFT PAREN";
+    case 41: return "RIGH TPAREN";
+    case 42: return "ASTERISK";
+    case 43: return "PLUS";
+    case 44: return "COMMA";
+    case 45: return "MINUS";
+    case 46: return "PERIOD";
+    case 47: return "SLASH";
+    case 58: return "COLON";
+    case 59: return "SEMICOLON";
+    case 60: return "LESS";
+    case 61: return "EQUALS";
+    case 62: return "GREATER";
+    case 63: return "QUESTION";
+    case 64: return "AT";
+    case 91: return "LEFT BRACKET";
+    case 92: return "BACKSLASH";
+    case 93: return "RIGHT BRACKET";
+    case 94: return "CARET";
+    case 95: return "UNDERSCORE";
+    case 96: return "BACKQUOTE";
+    case 127: return "DELETE";
+    default: return "";
+    }
+}
+
+void mergeFilename(const char* first, const char* second, char* out, size_t outSize)
+{
+    if (!out || outSize == 0) return;
+    snprintf(out, outSize, "%s%s", first ? first : "", second ? second : "");
+}
+
+bool fileExist(const char* file)
+{
+    if (!file) return false;
+    FILE* f = fopen(file, "r");
+    if (!f) return false;
+    fclose(f);
+    return true;
+}
+
+int stricmp(const char* a, const char* b)
+{
+    while (*a && *b) {
+        int ca = toupper(static_cast<unsigned char>(*a));
+        int cb = toupper(static_cast<unsigned char>(*b));
+        if (ca != cb) return ca - cb;
+        a++;
+        b++;
+    }
+    return toupper(static_cast<unsigned char>(*a)) - toupper(static_cast<unsigned char>(*b));
+}
+
+int compareChars(const void* a, const void* b)
+{
+    return stricmp(*static_cast<const char* const*>(a), *static_cast<const char* const*>(b));
+}
+
+bool saveXMLDocumentAtomic(xmlDocPtr doc, const char* file)
+{
+    char temp[TEXT_BUFFER_SIZE];
+    int n = snprintf(temp, sizeof(temp), "%s.tmp%d", file, static_cast<int>(getpid()));
+    if (n < 0 || static_cast<size_t>(n) >= sizeof(temp)) return false;
+    if (xmlSaveFormatFileEnc(temp, doc, "UTF-8", 1) == -1) {
+        remove(temp);
+        return false;
+    }
+    if (rename(temp, file) != 0) {
+        remove(temp);
+        return false;
+    }
+    return true;
+}
+
+Uint32 getPixel(SDL_Surface* s, int x, int y)
+{
+    int bpp = s->format->BytesPerPixel;
+    Uint8* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * bpp;
+    switch (bpp) {
+    case 1: return *p;
+    case 2: return *reinterpret_cast<Uint16*>(p);
+    case 3: return static_cast<Uint32>(p[0]) | (static_cast<Uint32>(p[1]) << 8) | (static_cast<Uint32>(p[2]) << 16);
+    case 4: return *reinterpret_cast<Uint32*>(p);
+    default: return 0;
+    }
+}
+
+void putPixel(SDL_Surface* s, int x, int y, Uint32 pixel)
+{
+    if (x < 0 || y < 0 || x >= s->w || y >= s->h) return;
+    int bpp = s->format->BytesPerPixel;
+    Uint8* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * bpp;
+    switch (bpp) {
+    case 1: *p = static_cast<Uint8>(pixel); break;
+    case 2: *reinterpret_cast<Uint16*>(p) = static_cast<Uint16>(pixel); break;
+    case 3:
+        p[0] = pixel & 0xff;
+        p[1] = (pixel >> 8) & 0xff;
+        p[2] = (pixel >> 16) & 0xff;
+        break;
+    case 4: *reinterpret_cast<Uint32*>(p) = pixel; break;
+    default: break;
+    }
+}

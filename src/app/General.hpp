@@ -1,0 +1,101 @@
+#pragma once
+
+#include <cstddef>
+
+#include <SDL/SDL.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xpath.h>
+
+enum Colour { BLUE = 0, RED = 1, GREEN = 2, YELLOW = 3, ORANGE = 4 };
+const int NUM_COLOURS = 5;
+
+enum SFX { SFX_NONE = 0, SFX_RAINBOW = 1, SFX_SPEED = 2, SFX_BOMB = 3, SFX_COLOUR_BOMB = 4 };
+const int NUM_SFX = 5;
+
+enum GfxRes {
+    GFX_BUBBLE_RED = 0,
+    GFX_BUBBLE_ORANGE = 1,
+    GFX_BUBBLE_GREEN = 2,
+    GFX_BUBBLE_BLUE = 3,
+    GFX_BUBBLE_YELLOW = 4,
+    GFX_BUBBLE_BOMB = 5,
+    GFX_BUBBLE_COLOURBOMB = 6,
+    GFX_BUBBLE_SPEED = 7,
+    GFX_CANNON = 8,
+    GFX_BACKGROUND = 9,
+    GFX_HUD = 10
+};
+const int NUM_GFX = 11;
+
+enum SndRes {
+    SND_FIREBULLET = 0,
+    SND_CANNONMOVE = 1,
+    SND_CANNONRELOAD = 2,
+    SND_REMOVEDGROUP = 3,
+    SND_GAMEOVER = 4,
+    SND_GAMEWON = 5,
+    SND_BOMB = 6,
+    SND_COLOURBOMB = 7,
+    SND_CLICK = 8
+};
+const int NUM_SND = 9;
+
+enum FontRes {
+    FONT_DEFAULT_LARGE = 0,
+    FONT_DEFAULT = 1,
+    FONT_DEFAULT_SMALL = 2,
+    FONT_SCORE = 3,
+    FONT_MENU = 4,
+    FONT_BUTTON = 5,
+    FONT_DIALOG = 6
+};
+const int NUM_FONTS = 7;
+
+enum LevelState { LEVEL_READY = 0, LEVEL_PLAYING = 1, LEVEL_LOST = 2, LEVEL_WON = 3 };
+
+enum VerticalAlign { VA_TOP = 0, VA_CENTRE = 1, VA_BOTTOM = 2 };
+enum HorizontalAlign { HA_LEFT = 0, HA_CENTRE = 1, HA_RIGHT = 3 };
+enum BevelType { BEVEL_FLAT = 0, BEVEL_SUNKEN = 2, BEVEL_RAISED = 3 };
+enum FileLoadSaveType { FILE_LOAD = 0, FILE_SAVE = 1 };
+
+// Size of every formatted text buffer of the program.
+const size_t TEXT_BUFFER_SIZE = 1024;
+
+// XML helpers. Documents and XPath results returned are owned by the caller.
+xmlDocPtr loadXMLDocument(const char* file);
+bool checkRootNode(xmlDocPtr doc, const char* name);
+xmlXPathObjectPtr searchDocXpath(xmlDocPtr doc, xmlNodePtr node, const char* expression);
+// Number of nodes in an XPath result (0 for null or an empty set).
+int xpathNodeCount(xmlXPathObjectPtr result);
+// The attribute's text, or null when absent or empty. Freed with xmlFree.
+xmlChar* getAttribute(xmlNodePtr node, const char* name);
+
+SFX mapSfxResourceID(const char* name);
+SndRes mapSndResourceID(const char* name);
+FontRes mapFontResourceID(const char* name);
+GfxRes mapGfxResourceID(const char* name);
+Colour mapColour(const char* name);
+// The data-file names of the tables above (for writing files back).
+const char* colourName(int colour);
+const char* sfxName(int sfx);
+
+const char* getKeyText(int key);
+
+// `first` followed by `second`, cut to fit `outSize` bytes.
+void mergeFilename(const char* first, const char* second, char* out, size_t outSize);
+template <size_t N>
+void mergeFilename(const char* first, const char* second, char (&out)[N])
+{
+    mergeFilename(first, second, out, N);
+}
+bool fileExist(const char* file);
+int stricmp(const char* a, const char* b);
+int compareChars(const void* a, const void* b);
+
+// Replaces `file` with the document atomically: written to a temporary file
+// beside it and renamed over it. Returns false (old file untouched) on failure.
+bool saveXMLDocumentAtomic(xmlDocPtr doc, const char* file);
+
+Uint32 getPixel(SDL_Surface* s, int x, int y);
+void putPixel(SDL_Surface* s, int x, int y, Uint32 pixel);

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <SDL/SDL.h>
+
+// Everything the window manager drives.
+class IWidget {
+public:
+    IWidget();
+    virtual ~IWidget() {}
+    virtual bool getActive() { return active; }
+    virtual void setActive(bool a) { active = a; }
+    virtual bool getVisible() { return visible; }
+    virtual void setVisible(bool v) { visible = v; }
+    virtual void animate() {}
+    // Reads the key-state array once a frame; the result is ignored by the manager.
+    virtual bool pollKeyStates() { return false; }
+    virtual void draw(SDL_Surface* surface) { (void)surface; }
+    // True when the widget handled the event; the manager then stops.
+    virtual bool mouseDown(int x, int y) { (void)x; (void)y; return false; }
+    // True when the widget handled the key; the manager then stops.
+    virtual bool keyPress(SDLKey key, SDLMod mod, unsigned short unicode)
+    {
+        (void)key; (void)mod; (void)unicode;
+        return false;
+    }
+
+protected:
+    // Controls built with a position leave the key states null.
+    explicit IWidget(bool withKeyStates);
+
+    float posX;
+    float posY;
+    char* keyStates;
+    bool active;
+    bool visible;
+};

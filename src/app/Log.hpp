@@ -1,0 +1,39 @@
+#pragma once
+
+enum Severity { SEV_FATAL = 0, SEV_ERROR = 1, SEV_WARNING = 2, SEV_TRACE = 3, SEV_DEBUG = 4 };
+
+enum LogLevel { LOG_NONE = 0, LOG_CONSOLE = 1, LOG_FILE = 2 };
+
+#define ORBRAIL_PRINTF(fmt, first) __attribute__((format(printf, fmt, first)))
+
+// The program's one diagnostic channel: "log.txt" in the working directory,
+// truncated by the first message of a run.
+class Log {
+public:
+    // Called by die() with the exit code and the formatted message. The
+    // default ends the process; tests and tools may replace it (a handler that
+    // returns still ends the process).
+    typedef void (*DieHandler)(int exitCode, const char* message);
+
+    static Log* Instance();
+
+    void setLogLevel(LogLevel level) { logLevel = level; }
+    LogLevel getLogLevel() const { return logLevel; }
+
+    // Written when severity <= threshold.
+    void log(Severity threshold, Severity severity, const char* format, ...) ORBRAIL_PRINTF(4, 5);
+    // Always written (trace severity, trace threshold).
+    void log(const char* format, ...) ORBRAIL_PRINTF(2, 3);
+    [[noreturn]] void die(int exitCode, Severity severity, const char* format, ...) ORBRAIL_PRINTF(4, 5);
+
+    static void setDieHandler(DieHandler handler);
+    // Forget that the file was opened, so the next message truncates it.
+    static void resetForTests();
+
+private:
+    Log() : logLevel(LOG_FILE) {}
+    void write(Severity threshold, Severity severity, const char* message);
+
+    LogLevel logLevel;
+    static Log* _instance;
+};

@@ -1,0 +1,57 @@
+#pragma once
+
+// The player's settings, read from "configuration.xml" on first use and
+// written again at every change.
+class Options {
+public:
+    static Options* Instance();
+    virtual ~Options();
+    Options(const Options&) = delete;
+    Options& operator=(const Options&) = delete;
+
+    bool getSoundEnabled() const { return soundEnabled; }
+    unsigned char getMusicVolume() const { return musicVolume; }
+    unsigned char getEffectVolume() const { return effectVolume; }
+    int getCredits() const { return credits; }
+    bool getMouseEnabled() const { return mouseEnabled; }
+    int getMouseSensitivity() const { return mouseSensitivity; }
+    int getFireKey() const { return fireKey; }
+    int getSwapKey() const { return swapKey; }
+    int getCannonLeftKey() const { return cannonLeftKey; }
+    int getCannonRightKey() const { return cannonRightKey; }
+
+    void setSoundEnabled(bool enabled);
+    void setMusicVolume(unsigned char volume);
+    void setEffectVolume(unsigned char volume);
+    void setCredits(int credits);
+    void setMouseEnabled(bool enabled);
+    void setMouseSensitivity(int sensitivity);
+    void setFireKey(int key);
+    void setSwapKey(int key);
+    // Only stores: the right key that always follows writes the file.
+    void setCannonLeftKey(int key);
+    void setCannonRightKey(int key);
+
+    void loadOptions();
+    // Replaces the file atomically; a failed save leaves the old file.
+    void saveOptions();
+
+    // For tests: the defaults again, then the file read anew.
+    void resetToDefaults();
+
+private:
+    Options();
+
+    bool soundEnabled;
+    unsigned char musicVolume;
+    unsigned char effectVolume;
+    int credits;
+    bool mouseEnabled;
+    int mouseSensitivity;
+    int fireKey;
+    int swapKey;
+    int cannonLeftKey;
+    int cannonRightKey;
+
+    static Options* _instance;
+};

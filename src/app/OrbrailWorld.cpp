@@ -1,0 +1,170 @@
+#include "app/OrbrailWorld.hpp"
+
+#include <cstdlib>
+#include <ctime>
+
+#include <SDL/SDL_image.h>
+#include <SDL/SDL_mixer.h>
+
+#include "app/Clock.hpp"
+#include "app/GP2X.hpp"
+#include "app/Log.hpp"
+#include "app/WindowManager.hpp"
+
+SDL_Surface* screen = nullptr;
+
+namespace {
+StartupHooks startupHooks = {nullptr, nullptr};
+bool virtualButtonDown = false;
+// Sleep until this close to the end of a frame, then watch the clock.
+const Uint32 SPIN_MILLISECONDS = 2;
+}
+
+void setStartupHooks(const StartupHooks& hooks) { startupHooks = hooks; }
+
+SDL_Surface* DisplayFormat_IMG_Load(const char* file)
+{
+    SDL_Surface* loaded = IMG_Load(file);
+    if (!loaded) return nullptr;
+    SDL_Surface* converted = SDL_GetVideoSurface() ? SDL_DisplayFormat(loaded) : nullptr;
+    SDL_FreeSurface(loaded);
+    return converted;
+}
+
+SDL_Surface* setScreenMode(int width, int height)
+{
+    SDL_Surface* s = SDL_SetVideoMode(width, height, SCREEN_BPP, 0);
+    if (s) screen = s;
+    return s;
+}
+
+void startUp()
+{
+    srand(static_cast<unsigned>(time(nullptr)));
+    if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0)
+        Log::Instance()->die(1, SEV_FATAL, "Couldn't initialize SDL: %s\n", SDL_GetError());
+    GP2X_JoystickOpen();
+    atexit(SDL_Quit);
+    if (!setScreenMode(SCREEN_WIDTH, SCREEN_HEIGHT))
+        Log::Instance()->die(2, SEV_FATAL, "Couldn't set %d x %d x 16 video mode: %s\n", SCREEN_WIDTH, SCREEN_HEIGHT,
+                             SDL_GetError());
+    if (Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 128) == -1)
+        Log::Instance()->die(2, SEV_FATAL, "Mix_OpenAudio: [FAILED INITIALISE] %s\n", Mix_GetError());
+    Mix_VolumeMusic(64);
+    Mix_AllocateChannels(8);
+    SDL_WM_SetCaption("Orbrail", nullptr);
+    if (startupHooks.startScreens) startupHooks.startScreens(screen);
+    GP2X_MouseOn();
+}
+
+bool dispatchEvent(const SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_ACTIVEEVENT:
+        if (event.active.state == SDL_APPMOUSEFOCUS) break;
+        Log::Instance()->log("Paused: because of active event");
+        winman->setActive(event.active.gain != 0);
+        if (event.active.gain == 0 && startupHooks.pauseSounds) startupHooks.pauseSounds();
+        break;
+    case SDL_KEYDOWN:
+        GP2X_KeyboardKey(event.key.keysym.sym, true);
+        break;
+    case SDL_KEYUP:
+        GP2X_KeyboardKey(event.key.keysym.sym, false);
+        if (event.key.keysym.sym == SDLK_F11) SDL_WM_ToggleFullScreen(SDL_GetVideoSurface());
+        else winman->keyPress(event.key.keysym.sym, event.key.keysym.mod, 0);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        winman->mouseDown(event.button.x, event.button.y);
+        break;
+    case SDL_JOYBUTTONDOWN:
+    case SDL_JOYBUTTONUP: {
+        bool down = event.type == SDL_JOYBUTTONDOWN;
+        int button = event.jbutton.button;
+        if (GP2X_UsingPadMapping()) {
+            button = GP2X_MapPadButton(button);
+            if (button < 0) break;
+            GP2X_SetButton(button, down);
+        }
+        GP2X_SetKeyStates();
+        if (!down) winman->keyPress(GP2X_to_SDLK(button), KMOD_NONE, 0);
+        break;
+    }
+    case SDL_JOYHATMOTION:
+    case SDL_JOYAXISMOTION: {
+        if (!GP2X_UsingPadMapping()) break;
+        // Direction releases on a gamepad become key presses as on the handheld.
+        bool before[8];
+        for (int b = 0; b < 8; b++) before[b] = GP2X_ButtonHeld(b);
+        if (event.type == SDL_JOYHATMOTION) GP2X_PadHat(event.jhat.value);
+        else GP2X_PadAxis(event.jaxis.axis, event.jaxis.value);
+        GP2X_SetKeyStates();
+        for (int b = 0; b < 8; b++)
+            if (before[b] && !GP2X_ButtonHeld(b)) winman->keyPress(GP2X_to_SDLK(b), KMOD_NONE, 0);
+        break;
+    }
+    case SDL_QUIT:
+        return true;
+    default:
+        break;
+    }
+    return false;
+}
+
+void lockFrameRate()
+{
+    static Uint32 startTime = 0;
+    if (isVirtualClock()) {
+        advanceVirtualClock(FRAME_MILLISECONDS);
+        startTime = getTicks();
+        return;
+    }
+    // Sleep for most of the frame instead of spinning a whole core; watch the
+    // clock only for the last moment. Unsigned differences survive a wrap.
+    for (;;) {
+        Uint32 elapsed = getTicks() - startTime;
+        if (elapsed >= FRAME_MILLISECONDS) break;
+        Uint32 remaining = FRAME_MILLISECONDS - elapsed;
+        if (remaining > SPIN_MILLISECONDS) SDL_Delay(remaining - SPIN_MILLISECONDS);
+    }
+    startTime = getTicks();
+}
+
+bool runFrame()
+{
+    int x = 0, y = 0;
+    if (GP2X_GetMouseState(&x, &y) & 1) {
+        virtualButtonDown = true;
+    } else if (virtualButtonDown) {
+        winman->mouseDown(x, y);
+        virtualButtonDown = false;
+    }
+
+    bool quit = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        if (dispatchEvent(event)) quit = true;
+
+    winman->processFrame(screen);
+    SDL_Flip(screen);
+    lockFrameRate();
+    return !quit;
+}
+
+void gameCleanup()
+{
+    Mix_HaltMusic();
+    Mix_CloseAudio();
+    winman->clear();
+}
+
+int runMainLoop()
+{
+    while (runFrame()) {
+    }
+    Mix_HaltMusic();
+    Mix_CloseAudio();
+    winman->clear();
+    winman->clearList();
+    return 0;
+}

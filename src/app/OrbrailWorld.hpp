@@ -1,0 +1,41 @@
+#pragma once
+
+#include <SDL/SDL.h>
+
+// The display surface every screen draws on. Follows video mode changes made
+// through setScreenMode.
+extern SDL_Surface* screen;
+
+const int SCREEN_WIDTH = 320;
+const int SCREEN_HEIGHT = 240;
+const int SCREEN_BPP = 16;
+const Uint32 FRAME_MILLISECONDS = 33;
+
+// What start-up needs from the layers above the application frame.
+struct StartupHooks {
+    // Loads the default theme and pushes the first screen.
+    void (*startScreens)(SDL_Surface* screen);
+    // Pauses the sound effects when the window loses focus.
+    void (*pauseSounds)();
+};
+void setStartupHooks(const StartupHooks& hooks);
+
+// Loads an image converted to the display's format; null when it cannot.
+// The caller owns the surface.
+SDL_Surface* DisplayFormat_IMG_Load(const char* file);
+
+// Sets the video mode (software, windowed, 16 bits) and updates `screen`.
+// Null when the mode cannot be set.
+SDL_Surface* setScreenMode(int width, int height);
+
+// Start-up: SDL, joystick, video mode, mixer, caption, then the hooks.
+void startUp();
+// Runs frames until a quit event, then shuts down. Returns 0.
+int runMainLoop();
+// One pass of the loop; false once a quit event has been seen.
+bool runFrame();
+// Dispatches one event as the loop does; true for a quit event.
+bool dispatchEvent(const SDL_Event& event);
+// Waits until a frame's time has passed since the previous call.
+void lockFrameRate();
+void gameCleanup();

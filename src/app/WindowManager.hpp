@@ -1,0 +1,53 @@
+#pragma once
+
+#include <SDL/SDL.h>
+
+#include "app/List.hpp"
+
+class IWidget;
+
+// The stack of widgets on screen. Events go top-down and stop at the first
+// widget that claims them; frame work goes bottom-up. Removals and clears are
+// deferred to the next processFrame. Owns the widgets on its stack.
+class WindowManager {
+public:
+    static WindowManager* Instance();
+    virtual ~WindowManager();
+    WindowManager(const WindowManager&) = delete;
+    WindowManager& operator=(const WindowManager&) = delete;
+
+    virtual void setActive(bool active);
+    virtual void animate();
+    virtual void pollKeyStates();
+    virtual void draw(SDL_Surface* surface);
+    virtual bool mouseDown(int x, int y);
+    virtual bool keyPress(SDLKey key, SDLMod mod, unsigned short unicode);
+
+    void push(IWidget* widget);
+    void remove(IWidget* widget);
+    void clear();
+    void processFrame(SDL_Surface* screen);
+    void deleteItems();
+    void clearList();
+    void setAcceptMouseInput(bool accept) { acceptMouseInput = accept; }
+
+    // Inspection, for tools and tests.
+    int widgetCount() const { return widgets.count; }
+    IWidget* topWidget() const { return widgets.tail ? widgets.tail->data : nullptr; }
+    IWidget* widgetAt(int index) const;
+
+private:
+    WindowManager();
+
+    List<IWidget*> widgets;
+    DListIterator<IWidget*> iterator;
+    bool clearRequested;
+    List<IWidget*> pending;
+    bool deleteRequested;
+    List<IWidget*> toDelete;
+    bool acceptMouseInput;
+
+    static WindowManager* _instance;
+};
+
+extern WindowManager* winman;

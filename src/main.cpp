@@ -1,0 +1,7 @@
+#include "app/OrbrailWorld.hpp"
+
+int main(int, char**)
+{
+    startUp();
+    return runMainLoop();
+}
