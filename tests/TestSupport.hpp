@@ -5,6 +5,8 @@
 #include <SDL/SDL.h>
 #include <gtest/gtest.h>
 
+#include "app/Log.hpp"
+
 // Runs each test in a fresh temporary working directory (so "log.txt",
 // "configuration.xml" and friends never touch the source tree) and returns
 // to the previous one afterwards.
@@ -23,6 +25,16 @@ protected:
     void TearDown() override;
     SDL_Surface* surface = nullptr;
 };
+
+// A death test of a fatal path: the message goes to standard error (a death
+// test's child runs in a working directory of its own), matched by `regex`.
+#define EXPECT_DIES_WITH(statement, code, regex)                                   \
+    EXPECT_EXIT(                                                                  \
+        {                                                                         \
+            Log::Instance()->setLogLevel(LOG_CONSOLE);                            \
+            statement;                                                            \
+        },                                                                        \
+        ::testing::ExitedWithCode(code), regex)
 
 // Absolute path of a file in the source tree ("data/gfx/menu.png").
 std::string sourcePath(const std::string& relative);

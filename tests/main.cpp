@@ -2,6 +2,14 @@
 
 #include <gtest/gtest.h>
 
+// Allocations SDL and the system libraries behind it keep until exit are not
+// the game's leaks.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libSDL2\nleak:libdbus\nleak:libpulse\nleak:libasound\nleak:libX11\nleak:libfontconfig\n"
+           "leak:libvorbis\nleak:libogg\nleak:libmikmod\nleak:libfluidsynth\n";
+}
+
 int main(int argc, char** argv)
 {
     setenv("SDL_VIDEODRIVER", "dummy", 0);

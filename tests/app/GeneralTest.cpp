@@ -1,0 +1,143 @@
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "TestSupport.hpp"
+#include "app/General.hpp"
+
+class GeneralTest : public TempDirTest {};
+
+TEST_F(GeneralTest, NameTables)
+{
+    EXPECT_EQ(mapColour("orange"), ORANGE);
+    EXPECT_EQ(mapColour("blue"), BLUE);
+    EXPECT_EQ(mapColour("Red"), RED); // case-sensitive: default with a warning
+    EXPECT_NE(readFile("log.txt").find("MapColour: colour Red not found defaulting to red"), std::string::npos);
+    EXPECT_EQ(mapSfxResourceID(""), SFX_NONE);
+    EXPECT_EQ(mapSfxResourceID("SFX_COLOUR_BOMB"), SFX_COLOUR_BOMB);
+    EXPECT_EQ(mapSfxResourceID(nullptr), SFX_NONE);
+    EXPECT_EQ(mapGfxResourceID("GFX_HUD"), GFX_HUD);
+    EXPECT_EQ(mapGfxResourceID("GFX_BUBBLE_BLUE"), GFX_BUBBLE_BLUE);
+    EXPECT_EQ(mapSndResourceID("SND_CLICK"), SND_CLICK);
+    EXPECT_EQ(mapFontResourceID("FONT_DIALOG"), FONT_DIALOG);
+}
+
+TEST_F(GeneralTest, UnknownResourceNamesAreFatal)
+{
+    EXPECT_DIES_WITH(mapSndResourceID("SND_NOPE"), 1, "mapSndResourceID: Sound resource SND_NOPE not found dying");
+    EXPECT_DIES_WITH(mapFontResourceID("%s%s"), 1, "mapFontResourceID: font resource %s%s not found dying");
+    EXPECT_DIES_WITH(mapGfxResourceID("GFX_bubble_red"), 1, "MapGfxResourceID: gfx resource GFX_bubble_red not found dying");
+}
+
+TEST_F(GeneralTest, KeyNames)
+{
+    EXPECT_STREQ(getKeyText(41), "RIGH TPAREN");
+    EXPECT_STREQ(getKeyText(315), "");
+    EXPECT_STREQ(getKeyText(37), "");
+    EXPECT_STREQ(getKeyText(120), "x");
+    EXPECT_STREQ(getKeyText(53), "5");
+    EXPECT_STREQ(getKeyText(276), "LEFT Arrow");
+    EXPECT_STREQ(getKeyText(265), "KEYPAD 9");
+    EXPECT_STREQ(getKeyText(296), "F15");
+    EXPECT_STREQ(getKeyText(297), "");
+    EXPECT_STREQ(getKeyText(-1), "");
+}
+
+TEST_F(GeneralTest, CaseInsensitiveCompareAndSort)
+{
+    EXPECT_LT(stricmp("abc", "ABD"), 0);
+    EXPECT_EQ(stricmp("abc", "ABC"), 0);
+    EXPECT_LT(stricmp("ab", "abc"), 0);
+    std::vector<const char*> names = {"beta", "Alpha", "alpha2", "BETA0"};
+    qsort(names.data(), names.size(), sizeof(char*), compareChars);
+    EXPECT_STREQ(names[0], "Alpha");
+    EXPECT_STREQ(names[1], "alpha2");
+    EXPECT_STREQ(names[2], "beta");
+    EXPECT_STREQ(names[3], "BETA0");
+}
+
+TEST_F(GeneralTest, FileNames)
+{
+    char out[15];
+    mergeFilename("../levels/", "a.xml", out);
+    EXPECT_STREQ(out, "../levels/a.xm"); // cut to the buffer, never past it
+    char big[64];
+    mergeFilename("../levels/", "a.xml", big);
+    EXPECT_STREQ(big, "../levels/a.xml");
+    EXPECT_FALSE(fileExist("absent"));
+    writeFile("present", "x");
+    EXPECT_TRUE(fileExist("present"));
+}
+
+TEST_F(GeneralTest, XmlHelpers)
+{
+    writeFile("level.xml", "<level><track><line/><arc/><spiral/></track><empty a=\"\" b=\"3\"/></level>");
+    xmlDocPtr doc = loadXMLDocument("level.xml");
+    ASSERT_NE(doc, nullptr);
+    EXPECT_TRUE(checkRootNode(doc, "level"));
+    EXPECT_FALSE(checkRootNode(doc, "game"));
+    xmlNodePtr root = xmlDocGetRootElement(doc);
+    xmlXPathObjectPtr tracks = searchDocXpath(doc, root, "track");
+    ASSERT_EQ(xpathNodeCount(tracks), 1);
+    xmlXPathObjectPtr sections = searchDocXpath(doc, tracks->nodesetval->nodeTab[0], "*");
+    ASSERT_EQ(xpathNodeCount(sections), 3);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sections->nodesetval->nodeTab[0]->name), "line");
+    EXPECT_STREQ(reinterpret_cast<const char*>(sections->nodesetval->nodeTab[2]->name), "spiral");
+    xmlXPathFreeObject(sections);
+    xmlXPathFreeObject(tracks);
+
+    xmlXPathObjectPtr none = searchDocXpath(doc, root, "cannon");
+    EXPECT_EQ(xpathNodeCount(none), 0);
+    xmlXPathFreeObject(none);
+    EXPECT_EQ(searchDocXpath(doc, root, "(("), nullptr);
+
+    xmlXPathObjectPtr empty = searchDocXpath(doc, root, "empty");
+    xmlNodePtr node = empty->nodesetval->nodeTab[0];
+    EXPECT_EQ(getAttribute(node, "a"), nullptr);
+    EXPECT_EQ(getAttribute(node, "missing"), nullptr);
+    xmlChar* b = getAttribute(node, "b");
+    ASSERT_NE(b, nullptr);
+    EXPECT_STREQ(reinterpret_cast<const char*>(b), "3");
+    xmlFree(b);
+    xmlXPathFreeObject(empty);
+    xmlFreeDoc(doc);
+
+    writeFile("broken.xml", "<level><track>");
+    EXPECT_EQ(loadXMLDocument("broken.xml"), nullptr);
+    EXPECT_NE(readFile("log.txt").find("loadXMLDocument failed loading file broken.xml"), std::string::npos);
+}
+
+TEST_F(GeneralTest, AtomicSaveKeepsTheOldFileWhenItCannotWrite)
+{
+    writeFile("keep.xml", "<old/>");
+    xmlDocPtr doc = xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
+    xmlDocSetRootElement(doc, xmlNewNode(nullptr, reinterpret_cast<const xmlChar*>("new")));
+    EXPECT_FALSE(saveXMLDocumentAtomic(doc, "no-such-dir/keep.xml"));
+    EXPECT_TRUE(saveXMLDocumentAtomic(doc, "keep.xml"));
+    EXPECT_NE(readFile("keep.xml").find("<new/>"), std::string::npos);
+    xmlFreeDoc(doc);
+}
+
+TEST(Pixels, EveryDepthAndTheEdges)
+{
+    for (int depth : {8, 16, 24, 32}) {
+        SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, 4, 3, depth, 0, 0, 0, 0);
+        ASSERT_NE(s, nullptr);
+        Uint32 value = depth == 8 ? 0xab : depth == 16 ? 0xabcd : depth == 24 ? 0xabcdef : 0x12abcdef;
+        putPixel(s, 3, 2, value);
+        EXPECT_EQ(getPixel(s, 3, 2), value) << depth;
+        EXPECT_EQ(getPixel(s, 2, 2), 0u);
+        putPixel(s, 4, 0, value); // x equal to the width writes nothing
+        putPixel(s, -1, 0, value);
+        putPixel(s, 0, 3, value);
+        for (int y = 0; y < 3; y++)
+            for (int x = 0; x < 4; x++)
+                if (x != 3 || y != 2) {
+                    EXPECT_EQ(getPixel(s, x, y), 0u) << depth << " " << x << "," << y;
+                }
+        SDL_FreeSurface(s);
+    }
+}

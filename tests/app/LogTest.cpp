@@ -1,0 +1,95 @@
+#include <cstdio>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "TestSupport.hpp"
+#include "app/Log.hpp"
+
+class LogTest : public TempDirTest {};
+
+TEST_F(LogTest, FirstMessageTruncatesLaterOnesAppend)
+{
+    writeFile("log.txt", "from an earlier run\n");
+    Log::Instance()->log(SEV_WARNING, SEV_ERROR, "first %d", 1);
+    Log::Instance()->log(SEV_WARNING, SEV_WARNING, "second");
+    EXPECT_EQ(readFile("log.txt"), "first 1\nsecond\n");
+}
+
+TEST_F(LogTest, ThresholdDropsTraceButTheOneArgumentFormWritesIt)
+{
+    Log::Instance()->log(SEV_WARNING, SEV_TRACE, "dropped");
+    Log::Instance()->log(SEV_WARNING, SEV_DEBUG, "dropped too");
+    Log::Instance()->log("kept %s", "trace");
+    EXPECT_EQ(readFile("log.txt"), "kept trace\n");
+}
+
+TEST_F(LogTest, ARunThatWritesNothingLeavesThePreviousFile)
+{
+    writeFile("log.txt", "previous\n");
+    Log::Instance()->log(SEV_WARNING, SEV_DEBUG, "dropped");
+    EXPECT_EQ(readFile("log.txt"), "previous\n");
+}
+
+TEST_F(LogTest, LongMessagesAreCutTo1023Characters)
+{
+    std::string huge(5000, 'x');
+    Log::Instance()->log("%s", huge.c_str());
+    EXPECT_EQ(readFile("log.txt"), std::string(1023, 'x') + "\n");
+}
+
+TEST_F(LogTest, DataIsNeverAFormat)
+{
+    Log::Instance()->log(SEV_WARNING, SEV_ERROR, "file %s", "%s%n%x");
+    EXPECT_EQ(readFile("log.txt"), "file %s%n%x\n");
+}
+
+TEST_F(LogTest, DieWritesTheMessageAndExitsWithItsCode)
+{
+    EXPECT_EXIT(
+        {
+            Log::Instance()->die(2, SEV_FATAL, "video %d", 42);
+        },
+        ::testing::ExitedWithCode(2), "");
+    // The child ran in a directory of its own; dying here shows the file.
+    Log::setDieHandler([](int, const char*) { throw 0; });
+    EXPECT_THROW(Log::Instance()->die(2, SEV_FATAL, "video %d", 42), int);
+    Log::setDieHandler(nullptr);
+    EXPECT_EQ(readFile("log.txt"), "video 42\n");
+    EXPECT_DIES_WITH(Log::Instance()->die(2, SEV_FATAL, "video %d", 43), 2, "video 43");
+}
+
+namespace {
+int seenCode = -1;
+std::string seenMessage;
+struct DieIntercepted {};
+void throwingHandler(int code, const char* message)
+{
+    seenCode = code;
+    seenMessage = message;
+    throw DieIntercepted();
+}
+}
+
+TEST_F(LogTest, DieCanBeIntercepted)
+{
+    Log::setDieHandler(throwingHandler);
+    EXPECT_THROW(Log::Instance()->die(1, SEV_ERROR, "bad %s", "level"), DieIntercepted);
+    Log::setDieHandler(nullptr);
+    EXPECT_EQ(seenCode, 1);
+    EXPECT_EQ(seenMessage, "bad level");
+}
+
+TEST_F(LogTest, ConsoleLevelSplitsStreams)
+{
+    Log::Instance()->setLogLevel(LOG_CONSOLE);
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    Log::Instance()->log(SEV_DEBUG, SEV_WARNING, "warn");
+    Log::Instance()->log(SEV_DEBUG, SEV_DEBUG, "debug");
+    std::string out = testing::internal::GetCapturedStdout();
+    std::string err = testing::internal::GetCapturedStderr();
+    Log::Instance()->setLogLevel(LOG_FILE);
+    EXPECT_EQ(err, "warn\n");
+    EXPECT_EQ(out, "debug\n");
+}
