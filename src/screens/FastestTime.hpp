@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstddef>
+
+#include "app/IWidget.hpp"
+
+// One row of the fastest-times table. The strings are owned copies.
+struct FastestTimeEntry {
+    char* name;
+    char* game;
+    int level;
+    int score;
+};
+
+// The ten best results, kept in "orbrail.hsc". A result ranks above another
+// when it reached more levels, or as many levels in less time. The table is a
+// widget so that the fastest-times screen can hold it as a control; that
+// screen owns it, and destroying it saves the file and forgets the instance.
+class FastestTime : public IWidget {
+public:
+    static const int MAX_ENTRIES = 10;
+
+    static FastestTime* Instance();
+    ~FastestTime() override;
+    FastestTime(const FastestTime&) = delete;
+    FastestTime& operator=(const FastestTime&) = delete;
+
+    // True when the result would earn a place; the game's name is not looked at.
+    bool checkAddHS(const char* game, int level, int score);
+    // Enters a result that earns a place, keeps the order and saves the file.
+    void addHS(const char* name, const char* game, int level, int score);
+    // Positive when entry i ranks above entry j, zero when equal.
+    int compare(int i, int j);
+    // Positive when entry i ranks above the candidate result.
+    int compareValues(int i, int level, int score);
+    void sort();
+    void load();
+    void save();
+
+    int getCount() const { return count; }
+    // Null outside 0..count-1.
+    const FastestTimeEntry* getEntry(int i) const;
+
+    void draw(SDL_Surface* surface) override;
+    // The screen holding the table takes every click and key.
+    bool mouseDown(int x, int y) override;
+    bool keyPress(SDLKey key, SDLMod mod, unsigned short unicode) override;
+
+    // The game's name as the table shows it: at most 99 characters, without
+    // its four-character extension (a shorter name is shown whole).
+    static void shortGameName(const char* game, char* out, size_t outSize);
+
+    // The table file, in the working directory.
+    static const char* const FILE_NAME;
+
+private:
+    FastestTime();
+    // Enters a result without saving (loading saves once at the end).
+    bool insert(const char* name, const char* game, int level, int score);
+    static void freeEntry(FastestTimeEntry* entry);
+
+    FastestTimeEntry* entries[MAX_ENTRIES];
+    int count;
+
+    static FastestTime* _instance;
+};

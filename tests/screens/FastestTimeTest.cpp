@@ -1,0 +1,373 @@
+#include <string>
+#include <vector>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include <gtest/gtest.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include "TestSupport.hpp"
+#include "app/General.hpp"
+#include "app/Log.hpp"
+#include "screens/FastestTime.hpp"
+
+namespace {
+
+struct Row {
+    std::string name;
+    std::string game;
+    int level;
+    int score;
+};
+
+// The rows of "orbrail.hsc" as written, in file order.
+std::vector<Row> fileRows()
+{
+    std::vector<Row> rows;
+    xmlDocPtr doc = xmlReadFile(FastestTime::FILE_NAME, nullptr, XML_PARSE_NOBLANKS);
+    if (!doc) return rows;
+    for (xmlNodePtr node = xmlDocGetRootElement(doc)->children; node; node = node->next) {
+        if (node->type != XML_ELEMENT_NODE) continue;
+        auto attribute = [node](const char* name) {
+            xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
+            std::string text = value ? reinterpret_cast<const char*>(value) : "";
+            xmlFree(value);
+            return text;
+        };
+        rows.push_back({attribute("name"), attribute("game"), std::stoi(attribute("level")), std::stoi(attribute("score"))});
+    }
+    xmlFreeDoc(doc);
+    return rows;
+}
+
+std::string row(const char* name, const char* game, const char* level, const char* score)
+{
+    return std::string("  <fastesttime name=\"") + name + "\" game=\"" + game + "\" level=\"" + level + "\" score=\"" +
+           score + "\"/>\n";
+}
+
+std::string tableFile(const std::string& rows)
+{
+    return "<?xml version=\"1.0\"?>\n<fastesttimes>\n" + rows + "</fastesttimes>\n";
+}
+
+// Ten results, best first: levels 12 down to 3, each taking 200 seconds.
+std::string fullTableRows()
+{
+    std::string rows;
+    for (int i = 0; i < 10; i++) {
+        std::string level = std::to_string(12 - i);
+        rows += row(("P" + std::to_string(i)).c_str(), "easy.gms", level.c_str(), "200");
+    }
+    return rows;
+}
+
+// Writes past `bytes` fail from now on in this process.
+void limitFileSize(rlim_t bytes)
+{
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit;
+    limit.rlim_cur = bytes;
+    limit.rlim_max = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+class FastestTimeTest : public TempDirTest {
+protected:
+    void TearDown() override
+    {
+        delete table;
+        table = nullptr;
+        TempDirTest::TearDown();
+    }
+
+    FastestTime* open()
+    {
+        table = FastestTime::Instance();
+        return table;
+    }
+
+    void expectEntry(int i, const char* name, int level, int score)
+    {
+        const FastestTimeEntry* entry = table->getEntry(i);
+        ASSERT_NE(entry, nullptr) << "row " << i;
+        EXPECT_STREQ(entry->name, name) << "row " << i;
+        EXPECT_EQ(entry->level, level) << "row " << i;
+        EXPECT_EQ(entry->score, score) << "row " << i;
+    }
+
+    FastestTime* table = nullptr;
+};
+
+TEST_F(FastestTimeTest, EveryResultQualifiesWhileTheTableHasRoom)
+{
+    open();
+    for (int i = 0; i < 9; i++) {
+        EXPECT_TRUE(table->checkAddHS("g.gms", 0, 100000)) << i << " entries";
+        table->addHS("X", "g.gms", 5, 100);
+    }
+    EXPECT_TRUE(table->checkAddHS("g.gms", 0, 100000)) << "9 entries";
+    table->addHS("L", "g.gms", 0, 100000);
+    EXPECT_EQ(table->getCount(), 10);
+}
+
+TEST_F(FastestTimeTest, AFullTableAdmitsOnlyResultsAsGoodAsItsTenth)
+{
+    writeFile(FastestTime::FILE_NAME,
+              tableFile(fullTableRows()));  // the tenth entry is level 3 in 200 seconds
+    open();
+    ASSERT_EQ(table->getCount(), 10);
+    struct Case {
+        int level;
+        int score;
+        bool qualifies;
+    } cases[] = {{4, 999, true}, {3, 200, true}, {3, 199, true}, {3, 201, false}, {2, 0, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(table->checkAddHS("any", c.level, c.score), c.qualifies) << c.level << " " << c.score;
+
+    table->addHS("LATE", "g.gms", 3, 201);
+    expectEntry(9, "P9", 3, 200);
+
+    table->addHS("NEW", "g.gms", 3, 200);
+    EXPECT_EQ(table->getCount(), 10);
+    expectEntry(9, "NEW", 3, 200);
+    expectEntry(8, "P8", 4, 200);
+}
+
+TEST_F(FastestTimeTest, RanksByLevelsThenByTimeAndKeepsEqualResultsInArrivalOrder)
+{
+    open();
+    table->addHS("A", "g.gms", 2, 50);
+    table->addHS("B", "g.gms", 5, 300);
+    table->addHS("C", "g.gms", 5, 100);
+    table->addHS("D", "g.gms", 2, 50);
+    table->addHS("E", "g.gms", 7, 900);
+    table->addHS("F", "g.gms", 5, 100);
+    ASSERT_EQ(table->getCount(), 6);
+    expectEntry(0, "E", 7, 900);
+    expectEntry(1, "C", 5, 100);
+    expectEntry(2, "F", 5, 100);
+    expectEntry(3, "B", 5, 300);
+    expectEntry(4, "A", 2, 50);
+    expectEntry(5, "D", 2, 50);
+
+    EXPECT_GT(table->compare(0, 1), 0);
+    EXPECT_LT(table->compare(3, 1), 0);
+    EXPECT_EQ(table->compare(1, 2), 0);
+    EXPECT_GT(table->compareValues(1, 5, 101), 0);
+    EXPECT_LT(table->compareValues(1, 6, 1000), 0);
+    EXPECT_EQ(table->compareValues(1, 5, 100), 0);
+}
+
+TEST_F(FastestTimeTest, EveryAdditionRewritesTheFileInRankOrder)
+{
+    open();
+    EXPECT_FALSE(fileExist(FastestTime::FILE_NAME)) << "an absent file gives an empty table and is not made";
+    EXPECT_EQ(table->getCount(), 0);
+
+    table->addHS("AAA", "first.gms", 3, 120);
+    std::vector<Row> rows = fileRows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].name, "AAA");
+    EXPECT_EQ(rows[0].game, "first.gms");
+    EXPECT_EQ(rows[0].level, 3);
+    EXPECT_EQ(rows[0].score, 120);
+
+    table->addHS("BBB", "first.gms", 3, 90);
+    rows = fileRows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].name, "BBB");
+    EXPECT_EQ(rows[1].name, "AAA");
+    std::string text = readFile(FastestTime::FILE_NAME);
+    EXPECT_NE(text.find("<fastesttime name=\"BBB\" game=\"first.gms\" level=\"3\" score=\"90\"/>"), std::string::npos)
+        << text;
+}
+
+TEST_F(FastestTimeTest, TwelveRowsInRandomOrderComeBackAsTheBestTenAndAreWrittenBack)
+{
+    const int levels[12] = {4, 9, 1, 7, 7, 12, 3, 10, 2, 8, 5, 6};
+    std::string rows;
+    for (int i = 0; i < 12; i++) {
+        std::string level = std::to_string(levels[i]);
+        std::string score = std::to_string(100 + i);
+        rows += row(("R" + std::to_string(i)).c_str(), "g.gms", level.c_str(), score.c_str());
+    }
+    writeFile(FastestTime::FILE_NAME, tableFile(rows));
+    open();
+    ASSERT_EQ(table->getCount(), 10);
+    const int expectedLevels[10] = {12, 10, 9, 8, 7, 7, 6, 5, 4, 3};
+    for (int i = 0; i < 10; i++) EXPECT_EQ(table->getEntry(i)->level, expectedLevels[i]) << "row " << i;
+    expectEntry(4, "R3", 7, 103);
+    expectEntry(5, "R4", 7, 104);
+
+    std::vector<Row> written = fileRows();
+    ASSERT_EQ(written.size(), 10u);
+    for (int i = 0; i < 10; i++) EXPECT_EQ(written[i].level, expectedLevels[i]) << "row " << i;
+}
+
+TEST_F(FastestTimeTest, ATableDestroyedAndOpenedAgainReadsWhatItSaved)
+{
+    open();
+    table->addHS("ONE", "a.gms", 1, 10);
+    delete table;
+    table = nullptr;
+    // Rewrite the file behind the table's back: the next instance reads it.
+    writeFile(FastestTime::FILE_NAME, tableFile(row("TWO", "b.gms", "2", "20") + row("ONE", "a.gms", "1", "10")));
+    open();
+    ASSERT_EQ(table->getCount(), 2);
+    expectEntry(0, "TWO", 2, 20);
+    delete table;
+    table = nullptr;
+
+    // The destructor saves: an entry held only in memory survives.
+    open();
+    FastestTime* first = table;
+    EXPECT_EQ(FastestTime::Instance(), first);
+    delete table;
+    table = nullptr;
+    EXPECT_EQ(fileRows().size(), 2u);
+}
+
+TEST_F(FastestTimeTest, NumbersAreReadAsFarAsTheirLeadingDigits)
+{
+    writeFile(FastestTime::FILE_NAME, tableFile(row("A", "g.gms", "12abc", "7s") + row("B", "g.gms", "abc", "x")));
+    open();
+    ASSERT_EQ(table->getCount(), 2);
+    expectEntry(0, "A", 12, 7);
+    expectEntry(1, "B", 0, 0);
+}
+
+TEST_F(FastestTimeTest, OtherElementsAndAnUnreadableFileAreNoTrouble)
+{
+    writeFile(FastestTime::FILE_NAME, tableFile("  <note text=\"x\"/>\n" + row("A", "g.gms", "1", "2")));
+    open();
+    EXPECT_EQ(table->getCount(), 1);
+    delete table;
+    table = nullptr;
+
+    writeFile(FastestTime::FILE_NAME, "this is not xml <");
+    open();
+    EXPECT_EQ(table->getCount(), 0);
+}
+
+TEST_F(FastestTimeTest, ShortGameNamesDropTheirExtension)
+{
+    struct Case {
+        const char* stored;
+        const char* shown;
+    } cases[] = {{"first.gms", "first"}, {"Hard.GMS", "Hard"}, {"x.gms", "x"}, {"abc", "abc"}, {"", ""}, {"abcd", ""}};
+    char out[100];
+    for (const Case& c : cases) {
+        FastestTime::shortGameName(c.stored, out, sizeof(out));
+        EXPECT_STREQ(out, c.shown) << c.stored;
+    }
+    std::string longName(150, 'n');
+    FastestTime::shortGameName(longName.c_str(), out, sizeof(out));
+    EXPECT_EQ(std::string(out), std::string(95, 'n')) << "99 characters kept, then the last four removed";
+}
+
+// The checks after a death look at the files the dying process left, so the
+// child must work in this test's directory: forked where it stands.
+class FastestTimeDeathTest : public FastestTimeTest {
+protected:
+    void SetUp() override
+    {
+        FastestTimeTest::SetUp();
+        style = ::testing::FLAGS_gtest_death_test_style;
+        ::testing::FLAGS_gtest_death_test_style = "fast";
+    }
+    void TearDown() override
+    {
+        ::testing::FLAGS_gtest_death_test_style = style;
+        FastestTimeTest::TearDown();
+    }
+    std::string style;
+};
+
+TEST_F(FastestTimeDeathTest, AWrongRootEndsTheProgram)
+{
+    writeFile(FastestTime::FILE_NAME, "<?xml version=\"1.0\"?>\n<options/>\n");
+    EXPECT_DIES_WITH(FastestTime::Instance(), 1, "FastestTime load failed \\[root node not fastesttimes\\]");
+}
+
+TEST_F(FastestTimeDeathTest, ARowWithoutAnAttributeEndsTheProgramAndLeavesTheFileWhole)
+{
+    struct Case {
+        const char* rowText;
+        const char* message;
+    } cases[] = {
+        {"<fastesttime game=\"g\" level=\"1\" score=\"1\"/>", "FastestTime: Failed to load attribute name"},
+        {"<fastesttime name=\"n\" game=\"\" level=\"1\" score=\"1\"/>", "FastestTime: Failed to load attribute game"},
+        {"<fastesttime name=\"n\" game=\"g\" score=\"1\"/>", "FastestTime: Failed to load attribute level"},
+        {"<fastesttime name=\"n\" game=\"g\" level=\"1\"/>", "FastestTime: Failed to load attribute score"},
+    };
+    for (const Case& c : cases) {
+        // The good rows before the bad one must not be written over the file.
+        std::string text = tableFile(row("A", "g.gms", "5", "10") + row("B", "g.gms", "1", "10") + "  " +
+                                     c.rowText + "\n" + row("C", "g.gms", "3", "10"));
+        writeFile(FastestTime::FILE_NAME, text);
+        EXPECT_DIES_WITH(FastestTime::Instance(), 1, c.message);
+        EXPECT_EQ(readFile(FastestTime::FILE_NAME), text);
+    }
+}
+
+TEST_F(FastestTimeDeathTest, ASaveThatCannotBeWrittenLeavesThePreviousFileWhole)
+{
+    open()->addHS("OLD", "g.gms", 4, 40);
+    delete table;
+    table = nullptr;
+    const std::string before = readFile(FastestTime::FILE_NAME);
+    ASSERT_NE(before.find("OLD"), std::string::npos);
+    ASSERT_EQ(chmod(dir.c_str(), 0555), 0);
+    EXPECT_DIES_WITH(
+        {
+            FastestTime* t = FastestTime::Instance();
+            // Root ignores permissions: give the save an ordinary user's rights.
+            if (geteuid() == 0 && setuid(65534) != 0) _exit(3);
+            t->addHS("NEW", "g.gms", 9, 1);
+        },
+        1, "Problem saving high score table \\[Failed to save file\\]");
+    ASSERT_EQ(chmod(dir.c_str(), 0700), 0);
+    EXPECT_EQ(readFile(FastestTime::FILE_NAME), before);
+}
+
+TEST_F(FastestTimeDeathTest, ASaveCutShortLeavesThePreviousFileWhole)
+{
+    open()->addHS("OLD", "g.gms", 4, 40);
+    delete table;
+    table = nullptr;
+    const std::string before = readFile(FastestTime::FILE_NAME);
+    ASSERT_NE(before.find("OLD"), std::string::npos);
+    EXPECT_DIES_WITH(
+        {
+            FastestTime* t = FastestTime::Instance();
+            // A name far longer than the files the process may still write.
+            std::string longName(64 * 1024, 'N');
+            limitFileSize(4096);
+            t->addHS(longName.c_str(), "g.gms", 9, 1);
+        },
+        1, "Problem saving high score table \\[Failed to save file\\]");
+    EXPECT_EQ(readFile(FastestTime::FILE_NAME), before);
+}
+
+TEST_F(FastestTimeTest, ASaveInterruptedBeforeItsRenameLeavesThePreviousFileToRead)
+{
+    // What a save stopped between writing its temporary file and renaming
+    // it leaves behind: the old table beside a half-written new one.
+    writeFile(FastestTime::FILE_NAME, tableFile(row("OLD", "g.gms", "4", "40")));
+    writeFile(std::string(FastestTime::FILE_NAME) + ".tmp4242", "<?xml version=\"1.0\"?>\n<fastesttimes>\n  <fastest");
+    open();
+    ASSERT_EQ(table->getCount(), 1);
+    expectEntry(0, "OLD", 4, 40);
+    table->addHS("NEW", "g.gms", 5, 50);
+    std::vector<Row> rows = fileRows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].name, "NEW");
+    EXPECT_EQ(rows[1].name, "OLD");
+}
+
+}  // namespace
