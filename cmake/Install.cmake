@@ -6,6 +6,7 @@
 #   <prefix>/share/applications/orbrail.desktop
 #   <prefix>/share/icons/hicolor/NxN/apps/orbrail.png
 #   <prefix>/share/man/man6/orbrail.6
+#   <prefix>/share/doc/orbrail/CREDITS
 #
 # The game finds its data through "../gfx/" and its siblings and writes into its
 # working directory, so it is only of use started in a player's directory that
@@ -32,13 +33,20 @@ install(DIRECTORY
         DESTINATION "${ORBRAIL_INSTALL_DATADIR}"
         OPTIONAL)
 
-file(GLOB ORBRAIL_ICONS "${CMAKE_SOURCE_DIR}/desktop/icons/*.png")
+# The data carries the icon at some sizes, desktop/icons/ (tools/make_icons.py)
+# at the others; each file is named after its size.
+file(GLOB ORBRAIL_ICONS
+  "${CMAKE_SOURCE_DIR}/data/icons/orbrail-*.png"
+  "${CMAKE_SOURCE_DIR}/desktop/icons/orbrail-*.png")
 foreach(icon ${ORBRAIL_ICONS})
-  get_filename_component(icon_size "${icon}" NAME_WE)
+  get_filename_component(icon_name "${icon}" NAME_WE)
+  string(REGEX REPLACE "^orbrail-" "" icon_size "${icon_name}")
   install(FILES "${icon}"
           DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${icon_size}x${icon_size}/apps"
           RENAME orbrail.png)
 endforeach()
+
+install(FILES "${CMAKE_SOURCE_DIR}/data/CREDITS" DESTINATION "${CMAKE_INSTALL_DOCDIR}" OPTIONAL)
 
 install(FILES "${CMAKE_SOURCE_DIR}/doc/orbrail.6" DESTINATION "${CMAKE_INSTALL_MANDIR}/man6")
 

@@ -80,6 +80,19 @@ else
     fail "no desktop entry"
 fi
 
+# Every usual size of the hicolor theme, one picture each, of the size its directory names.
+for size in 16 22 24 32 48 64 128 256; do
+    icon="$prefix/share/icons/hicolor/${size}x${size}/apps/orbrail.png"
+    if [ -f "$icon" ]; then
+        check "icon ${size}x${size} is a PNG" test "$(head -c 8 "$icon" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a
+        check "icon ${size}x${size} has that size" test "$(png_size "$icon")" = "$size $size"
+    else
+        fail "no ${size}x${size} icon"
+    fi
+done
+check "icons only in the sizes' directories" \
+    test "$(find "$prefix/share/icons" -type f | wc -l)" -eq 8
+
 man_page="$prefix/share/man/man6/orbrail.6"
 if [ -f "$man_page" ]; then
     check "manual page in section 6" grep -q '^\.TH ORBRAIL 6' "$man_page"
