@@ -107,8 +107,9 @@ COLOURS = {
     "blue": (44, 112, 238),
     "yellow": (255, 218, 36),
 }
-# Light marks on the darker bubbles, dark marks on the bright ones.
-MARK_LIGHT = {"red": True, "orange": False, "green": True, "blue": True, "yellow": False}
+# The marks are engraved in a dark tone of the bubble's own colour, so that
+# white text drawn over a bubble (the game end's letters) stays readable.
+MARK_DARK = {"red": 0.22, "orange": 0.26, "green": 0.2, "blue": 0.2, "yellow": 0.28}
 
 
 def bubble_base(base, rim=None, outline_scale=0.38):
@@ -158,10 +159,7 @@ def colour_bubble(name, rim=None):
     y0 = 6 - ph // 2 + (1 if ph == 4 else 0)
     if pw == 4:
         x0 = 4
-    if MARK_LIGHT[name]:
-        stamp(rgb, pat, x0, y0, (1.0, 1.0, 1.0), shadow=tuple(np.array(base) / 255.0 * 0.3))
-    else:
-        stamp(rgb, pat, x0, y0, tuple(np.array(base) / 255.0 * 0.28))
+    stamp(rgb, pat, x0, y0, tuple(np.array(base) / 255.0 * MARK_DARK[name]))
     return rgb, transparent
 
 
