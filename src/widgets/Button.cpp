@@ -1,0 +1,116 @@
+#include "widgets/Button.hpp"
+
+#include <cmath>
+#include <cstring>
+
+#include "app/Log.hpp"
+#include "app/OrbrailWorld.hpp"
+#include "theme/Theme.hpp"
+
+namespace {
+char* copyText(const char* s)
+{
+    if (!s) s = "";
+    size_t n = strlen(s);
+    char* copy = new char[n + 1];
+    memcpy(copy, s, n + 1);
+    return copy;
+}
+
+void releaseSurface(SDL_Surface*& s)
+{
+    if (s) SDL_FreeSurface(s);
+    s = nullptr;
+}
+
+[[noreturn]] void dieLoading(const char* file)
+{
+    Log::Instance()->die(1, SEV_ERROR, "Trouble loading image %s", file ? file : "");
+}
+}
+
+Button::Button(const Callback0Base& onClick, const char* caption, Rect r)
+    : Control(static_cast<int>(r.x1), static_cast<int>(r.y1)), image(nullptr), activeImage(nullptr),
+      accessKey(static_cast<SDLKey>(0)), font(FONT_BUTTON), text(copyText(caption)),
+      width(static_cast<int>(std::fabs(r.x2 - r.x1))), height(static_cast<int>(std::fabs(r.y2 - r.y1)))
+{
+    clickEvent = onClick.clone();
+}
+
+Button::~Button()
+{
+    releaseSurface(image);
+    releaseSurface(activeImage);
+    delete[] text;
+    text = nullptr;
+}
+
+void Button::loadBackgroundImage(const char* file)
+{
+    releaseSurface(image);
+    image = file ? DisplayFormat_IMG_Load(file) : nullptr;
+    if (!image) dieLoading(file);
+    SDL_SetColorKey(image, 0, 0);
+}
+
+void Button::loadTransparentBackgroundImage(const char* file)
+{
+    releaseSurface(image);
+    image = file ? Theme::Instance()->loadTransparentBitmap(file) : nullptr;
+    if (!image) dieLoading(file);
+}
+
+void Button::loadActiveBackgroundImage(const char* file)
+{
+    releaseSurface(activeImage);
+    activeImage = file ? DisplayFormat_IMG_Load(file) : nullptr;
+    if (!activeImage) dieLoading(file);
+}
+
+void Button::draw(SDL_Surface* surface)
+{
+    int x = static_cast<int>(posX);
+    int y = static_cast<int>(posY);
+    SDL_Surface* picture = (active && activeImage) ? activeImage : image;
+    Theme* theme = Theme::Instance();
+    if (picture) {
+        SDL_Rect at = {static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
+        if (SDL_BlitSurface(picture, nullptr, surface, &at) != 0)
+            Log::Instance()->log(SEV_WARNING, SEV_ERROR, "Button::draw - SDL_BlitSurface failed\n");
+    } else {
+        SDL_Rect fill = {static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(width),
+                         static_cast<Uint16>(height)};
+        if (SDL_FillRect(surface, &fill, activeColour) != 0)
+            Log::Instance()->log(SEV_WARNING, SEV_ERROR, "Button::draw - SDL_FillRect failed\n");
+        theme->drawLine(surface, borderTopLeft, x, y, x, y + height - 1);
+        theme->drawLine(surface, borderTopLeft, x + 1, y, x + width - 1, y);
+        theme->drawLine(surface, borderBottomRight, x, y + height - 1, x + width - 1, y + height - 1);
+        theme->drawLine(surface, borderBottomRight, x + width - 1, y + 1, x + width - 1, y + height - 1);
+    }
+    // An empty caption draws nothing; skipping it spares a font lookup.
+    if (text[0] != '\0')
+        theme->drawText(surface, font, Rect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + width),
+                                            static_cast<float>(y + height)),
+                        VA_CENTRE, HA_CENTRE, "%s", text);
+}
+
+void Button::click()
+{
+    if (!clickEvent) return;
+    Theme::Instance()->playSound(SND_CLICK);
+    fireClickEvent();
+}
+
+bool Button::mouseDown(int x, int y)
+{
+    if (!contains(x, y, static_cast<float>(width), static_cast<float>(height))) return false;
+    click();
+    return true;
+}
+
+bool Button::keyPress(SDLKey key, SDLMod mod, unsigned short unicode)
+{
+    if (accessKey != ANY_KEY && accessKey != key) return false;
+    click();
+    return true;
+}

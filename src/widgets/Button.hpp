@@ -1,0 +1,54 @@
+#pragma once
+
+#include <SDL/SDL.h>
+
+#include "app/Callback.hpp"
+#include "app/General.hpp"
+#include "app/Geometry.hpp"
+#include "widgets/Control.hpp"
+
+// A clickable caption or picture with an access key. A button never changes
+// its own active flag; it reacts to a click inside it and to its key whether
+// active or not.
+class Button : public Control {
+public:
+    // The access key that any key release matches.
+    static constexpr SDLKey ANY_KEY = SDLK_WORLD_0;
+
+    Button(const Callback0Base& onClick, const char* text, Rect r);
+    ~Button() override;
+
+    void draw(SDL_Surface* surface) override;
+    // True for a click inside, ends included, with or without a click event.
+    bool mouseDown(int x, int y) override;
+    // True when `key` is the access key (any key for ANY_KEY).
+    bool keyPress(SDLKey key, SDLMod mod, unsigned short unicode) override;
+
+    void setAccessKey(SDLKey key) { accessKey = key; }
+    SDLKey getAccessKey() const { return accessKey; }
+    void setFont(FontRes f) { font = f; }
+    FontRes getFont() const { return font; }
+    int getWidth() const { return width; }
+    void setWidth(int w) { width = w; }
+    int getHeight() const { return height; }
+    void setHeight(int h) { height = h; }
+    const char* getText() const { return text; }
+
+    // Each replaces the picture it loads and ends the program (exit code 1)
+    // when the file cannot be loaded. The button owns the pictures.
+    void loadBackgroundImage(const char* file);
+    void loadTransparentBackgroundImage(const char* file);
+    void loadActiveBackgroundImage(const char* file);
+
+protected:
+    SDL_Surface* image;
+    SDL_Surface* activeImage;
+    SDLKey accessKey;
+    FontRes font;
+    char* text;
+    int width;
+    int height;
+
+private:
+    void click();
+};

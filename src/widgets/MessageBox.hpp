@@ -1,0 +1,18 @@
+#pragma once
+
+#include <SDL/SDL.h>
+
+#include "app/Log.hpp"
+#include "widgets/Window.hpp"
+
+// A modal window showing one formatted line in the middle of the 320 by 240
+// screen; any key release closes it. The window manager deletes it in the
+// frame after it closes.
+class MessageBox : public Window {
+public:
+    MessageBox(SDL_Surface* screen, const char* format, ...) ORBRAIL_PRINTF(3, 4);
+    ~MessageBox() override {}
+
+    // Asks the window manager to remove the box.
+    void exit();
+};

@@ -1,0 +1,241 @@
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/GP2X.hpp"
+#include "widgets/TextBox.hpp"
+#include "widgets/WidgetTestSupport.hpp"
+
+namespace {
+// A box at (10, 20), 100 by 20; every fixture glyph advances 4 pixels.
+class TextBoxTest : public WidgetTest {
+protected:
+    Rect area() const { return Rect(10, 20, 110, 40); }
+};
+}
+
+TEST_F(TextBoxTest, KeysEditInPlace)
+{
+    struct Case {
+        const char* text;
+        int cursor;
+        SDLKey key;
+        const char* expectedText;
+        int expectedCursor;
+        bool result;
+        const char* events;
+    };
+    const Case cases[] = {
+        {"AB", 1, SDLK_UP, "AC", 1, true, "change"},
+        {"AZ", 1, SDLK_UP, "A ", 1, true, "change"},
+        {"A ", 1, SDLK_DOWN, "AZ", 1, true, "change"},
+        {"AB", 0, SDLK_DOWN, "@B", 0, true, "change"},
+        {"ab", 0, SDLK_UP, "bb", 0, true, "change"},           // outside the cycle: the next code
+        {"A\xFF", 1, SDLK_UP, "A ", 1, true, "change"},        // never the terminator
+        {"A\x01", 1, SDLK_DOWN, "AZ", 1, true, "change"},
+        // Past the end of the text up and down grow it.
+        {"AB", 2, SDLK_UP, "AB!", 2, true, "change"},
+        {"AB", 2, SDLK_DOWN, "ABZ", 2, true, "change"},
+        {"", 0, SDLK_UP, "!", 0, true, "change"},
+        {"AB", 0, SDLK_BACKSPACE, "AB", 0, false, ""},
+        {"ABC", 3, SDLK_BACKSPACE, "AB", 2, true, "change"},
+        {"ABC", 2, SDLK_BACKSPACE, "AC", 1, true, "change"},
+        {"", 0, SDLK_BACKSPACE, "", 0, false, ""},
+        {"AB", 0, SDLK_DELETE, "B", 0, true, "change"},
+        {"ABC", 1, SDLK_DELETE, "AC", 1, true, "change"},
+        {"ABC", 3, SDLK_DELETE, "ABC", 3, true, "change"},
+        {"", 0, SDLK_DELETE, "", 0, false, ""},
+        {"ABC", 2, SDLK_l, "ABC", 0, true, ""},
+        {"ABC", 1, SDLK_r, "ABC", 3, true, ""},
+        {"ABC", 1, SDLK_LEFT, "ABC", 0, true, ""},
+        {"ABC", 0, SDLK_LEFT, "ABC", 0, true, ""},
+        {"ABC", 1, SDLK_RIGHT, "ABC", 2, true, ""},
+        {"ABC", 3, SDLK_RIGHT, "ABC", 3, true, ""},
+        {"ABC", 1, SDLK_c, "ABC", 1, false, ""},               // no typing
+        {"ABC", 1, SDLK_SPACE, "ABC", 1, false, ""},
+        {"ABC", 1, SDLK_RETURN, "ABC", 1, false, ""},
+    };
+    for (const Case& c : cases) {
+        EventRecorder rec;
+        TextBox box(area());
+        box.addChangeEvent(rec.onChange());
+        box.setText(c.text);
+        ASSERT_TRUE(box.setCursorPos(c.cursor));
+        box.setActive(true);
+        EXPECT_EQ(box.keyPress(c.key, KMOD_NONE, 0), c.result) << c.text << " key " << c.key;
+        EXPECT_STREQ(box.getText(), c.expectedText) << c.text << " key " << c.key;
+        EXPECT_EQ(box.getLength(), static_cast<int>(strlen(c.expectedText)));
+        EXPECT_EQ(box.getCursorPos(), c.expectedCursor) << c.text << " key " << c.key;
+        EXPECT_EQ(box.getCursorX(), 10 + GLYPH_ADVANCE * c.expectedCursor) << c.text << " key " << c.key;
+        EXPECT_EQ(rec.joined(), c.events) << c.text << " key " << c.key;
+    }
+}
+
+TEST_F(TextBoxTest, KeysDoNothingUntilTheBoxIsClicked)
+{
+    TextBox box(area());
+    box.setText("AB");
+    for (SDLKey key : {SDLK_UP, SDLK_LEFT, SDLK_BACKSPACE, SDLK_ESCAPE}) EXPECT_FALSE(box.keyPress(key, KMOD_NONE, 0));
+    EXPECT_STREQ(box.getText(), "AB");
+}
+
+TEST_F(TextBoxTest, UpToTheEdgeOfItsLimit)
+{
+    TextBox box(area());
+    box.setText("ABCDEFG");
+    box.setTextLimit(4);
+    box.setCursorPos(0);
+    box.setActive(true);
+    for (int i = 0; i < 3; i++) EXPECT_TRUE(box.keyPress(SDLK_RIGHT, KMOD_NONE, 0));
+    EXPECT_EQ(box.getCursorPos(), 3);
+    EXPECT_FALSE(box.keyPress(SDLK_RIGHT, KMOD_NONE, 0));
+    EXPECT_EQ(box.getCursorPos(), 3);
+    EXPECT_STREQ(box.getText(), "ABCDEFG") << "a lower limit does not shorten the text";
+
+    // A text as long as its limit does not grow past it.
+    EventRecorder rec;
+    TextBox full(area());
+    full.addChangeEvent(rec.onChange());
+    full.setText("ABC");
+    full.setTextLimit(4);
+    full.setActive(true);
+    EXPECT_TRUE(full.keyPress(SDLK_UP, KMOD_NONE, 0));
+    EXPECT_STREQ(full.getText(), "ABC!");
+    EXPECT_FALSE(full.keyPress(SDLK_RIGHT, KMOD_NONE, 0));
+    full.keyPress(SDLK_r, KMOD_NONE, 0);
+    EXPECT_EQ(full.getCursorPos(), 4);
+    EXPECT_TRUE(full.keyPress(SDLK_DOWN, KMOD_NONE, 0));
+    EXPECT_STREQ(full.getText(), "ABC!");
+    EXPECT_EQ(rec.joined(), "change");
+}
+
+TEST_F(TextBoxTest, TextAndLengthNeverDisagree)
+{
+    const SDLKey keys[] = {SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT, SDLK_BACKSPACE, SDLK_DELETE, SDLK_l, SDLK_r};
+    TextBox box(area());
+    box.setTextLimit(6);
+    box.setActive(true);
+    for (int i = 0; i < 3000; i++) {
+        SDLKey key = keys[rand() % 8];
+        box.keyPress(key, KMOD_NONE, 0);
+        ASSERT_EQ(static_cast<int>(strlen(box.getText())), box.getLength()) << "after key " << key << " step " << i;
+        ASSERT_LE(box.getLength(), 6);
+        ASSERT_LE(box.getCursorPos(), box.getLength());
+    }
+}
+
+TEST_F(TextBoxTest, CursorPositions)
+{
+    TextBox box(area());
+    EXPECT_EQ(box.getCursorX(), 10);
+    box.setText("ABCD");
+    EXPECT_EQ(box.getCursorPos(), 4);
+    EXPECT_EQ(box.getCursorX(), 26);
+
+    struct Case { int limit; int position; bool accepted; };
+    const Case cases[] = {
+        {1023, -1, false}, {1023, 5, false}, {1023, 4, true}, {1023, 0, true},
+        {3, 3, false}, {3, 2, true},
+    };
+    for (const Case& c : cases) {
+        box.setTextLimit(c.limit);
+        box.setCursorPos(0);
+        EXPECT_EQ(box.setCursorPos(c.position), c.accepted) << c.limit << " " << c.position;
+        EXPECT_EQ(box.getCursorPos(), c.accepted ? c.position : 0);
+    }
+
+    std::string longText(2000, 'A');
+    box.setTextLimit(5000);
+    box.setText(longText.c_str());
+    EXPECT_EQ(box.getLength(), 1023);
+    EXPECT_EQ(box.getCursorPos(), 1023);
+    EXPECT_FALSE(box.setCursorPos(1023)) << "the buffer's last place is never under the cursor";
+    EXPECT_TRUE(box.setCursorPos(1022));
+    box.setActive(true);
+    EXPECT_TRUE(box.keyPress(SDLK_r, KMOD_NONE, 0));
+    EXPECT_TRUE(box.keyPress(SDLK_UP, KMOD_NONE, 0));
+    EXPECT_EQ(box.getLength(), 1023) << "the buffer is full";
+
+    box.setText(nullptr);
+    EXPECT_EQ(box.getLength(), 1023);
+}
+
+TEST_F(TextBoxTest, EditingStartsWithAClickAndEndsWithTheHandheldButtons)
+{
+    for (SDLKey key : {SDLK_ESCAPE, SDLK_a, SDLK_b, SDLK_x, SDLK_y}) {
+        EventRecorder rec;
+        TextBox box(area());
+        box.addClickEvent(rec.onClick());
+        GP2X_MouseOn();
+        EXPECT_TRUE(box.mouseDown(110, 40)) << "the far corner is inside";
+        EXPECT_TRUE(box.getActive());
+        EXPECT_FALSE(GP2X_MouseIsOn());
+        EXPECT_EQ(rec.joined(), "click");
+        EXPECT_TRUE(box.keyPress(key, KMOD_NONE, 0));
+        EXPECT_FALSE(box.getActive());
+        EXPECT_TRUE(GP2X_MouseIsOn());
+    }
+
+    TextBox box(area());
+    box.mouseDown(50, 30);
+    EXPECT_FALSE(box.mouseDown(111, 30));
+    EXPECT_FALSE(box.getActive());
+    EXPECT_FALSE(GP2X_MouseIsOn()) << "a click elsewhere leaves the mouse off";
+}
+
+TEST_F(TextBoxTest, CursorBlinksNineFramesOfSeventeen)
+{
+    const unsigned red = rgb(255, 0, 0);
+    SDL_Surface* s = makeSurface(120, 60, 0);
+    TextBox box(area());
+    box.setActiveColour(rgb(0, 0, 100));
+    box.setText("AB");
+    ASSERT_EQ(box.getCursorX(), 18);
+
+    box.draw(s);
+    EXPECT_NE(pixelAt(s, 20, 25), red) << "no cursor while not editing";
+    EXPECT_EQ(box.getBlinkCounter(), 0);
+
+    box.setActive(true);
+    for (int frame = 0; frame < 3 * TextBox::BLINK_FRAMES; frame++) {
+        box.draw(s);
+        const bool shown = frame % 17 < 9;
+        EXPECT_EQ(pixelAt(s, 20, 25) == red, shown) << "frame " << frame;
+    }
+    // The cursor runs from y + 2 to y + h - 4.
+    box.setText("AB");
+    while (box.getBlinkCounter() != 0) box.draw(s);
+    box.draw(s);
+    EXPECT_EQ(pixelAt(s, 20, 22), red);
+    EXPECT_EQ(pixelAt(s, 20, 36), red);
+    EXPECT_NE(pixelAt(s, 20, 37), red);
+    EXPECT_NE(pixelAt(s, 20, 21), red);
+    SDL_FreeSurface(s);
+}
+
+TEST_F(TextBoxTest, DrawsSunkenBorderFillAndText)
+{
+    SDL_Surface* s = makeSurface(120, 60, 0);
+    TextBox box(area());
+    EXPECT_EQ(box.getBevelType(), BEVEL_SUNKEN);
+    box.setActiveColour(rgb(0, 0, 100));
+    box.setInActiveColour(rgb(0, 80, 0));
+    const unsigned dark = box.getBorderTopLeft();
+    const unsigned light = box.getBorderBottomRight();
+    Uint8 r, g, b;
+    SDL_GetRGB(light, surface->format, &r, &g, &b);
+    EXPECT_NEAR(b, 148, 8);
+    box.setText("A");
+    box.draw(s);
+    struct Case { int x, y; unsigned expected; };
+    const Case cases[] = {
+        {10, 20, dark}, {60, 20, dark}, {10, 30, dark}, {10, 40, dark},
+        {110, 20, light}, {110, 30, light}, {60, 40, light}, {110, 40, light},
+        {11, 21, rgb(0, 80, 0)}, {109, 39, rgb(0, 80, 0)},
+        {12, 22, white()}, {14, 31, white()}, {15, 22, rgb(0, 80, 0)}, {12, 32, rgb(0, 80, 0)},
+    };
+    for (const Case& c : cases) EXPECT_EQ(pixelAt(s, c.x, c.y), c.expected) << c.x << "," << c.y;
+    SDL_FreeSurface(s);
+}
