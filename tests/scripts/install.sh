@@ -71,7 +71,16 @@ desktop="$prefix/share/applications/orbrail.desktop"
 if [ -f "$desktop" ]; then
     check "desktop entry is an application" grep -qx 'Type=Application' "$desktop"
     check "desktop entry is in Game" grep -qE '^Categories=(.*;)?Game;' "$desktop"
-    check "desktop entry runs the installed launcher" grep -qxF "Exec=\"$launcher\"" "$desktop"
+    # The command a menu runs: one quoted argument, its escapes undone the way
+    # desktops do (value escapes first, then those of the quotes).
+    exec_value="$(sed -n 's/^Exec=//p' "$desktop")"
+    exec_value="${exec_value//\\\\/\\}"
+    if [[ "$exec_value" == \"*\" ]]; then
+        exec_value="${exec_value:1:${#exec_value}-2}"
+        exec_value="$(sed -E 's/\\([\\"`$])/\1/g' <<< "$exec_value")"
+    fi
+    menu_command="${exec_value//%%/%}"
+    check "desktop entry runs the installed launcher ($menu_command)" test "$menu_command" = "$launcher"
     check "desktop entry names the icon" grep -qx 'Icon=orbrail' "$desktop"
     if command -v desktop-file-validate > /dev/null; then
         check "desktop entry valid" desktop-file-validate "$desktop"
@@ -110,13 +119,11 @@ fi
 # seconds is in its frame loop, and SDL turns SIGTERM into a quit event that
 # only the frame loop reads, so a clean exit afterwards proves it ran frames.
 STARTUP_SECONDS=3
-theme_present=0
-[ -f "$source_dir/data/themes/default/theme.xml" ] && theme_present=1
 
-run_game() { # run_game LABEL [VAR=VALUE...]: starts the launcher from elsewhere
+run_game() { # run_game LABEL [VAR=VALUE...]: starts the game as the menu does, from elsewhere
     local label="$1"; shift
     local status waited
-    ( cd "$elsewhere" && exec env HOME="$player_home" "$@" "$launcher" ) \
+    ( cd "$elsewhere" && exec env HOME="$player_home" "$@" "${menu_command:-$launcher}" ) \
         > "$tmp/$label.out" 2> "$tmp/$label.err" &
     game_pid=$!
     started=0
@@ -146,16 +153,12 @@ run_game() { # run_game LABEL [VAR=VALUE...]: starts the launcher from elsewhere
     else
         status=0
         wait "$game_pid" || status=$?
-        if [ "$theme_present" -eq 1 ]; then
-            fail "$label: the game ended at start-up with status $status"
-        else
-            echo "note: $label: the game ended at start-up with status $status (no default theme in the source tree yet)"
-        fi
+        fail "$label: the game ended at start-up with status $status"
     fi
     game_pid=""
     if [ "$started" -eq 1 ]; then
         check "$label: the game runs in the player's home directory ($game_cwd)" test "$game_cwd" = "$player_dir/home"
-    elif [ "$theme_present" -eq 1 ]; then
+    else
         fail "$label: the launcher never started the installed game"
     fi
     if [ "$failures" -ne 0 ]; then
