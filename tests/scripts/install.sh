@@ -114,11 +114,23 @@ else
 fi
 
 # --- Starting the game -----------------------------------------------------
-# The game takes no options and shows nothing headless. A start that fails
-# ends the game within moments (Log::die); one still running after a few
-# seconds is in its frame loop, and SDL turns SIGTERM into a quit event that
-# only the frame loop reads, so a clean exit afterwards proves it ran frames.
-STARTUP_SECONDS=3
+# The game takes no options and shows nothing headless. Its sound thread
+# (SDL's "SDLAudio...") shows that start-up got past SDL and the mixer; from
+# then on a failure (Log::die on missing data) ends it within moments, so one
+# still running a few seconds later is in its frame loop. SDL turns SIGTERM
+# into a quit event that only the frame loop reads: a clean exit afterwards
+# proves it ran frames. Without that thread (another SDL), the few seconds
+# count from the start.
+STARTUP_LIMIT_SECONDS=30
+RUNNING_SECONDS=3
+
+sound_thread_started() {
+    local task
+    for task in "/proc/$1/task/"*/comm; do
+        case "$(cat "$task" 2>/dev/null)" in SDLAudio*) return 0 ;; esac
+    done
+    return 1
+}
 
 run_game() { # run_game LABEL [VAR=VALUE...]: starts the game as the menu does, from elsewhere
     local label="$1"; shift
@@ -127,14 +139,21 @@ run_game() { # run_game LABEL [VAR=VALUE...]: starts the game as the menu does, 
         > "$tmp/$label.out" 2> "$tmp/$label.err" &
     game_pid=$!
     started=0
-    for ((waited = 0; waited < STARTUP_SECONDS * 10; waited++)); do
+    local running_since=-1
+    for ((waited = 0; waited < STARTUP_LIMIT_SECONDS * 10; waited++)); do
         sleep 0.1
         kill -0 "$game_pid" 2>/dev/null || break
         # Seen from outside: the launcher has become the game, in the player's directory.
-        if [ "$(readlink "/proc/$game_pid/exe" 2>/dev/null)" = "$binary" ]; then
+        if [ "$started" -eq 0 ] && [ "$(readlink "/proc/$game_pid/exe" 2>/dev/null)" = "$binary" ]; then
             game_cwd="$(readlink "/proc/$game_pid/cwd" 2>/dev/null || true)"
             tr '\0' '\n' < "/proc/$game_pid/environ" > "$tmp/$label.environ" 2>/dev/null || true
             started=1
+        fi
+        if [ "$running_since" -lt 0 ] && { sound_thread_started "$game_pid" || [ "$waited" -ge 100 ]; }; then
+            running_since=$waited
+        fi
+        if [ "$running_since" -ge 0 ] && [ $((waited - running_since)) -ge $((RUNNING_SECONDS * 10)) ]; then
+            break
         fi
     done
     if kill -0 "$game_pid" 2>/dev/null; then
