@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "app/WindowManager.hpp"
+#include "theme/Font.hpp"
+#include "theme/Theme.hpp"
+#include "widgets/ListBox.hpp"
 #include "widgets/MessageBox.hpp"
+#include "widgets/TextBox.hpp"
 #include "widgets/WidgetTestSupport.hpp"
 
 namespace {
@@ -95,4 +99,44 @@ TEST_F(MessageBoxTest, PercentSignsInTheArgumentAreShownLiterally)
     MessageBox box(surface, "%s", "100%d");
     // Five glyphs: 20 wide.
     EXPECT_EQ(box.getArea().x1, 130.0f);
+}
+
+TEST_F(MessageBoxTest, GameThemeFontsSizeTheBoxAndTheRows)
+{
+    Theme::Instance()->load(sourcePath("data/gfx/").c_str(), "default");
+    Font* menu = Theme::Instance()->getFont(FONT_MENU);
+    const int w = menu->textWidth("%s", "Cool - Time 42");
+    const int h = menu->height();
+    ASSERT_GT(w, 0);
+    ASSERT_GT(h, 0);
+
+    MessageBox* box = new MessageBox(surface, "Cool - Time %d", 42);
+    const Rect a = box->getArea();
+    EXPECT_EQ(a.x1, static_cast<float>((280 - w) / 2));
+    EXPECT_EQ(a.y1, static_cast<float>((200 - h) / 2));
+    EXPECT_EQ(a.x2 - a.x1, static_cast<float>(w + 40));
+    EXPECT_EQ(a.y2 - a.y1, static_cast<float>(h + 40));
+
+    ListBox* list = new ListBox(Rect(5, 25, 155, 120));
+    EXPECT_EQ(list->getRowHeight(), Theme::Instance()->getFont(FONT_BUTTON)->height());
+    EXPECT_GT(list->getVisibleRows(), 0);
+    TextBox* text = new TextBox(Rect(5, 5, 100, 20));
+    text->setText("NAME");
+    EXPECT_EQ(text->getCursorX(), 5 + Theme::Instance()->getFont(FONT_SCORE)->textWidth("NAME"));
+
+    Window* screenBelow = new Window(surface, Rect(0, 0, 320, 240));
+    screenBelow->setBackgroundColour(rgb(0, 0, 90));
+    screenBelow->addControl(list);
+    screenBelow->addControl(text);
+    list->addItem("Easy", "easy.gms");
+    WindowManager::Instance()->push(screenBelow);
+    WindowManager::Instance()->push(box);
+    WindowManager::Instance()->processFrame(surface);
+
+    // Somewhere on the text's line the font drew over the box's background.
+    const unsigned background = rgb(154, 53, 104);
+    int drawn = 0;
+    for (int x = 20; x < 20 + w; x++)
+        if (pixelAt(surface, static_cast<int>(a.x1) + x, static_cast<int>(a.y1) + 20 + h / 2) != background) drawn++;
+    EXPECT_GT(drawn, 0);
 }
