@@ -53,6 +53,7 @@ protected:
     {
         winman->clear();
         winman->clearList();
+        winman->setAcceptMouseInput(true);
     }
 };
 }
