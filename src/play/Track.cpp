@@ -1,0 +1,141 @@
+#include "play/Track.hpp"
+
+#include <cstring>
+
+#include "app/General.hpp"
+#include "app/Log.hpp"
+#include "play/Carriage.hpp"
+#include "play/LevelFile.hpp"
+#include "play/TrackArc.hpp"
+#include "play/TrackLine.hpp"
+#include "play/TrackSection.hpp"
+#include "play/TrackSpiral.hpp"
+
+Track::Track()
+    : sections(),
+      cursor(&sections, nullptr)
+{
+}
+
+Track::~Track()
+{
+    for (cursor.start(); cursor.valid(); cursor.forth()) delete cursor.item();
+    sections.clear();
+}
+
+void Track::appendSection(TrackSection* section)
+{
+    sections.append(section);
+}
+
+void Track::load(xmlDocPtr doc, xmlNodePtr node)
+{
+    xmlXPathObjectPtr result = searchDocXpath(doc, node, "*");
+    int count = xpathNodeCount(result);
+    if (count == 0) {
+        if (result) xmlXPathFreeObject(result);
+        Log::Instance()->die(1, SEV_ERROR, "Track: Need at least one track section for a track\n");
+    }
+    int added = 0;
+    for (int i = 0; i < count; i++) {
+        xmlNodePtr child = result->nodesetval->nodeTab[i];
+        if (child->type != XML_ELEMENT_NODE) continue;
+        const char* name = reinterpret_cast<const char*>(child->name);
+        TrackSection* section = nullptr;
+        if (strcmp(name, "line") == 0) section = new TrackLine();
+        else if (strcmp(name, "arc") == 0) section = new TrackArc();
+        else if (strcmp(name, "spiral") == 0) section = new TrackSpiral();
+        else continue;
+        section->load(doc, child);
+        sections.append(section);
+        added++;
+    }
+    xmlXPathFreeObject(result);
+    if (added == 0) Log::Instance()->die(1, SEV_ERROR, "Track: Need at least one track section for a track\n");
+    loadColour(node);
+}
+
+void Track::loadColour(xmlNodePtr node)
+{
+    Uint8 red = 0;
+    Uint8 green = 0;
+    Uint8 blue = 0;
+    if (!readHexColourAttribute(node, "colour", &red, &green, &blue)) return;
+    SDL_Surface* video = SDL_GetVideoSurface();
+    if (!video) {
+        Log::Instance()->log(SEV_WARNING, SEV_WARNING, "Track: no video surface to map the track colour with");
+        return;
+    }
+    Uint32 pixel = SDL_MapRGB(video->format, red, green, blue);
+    for (cursor.start(); cursor.valid(); cursor.forth()) cursor.item()->setColour(pixel);
+}
+
+bool Track::findSection(Point p, Direction direction)
+{
+    if (direction == FORWARDS) {
+        for (cursor.end(); cursor.valid(); cursor.back())
+            if (cursor.item()->onTrack(p)) return true;
+    } else {
+        for (cursor.start(); cursor.valid(); cursor.forth())
+            if (cursor.item()->onTrack(p)) return true;
+    }
+    return false;
+}
+
+int Track::move(Point* position, Direction direction, double distance)
+{
+    Point p = *position;
+    if (!findSection(p, direction)) {
+        Log::Instance()->log(SEV_WARNING, SEV_WARNING,
+                             "Moving Carriage Failed, Couldn't find which track carriage is on, position (%f, %f)",
+                             p.x, p.y);
+        return TRACK_MOVED;
+    }
+    if (!(distance > 0.0)) return TRACK_MOVED;
+
+    bool forwards = direction == FORWARDS;
+    // Every pass either ends the move or steps to the next section, so the
+    // walk is bounded by the number of sections.
+    while (true) {
+        double left = cursor.item()->move(&p, direction, distance);
+        if (left == 0.0) break;
+        if (forwards) cursor.forth();
+        else cursor.back();
+        if (!cursor.valid()) return forwards ? TRACK_END_REACHED : TRACK_START_REACHED;
+        // A gap between two sections stops the carriage at the junction it
+        // reached: a section only moves positions that lie on it. (Sections
+        // never hand back a negative surplus or not-a-number; should one do
+        // so, the position stays at the junction too.)
+        if (!cursor.item()->onTrack(p) || !(left > 0.0)) break;
+        distance = left;
+    }
+    *position = p;
+    return TRACK_MOVED;
+}
+
+int Track::move(Carriage* carriage, Direction direction, double distance)
+{
+    if (!carriage || !carriage->bubble) return TRACK_MOVED;
+    Point p = carriage->bubble->getPosition();
+    int result = move(&p, direction, distance);
+    if (result == TRACK_MOVED) carriage->bubble->setPosition(p);
+    return result;
+}
+
+Point Track::getTrackStartPosition()
+{
+    if (!sections.head) return Point(0.0f, 0.0f);
+    return sections.head->data->getStartPosition();
+}
+
+bool Track::bulletInsertPosition(Point bullet, Point carriage)
+{
+    for (cursor.end(); cursor.valid(); cursor.back())
+        if (cursor.item()->onTrack(carriage)) return cursor.item()->bulletInsertPosition(bullet, carriage);
+    return false;
+}
+
+void Track::draw(SDL_Surface* target)
+{
+    for (cursor.start(); cursor.valid(); cursor.forth()) cursor.item()->draw(target);
+}

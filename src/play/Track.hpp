@@ -1,0 +1,66 @@
+#pragma once
+
+#include <SDL/SDL.h>
+
+#include "app/Geometry.hpp"
+#include "app/ILoadSave.hpp"
+#include "app/List.hpp"
+
+class Carriage;
+class TrackSection;
+
+// Results of Track::move.
+enum TrackMoveResult {
+    TRACK_END_REACHED = 0,   // a FORWARDS move ran past the end of the last section
+    TRACK_MOVED = 1,         // moved (also when no section holds the position)
+    TRACK_START_REACHED = 2  // a BACKWARDS move ran past the start of the first section
+};
+
+// The chain of sections one train runs on, from the station at the first
+// section's start to the last section's end. Each section is expected to
+// start where the one before it ends; a gap stops carriages at the end of
+// the section before it. Owns its sections.
+class Track : public ILoadSave {
+public:
+    Track();
+    ~Track() override;
+    Track(const Track&) = delete;
+    Track& operator=(const Track&) = delete;
+
+    // Reads the sections (and the colour) of a "track" element; a track
+    // without a "line", "arc" or "spiral" child ends the program.
+    void load(xmlDocPtr doc, xmlNodePtr node) override;
+
+    // Moves the carriage's bubble `distance` pixels along the track, across
+    // sections. TRACK_END_REACHED and TRACK_START_REACHED leave the bubble
+    // where it was before the call; so does a position no section holds
+    // (logged, TRACK_MOVED).
+    int move(Carriage* carriage, Direction direction, double distance);
+    // The same for a bare position, written only with TRACK_MOVED.
+    int move(Point* position, Direction direction, double distance);
+
+    // The first section's start; (0, 0) without sections.
+    Point getTrackStartPosition();
+    // Whether the fired bubble lies behind the carriage, asked of the last
+    // section holding the carriage; false when none holds it.
+    bool bulletInsertPosition(Point bullet, Point carriage);
+    // Draws every section, first to last.
+    void draw(SDL_Surface* target);
+
+    // Appends a section; the track owns it from now on.
+    void appendSection(TrackSection* section);
+    int getSectionCount() const { return sections.count; }
+    // The sections, first to last (still owned by the track).
+    List<TrackSection*>& getSections() { return sections; }
+
+private:
+    // The section holding p: searched from the last for FORWARDS and from the
+    // first otherwise, so that at a junction the section the move leads into
+    // wins. Leaves `cursor` on it; false when none holds p.
+    bool findSection(Point p, Direction direction);
+    // Gives every section the track's "colour" attribute, if it has one.
+    void loadColour(xmlNodePtr node);
+
+    List<TrackSection*> sections;
+    DListIterator<TrackSection*> cursor;
+};

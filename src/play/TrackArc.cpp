@@ -1,0 +1,258 @@
+#include "play/TrackArc.hpp"
+
+#include <cmath>
+
+#include "app/General.hpp"
+#include "app/Log.hpp"
+#include "play/LevelFile.hpp"
+#include "theme/Theme.hpp"
+
+namespace {
+const double TOLERANCE = 1.0;
+const double TWO_PI = 6.283185307179586;
+const double THREE_HALF_PI = 4.71238898038469;
+// quadrantise gives the single-precision rounding of 2pi, a hair above 2pi,
+// for a point a hair below the positive x axis; such a point still lies at
+// the end of the last turn.
+const double TWO_PI_SINGLE = static_cast<double>(static_cast<float>(TWO_PI));
+}
+
+TrackArc::TrackArc()
+    : TrackSection(SECTION_ARC),
+      centre(),
+      rotation(CLOCKWISE),
+      startAngle(0.0),
+      endAngle(0.0),
+      crossesZero(false),
+      radius(0.0),
+      flip(false)
+{
+}
+
+TrackArc::TrackArc(Point start, Point end, double r, Rotation rot)
+    : TrackArc()
+{
+    startPosition = start;
+    endPosition = end;
+    rotation = rot;
+    calcCentrePoint(r);
+    initialise();
+}
+
+TrackArc::TrackArc(Point start, Point end, Point c, Rotation rot)
+    : TrackArc()
+{
+    startPosition = start;
+    endPosition = end;
+    centre = c;
+    rotation = rot;
+    initialise();
+}
+
+void TrackArc::initialise()
+{
+    radius = distanceBetween(centre, startPosition);
+    startAngle = quadrantise(centre, startPosition, true);
+    endAngle = quadrantise(centre, endPosition, true);
+    if (rotation == CLOCKWISE) crossesZero = endAngle > startAngle;
+    else if (rotation == ANTICLOCKWISE) crossesZero = endAngle < startAngle;
+    else crossesZero = false;
+}
+
+void TrackArc::calcCentrePoint(double r)
+{
+    double dx = static_cast<float>(endPosition.x - startPosition.x);
+    double dy = static_cast<float>(endPosition.y - startPosition.y);
+    double a = quadrantise(dx, dy, false);
+    double half = distanceBetween(startPosition, endPosition) * 0.5;
+    double mx = std::cos(a) * half;
+    double my = std::sin(a) * half;
+    // A radius that cannot span the chord (or is no number at all) spans it
+    // exactly: a half circle.
+    if (!(r >= half) || std::isinf(r)) r = half;
+    double d = std::sqrt(r * r - half * half);
+    if (flip) d = -d;
+    double b = a - M_PI / 2.0;
+    centre.x = toSingle(toSingle(startPosition.x + mx) + d * std::cos(b));
+    centre.y = toSingle(toSingle(startPosition.y + my) + d * std::sin(b));
+}
+
+bool TrackArc::inAngleBounds(double t) const
+{
+    if (rotation == CLOCKWISE) {
+        if (!crossesZero) return endAngle <= t && t <= startAngle;
+        return (0.0 <= t && t <= startAngle) || (endAngle <= t && t <= TWO_PI_SINGLE);
+    }
+    if (!crossesZero) return startAngle <= t && t <= endAngle;
+    return (0.0 <= t && t <= endAngle) || (startAngle <= t && t <= TWO_PI_SINGLE);
+}
+
+void TrackArc::setStartPosition(Point p)
+{
+    startPosition = p;
+    calcCentrePoint(radius);
+    discardPicture();
+    initialise();
+}
+
+void TrackArc::setEndPosition(Point p)
+{
+    endPosition = p;
+    calcCentrePoint(radius);
+    discardPicture();
+    initialise();
+}
+
+void TrackArc::setRadius(double r)
+{
+    calcCentrePoint(r);
+    discardPicture();
+    initialise();
+}
+
+void TrackArc::setFlip(bool f)
+{
+    flip = f;
+    calcCentrePoint(radius);
+    discardPicture();
+    initialise();
+}
+
+void TrackArc::setCentrePosition(Point p)
+{
+    centre = p;
+    discardPicture();
+    initialise();
+}
+
+void TrackArc::setRotation(Rotation r)
+{
+    rotation = r;
+    discardPicture();
+    initialise();
+}
+
+bool TrackArc::onTrack(Point p)
+{
+    double d = distanceBetween(centre, p);
+    if (std::fabs(d - radius) > TOLERANCE) return false;
+    return inAngleBounds(quadrantise(centre, p, true));
+}
+
+double TrackArc::move(Point* position, Direction direction, double distance)
+{
+    if (std::isnan(distance)) return 0.0;
+    bool forwards = direction == FORWARDS;
+    Point target = forwards ? endPosition : startPosition;
+    // An arc of no radius (or of no finite one) has no length to move along:
+    // any move reaches its far end at once.
+    if (!(radius > 0.0) || std::isinf(radius)) {
+        if (!(distance > 0.0)) return 0.0;
+        *position = target;
+        return distance;
+    }
+
+    double theta = quadrantise(centre, *position, true);
+    double targetAngle = forwards ? endAngle : startAngle;
+    double sign = 0.0;
+    if (rotation == CLOCKWISE) sign = forwards ? -1.0 : 1.0;
+    else if (rotation == ANTICLOCKWISE) sign = forwards ? 1.0 : -1.0;
+
+    // Unwind across angle 0 so that the way to the target is one interval.
+    if (crossesZero) {
+        if (theta < targetAngle && sign == -1.0) theta += TWO_PI;
+        else if (theta > targetAngle && sign == 1.0) targetAngle += TWO_PI;
+    }
+
+    double step = distance / radius * sign;
+    double remaining = std::fabs(targetAngle - theta);
+    if (remaining < std::fabs(step)) {
+        *position = target;
+        return (std::fabs(step) - remaining) * radius;
+    }
+    theta += step;
+    position->x = toSingle(centre.x + radius * std::cos(theta));
+    position->y = toSingle(centre.y - radius * std::sin(theta));
+    return 0.0;
+}
+
+bool TrackArc::bulletInsertPosition(Point bullet, Point carriage)
+{
+    double ta = quadrantise(centre, bullet, false);
+    double tb = quadrantise(centre, carriage, false);
+    if (crossesZero && std::fabs(tb - ta) > THREE_HALF_PI) {
+        if (ta > tb) tb += TWO_PI;
+        else ta += TWO_PI;
+    }
+    if (rotation == CLOCKWISE) return ta <= tb;
+    return ta >= tb;
+}
+
+void TrackArc::draw(SDL_Surface* target)
+{
+    if (!target) return;
+    if (needsPicture(target)) {
+        discardPicture();
+        if (!(radius <= MAX_PICTURE_RADIUS)) {
+            Log::Instance()->log(SEV_WARNING, SEV_WARNING, "TrackArc: radius %f too large to draw", radius);
+            pictureBuiltFor(target);
+            return;
+        }
+        int n = static_cast<int>(radius + 2.0);
+        double x = std::trunc(centre.x - radius);
+        double y = std::trunc(centre.y - radius);
+        // The part of the box past the target's edges is cut off, so a box
+        // reaching past the left or top edge starts at 0 with a narrower
+        // source, and the arc is drawn at its true place within it.
+        if (!placeVisiblePart(target, x, y, 2.0 * n, 2.0 * n)) {
+            pictureBuiltFor(target);
+            return;
+        }
+        surface = newPicture(target, srcRect.w, srcRect.h);
+        if (!surface) {
+            // Tried again next frame; said once.
+            if (!pictureFailureLogged)
+                Log::Instance()->log(SEV_WARNING, SEV_ERROR, "TrackArc: unable to create a surface to draw on");
+            pictureFailureLogged = true;
+            return;
+        }
+        Point local(centre.x - static_cast<float>(destRect.x), centre.y - static_cast<float>(destRect.y));
+        Theme::Instance()->drawArc(surface, colour, local, startAngle, endAngle, radius, rotation);
+        makeKeyTransparent("Unable to set transparency on trackArc");
+        pictureBuiltFor(target);
+    }
+    if (surface) blitPicture(target, false, "TrackArc::draw - SDL_BlitSurface failed\n");
+}
+
+void TrackArc::load(xmlDocPtr doc, xmlNodePtr node)
+{
+    (void)doc;
+    if (!node || xmlStrcmp(node->name, reinterpret_cast<const xmlChar*>("arc")) != 0)
+        Log::Instance()->die(1, SEV_ERROR, "Track Arc: node trying to load is not arc but %s\n",
+                             node ? reinterpret_cast<const char*>(node->name) : "");
+    if (!readPointAttribute(node, "startpos", &startPosition))
+        Log::Instance()->die(1, SEV_ERROR, "Track Arc: Start position not found\n");
+    if (!readPointAttribute(node, "endpos", &endPosition))
+        Log::Instance()->die(1, SEV_ERROR, "Track Arc: End position not found\n");
+    if (!readPointAttribute(node, "centre", &centre))
+        Log::Instance()->die(1, SEV_ERROR, "Track Arc: Centre position not found\n");
+    xmlChar* text = getAttribute(node, "rotation");
+    if (!text) Log::Instance()->die(1, SEV_ERROR, "Track Arc: Rotation not found\n");
+    if (!parseRotation(reinterpret_cast<const char*>(text), &rotation))
+        Log::Instance()->die(1, SEV_ERROR, "Track Arc: Incorrect value [%s] for Rotation \n",
+                             reinterpret_cast<const char*>(text));
+    xmlFree(text);
+    discardPicture();
+    initialise();
+}
+
+void TrackArc::save(xmlDocPtr doc, xmlNodePtr parent)
+{
+    (void)doc;
+    xmlNodePtr node = addChildElement(parent, "arc");
+    if (!node) Log::Instance()->die(1, SEV_ERROR, "Problem saving trackarc[Failed to create node]");
+    writePointAttribute(node, "startpos", startPosition);
+    writePointAttribute(node, "endpos", endPosition);
+    writePointAttribute(node, "centre", centre);
+    writeTextAttribute(node, "rotation", rotationName(rotation));
+}

@@ -1,0 +1,217 @@
+#include "play/TrackLine.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/Log.hpp"
+#include "play/LevelFile.hpp"
+#include "theme/Theme.hpp"
+
+namespace {
+const double TOLERANCE = 1.0;
+// Coordinates within a picture beyond which a line is cut to the picture
+// before it is drawn: the line primitive walks every pixel of its length,
+// visible or not, and takes integer coordinates.
+const double LINE_CLIP_LIMIT = 8192.0;
+
+// Cuts the segment a-b to the rectangle [x0, x1] by [y0, y1] (Liang-Barsky);
+// false when nothing of it lies inside.
+bool clipSegment(double& ax, double& ay, double& bx, double& by, double x0, double y0, double x1, double y1)
+{
+    double t0 = 0.0;
+    double t1 = 1.0;
+    double dx = bx - ax;
+    double dy = by - ay;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {ax - x0, x1 - ax, ay - y0, y1 - ay};
+    for (int i = 0; i < 4; i++) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0) return false;
+            continue;
+        }
+        double t = q[i] / p[i];
+        if (p[i] < 0.0) t0 = std::max(t0, t);
+        else t1 = std::min(t1, t);
+        if (t0 > t1) return false;
+    }
+    double sx = ax;
+    double sy = ay;
+    ax = sx + t0 * dx;
+    ay = sy + t0 * dy;
+    bx = sx + t1 * dx;
+    by = sy + t1 * dy;
+    return true;
+}
+}
+
+TrackLine::TrackLine()
+    : TrackSection(SECTION_LINE),
+      angle(0.0),
+      gradient(0.0),
+      intercept(0.0),
+      perpGradient(0.0),
+      length(0.0),
+      vertical(false)
+{
+}
+
+TrackLine::TrackLine(Point start, Point end)
+    : TrackLine()
+{
+    startPosition = start;
+    endPosition = end;
+    initialise();
+}
+
+void TrackLine::initialise()
+{
+    // The differences are formed in single precision, as the points are stored.
+    double dx = static_cast<float>(endPosition.x - startPosition.x);
+    double dy = static_cast<float>(endPosition.y - startPosition.y);
+    angle = quadrantise(dx, dy, false);
+    // Infinite or not-a-number for a vertical line; onTrack relies on the
+    // not-a-number comparison failing.
+    gradient = dy / dx;
+    intercept = static_cast<double>(startPosition.y) - gradient * static_cast<double>(startPosition.x);
+    vertical = dx == 0.0;
+    if (dy == 0.0) perpGradient = -M_PI / 2.0;
+    else if (dx == 0.0) perpGradient = 0.0;
+    else perpGradient = -(dx / dy);
+    length = distanceBetween(startPosition, endPosition);
+}
+
+void TrackLine::setStartPosition(Point p)
+{
+    startPosition = p;
+    discardPicture();
+    initialise();
+}
+
+void TrackLine::setEndPosition(Point p)
+{
+    endPosition = p;
+    discardPicture();
+    initialise();
+}
+
+double TrackLine::move(Point* position, Direction direction, double distance)
+{
+    if (std::isnan(distance)) return 0.0;
+    bool forwards = direction == FORWARDS;
+    Point target = forwards ? endPosition : startPosition;
+    double d = distanceBetween(*position, target);
+    if (d <= distance) {
+        *position = target;
+        return std::fabs(distance) - d;
+    }
+    double sign = forwards ? 1.0 : -1.0;
+    position->x = toSingle(position->x + std::cos(angle) * distance * sign);
+    position->y = toSingle(position->y + std::sin(angle) * distance * sign);
+    return 0.0;
+}
+
+bool TrackLine::onTrack(Point p)
+{
+    double r = static_cast<double>(p.y) - static_cast<double>(p.x) * gradient - intercept;
+    if (std::fabs(r) > TOLERANCE) return false;
+    if (vertical && std::fabs(startPosition.x - p.x) > TOLERANCE) return false;
+
+    double ds = distanceBetween(p, startPosition);
+    if (ds > length + TOLERANCE) {
+        Log::Instance()->log(SEV_WARNING, SEV_DEBUG, "TrackLine: start dist check %f >= %f, diff = %f", ds, length,
+                             ds - length - TOLERANCE);
+        Log::Instance()->log(SEV_WARNING, SEV_DEBUG, "Failed on the distance from the START pos");
+        return false;
+    }
+    double de = distanceBetween(p, endPosition);
+    if (de > length + TOLERANCE) {
+        Log::Instance()->log(SEV_WARNING, SEV_DEBUG, "TrackLine: end dist check %f >= %f, diff = %f", de, length,
+                             de - length - TOLERANCE);
+        Log::Instance()->log(SEV_WARNING, SEV_DEBUG, "Failed on the distance from the END pos");
+        return false;
+    }
+    return true;
+}
+
+bool TrackLine::bulletInsertPosition(Point bullet, Point carriage)
+{
+    if (angle == 0.0) return bullet.x < carriage.x;
+    // Compare where the perpendiculars through the two points cut the y axis.
+    double ca = static_cast<double>(bullet.y) - perpGradient * static_cast<double>(bullet.x);
+    double cb = static_cast<double>(carriage.y) - perpGradient * static_cast<double>(carriage.x);
+    if (angle <= 0.0 || angle >= M_PI) return ca > cb;
+    return ca <= cb;
+}
+
+void TrackLine::draw(SDL_Surface* target)
+{
+    if (!target) return;
+    if (needsPicture(target)) {
+        discardPicture();
+        double w = std::trunc(std::fabs(static_cast<double>(startPosition.x) - endPosition.x));
+        double h = std::trunc(std::fabs(static_cast<double>(startPosition.y) - endPosition.y));
+        double x = std::trunc(std::min(startPosition.x, endPosition.x));
+        double y = std::trunc(std::min(startPosition.y, endPosition.y));
+        // A line has a picture at least 2 pixels across, placed as 1.
+        double pictureW = w == 0.0 ? 2.0 : w + 1.0;
+        double pictureH = h == 0.0 ? 2.0 : h + 1.0;
+        bool wholeOnTarget = x >= 0.0 && y >= 0.0 && x + pictureW <= target->w && y + pictureH <= target->h;
+        bool visible = true;
+        if (wholeOnTarget) {
+            destRect.x = static_cast<Sint16>(x);
+            destRect.y = static_cast<Sint16>(y);
+            destRect.w = static_cast<Uint16>(w == 0.0 ? 1.0 : w);
+            destRect.h = static_cast<Uint16>(h == 0.0 ? 1.0 : h);
+            srcRect.x = 0;
+            srcRect.y = 0;
+            srcRect.w = static_cast<Uint16>(pictureW);
+            srcRect.h = static_cast<Uint16>(pictureH);
+        } else {
+            // Only the part on the target is pictured: a line far off the
+            // screen must not cost a picture of its whole length.
+            visible = placeVisiblePart(target, x, y, pictureW, pictureH);
+        }
+        if (visible) {
+            surface = newPicture(target, srcRect.w, srcRect.h);
+            if (!surface)
+                Log::Instance()->die(1, SEV_ERROR, "TrackLine:draw failed to create a surface to draw on");
+            float offsetX = static_cast<float>(destRect.x);
+            float offsetY = static_cast<float>(destRect.y);
+            double ax = startPosition.x - offsetX;
+            double ay = startPosition.y - offsetY;
+            double bx = endPosition.x - offsetX;
+            double by = endPosition.y - offsetY;
+            bool far = std::max({std::fabs(ax), std::fabs(ay), std::fabs(bx), std::fabs(by)}) > LINE_CLIP_LIMIT;
+            if (!far || clipSegment(ax, ay, bx, by, -2.0, -2.0, srcRect.w + 2.0, srcRect.h + 2.0)) {
+                Theme::Instance()->drawLine(surface, colour, Point(toSingle(ax), toSingle(ay)),
+                                            Point(toSingle(bx), toSingle(by)));
+            }
+            makeKeyTransparent("Unable to set transparency on trackLine");
+        }
+        pictureBuiltFor(target);
+    }
+    if (surface) blitPicture(target, true, "TrackLine::draw - SDL_BlitSurface failed\n");
+}
+
+void TrackLine::load(xmlDocPtr doc, xmlNodePtr node)
+{
+    (void)doc;
+    if (!node || xmlStrcmp(node->name, reinterpret_cast<const xmlChar*>("line")) != 0)
+        Log::Instance()->die(1, SEV_ERROR, "Track Line: node trying to load is not line but %s\n",
+                             node ? reinterpret_cast<const char*>(node->name) : "");
+    if (!readPointAttribute(node, "startpos", &startPosition))
+        Log::Instance()->die(1, SEV_ERROR, "Track Line: Start position not found\n");
+    if (!readPointAttribute(node, "endpos", &endPosition))
+        Log::Instance()->die(1, SEV_ERROR, "Track Line: End position not found\n");
+    discardPicture();
+    initialise();
+}
+
+void TrackLine::save(xmlDocPtr doc, xmlNodePtr parent)
+{
+    (void)doc;
+    xmlNodePtr node = addChildElement(parent, "line");
+    if (!node) Log::Instance()->die(1, SEV_ERROR, "Problem saving trackline[Failed to create node]");
+    writePointAttribute(node, "startpos", startPosition);
+    writePointAttribute(node, "endpos", endPosition);
+}

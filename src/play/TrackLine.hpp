@@ -1,0 +1,43 @@
+#pragma once
+
+#include "play/TrackSection.hpp"
+
+// A straight section. Its tolerance is 1 pixel either side and 1 pixel
+// beyond either end.
+class TrackLine : public TrackSection {
+public:
+    TrackLine();
+    TrackLine(Point start, Point end);
+
+    // Recomputes angle, gradient, intercept, perpGradient, length and
+    // vertical from the two end points.
+    void initialise();
+
+    void setStartPosition(Point p) override;
+    void setEndPosition(Point p) override;
+
+    double move(Point* position, Direction direction, double distance) override;
+    void draw(SDL_Surface* target) override;
+    bool onTrack(Point p) override;
+    bool bulletInsertPosition(Point bullet, Point carriage) override;
+
+    // Reads a "line" element; every problem in it ends the program.
+    void load(xmlDocPtr doc, xmlNodePtr node) override;
+    // Adds a "line" element under `parent`.
+    void save(xmlDocPtr doc, xmlNodePtr parent) override;
+
+    double getAngle() const { return angle; }
+    double getGradient() const { return gradient; }
+    double getIntercept() const { return intercept; }
+    double getPerpGradient() const { return perpGradient; }
+    double getLength() const { return length; }
+    bool isVertical() const { return vertical; }
+
+private:
+    double angle;
+    double gradient;
+    double intercept;
+    double perpGradient;
+    double length;
+    bool vertical;
+};

@@ -1,0 +1,121 @@
+#include "play/TrackSection.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/Log.hpp"
+#include "theme/Theme.hpp"
+
+TrackSection::TrackSection(SectionType type)
+    : startPosition(),
+      endPosition(),
+      surface(nullptr),
+      destRect(),
+      srcRect(),
+      sectionType(type),
+      colour(DEFAULT_SECTION_COLOUR),
+      pictureTargetW(0),
+      pictureTargetH(0),
+      pictureFailureLogged(false)
+{
+}
+
+TrackSection::~TrackSection()
+{
+    discardPicture();
+}
+
+void TrackSection::setStartPosition(Point p)
+{
+    startPosition = p;
+}
+
+void TrackSection::setEndPosition(Point p)
+{
+    endPosition = p;
+}
+
+void TrackSection::setColour(Uint32 c)
+{
+    colour = c;
+    discardPicture();
+}
+
+void TrackSection::discardPicture()
+{
+    if (surface) SDL_FreeSurface(surface);
+    surface = nullptr;
+    pictureTargetW = 0;
+    pictureTargetH = 0;
+    pictureFailureLogged = false;
+}
+
+double TrackSection::distanceBetween(Point a, Point b)
+{
+    float dx = a.x - b.x;
+    float dy = a.y - b.y;
+    float sum = dx * dx + dy * dy;
+    if (!(sum > 0.0f)) return 0.0;
+    return std::sqrt(static_cast<double>(sum));
+}
+
+bool TrackSection::placeVisiblePart(SDL_Surface* target, double x, double y, double w, double h)
+{
+    // Worked out in double: a box far off the target may lie beyond the
+    // range of SDL's 16-bit rectangle fields, which only ever receive the
+    // part that lies on the target.
+    double left = std::max(x, 0.0);
+    double top = std::max(y, 0.0);
+    double right = std::min(x + w, static_cast<double>(target->w));
+    double bottom = std::min(y + h, static_cast<double>(target->h));
+    if (!(right > left) || !(bottom > top)) return false;
+    destRect.x = static_cast<Sint16>(left);
+    destRect.y = static_cast<Sint16>(top);
+    destRect.w = static_cast<Uint16>(right - left);
+    destRect.h = static_cast<Uint16>(bottom - top);
+    srcRect.x = 0;
+    srcRect.y = 0;
+    srcRect.w = destRect.w;
+    srcRect.h = destRect.h;
+    return true;
+}
+
+Uint32 TrackSection::keyColour(SDL_Surface* s) const
+{
+    int bits = s && s->format ? s->format->BitsPerPixel : 32;
+    Uint32 mask = bits >= 32 ? 0xFFFFFFFFu : ((1u << bits) - 1u);
+    return (colour + 10u) & mask;
+}
+
+SDL_Surface* TrackSection::newPicture(SDL_Surface* target, int w, int h)
+{
+    SDL_Surface* picture = Theme::Instance()->newsurf_fromsurf(target, w, h);
+    if (!picture) return nullptr;
+    SDL_FillRect(picture, nullptr, keyColour(picture));
+    return picture;
+}
+
+void TrackSection::makeKeyTransparent(const char* failure)
+{
+    if (SDL_SetColorKey(surface, SDL_SRCCOLORKEY, keyColour(surface)) != 0)
+        Log::Instance()->log(SEV_WARNING, SEV_ERROR, "%s", failure);
+}
+
+void TrackSection::blitPicture(SDL_Surface* target, bool wholePicture, const char* failure)
+{
+    SDL_Rect dest = destRect;
+    SDL_Rect src = srcRect;
+    if (SDL_BlitSurface(surface, wholePicture ? nullptr : &src, target, &dest) != 0)
+        Log::Instance()->log(SEV_WARNING, SEV_ERROR, "%s", failure);
+}
+
+bool TrackSection::needsPicture(SDL_Surface* target) const
+{
+    return pictureTargetW != target->w || pictureTargetH != target->h;
+}
+
+void TrackSection::pictureBuiltFor(SDL_Surface* target)
+{
+    pictureTargetW = target->w;
+    pictureTargetH = target->h;
+}

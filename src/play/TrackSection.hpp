@@ -1,0 +1,105 @@
+#pragma once
+
+#include <SDL/SDL.h>
+
+#include "app/Geometry.hpp"
+#include "app/ILoadSave.hpp"
+
+enum SectionType { SECTION_LINE = 0, SECTION_ARC = 1, SECTION_SPIRAL = 2 };
+
+// Colour of a section until a track or the editor gives it another.
+const Uint32 DEFAULT_SECTION_COLOUR = 20;
+
+// Arcs and spirals larger than this are not drawn (and say so in the log):
+// their pictures would be drawn chord by chord over millions of pixels that
+// can never be seen, with coordinates beyond the drawing primitives' range.
+const double MAX_PICTURE_RADIUS = 16384.0;
+
+// One piece of a track: a line, an arc or a spiral from its start point to
+// its end point. A section draws itself from a cached picture, built on first
+// draw and thrown away whenever its geometry or colour changes.
+class TrackSection : public ILoadSave {
+public:
+    explicit TrackSection(SectionType type);
+    ~TrackSection() override;
+    TrackSection(const TrackSection&) = delete;
+    TrackSection& operator=(const TrackSection&) = delete;
+
+    // Each section type recomputes its geometry after storing the point.
+    virtual void setStartPosition(Point p);
+    virtual void setEndPosition(Point p);
+
+    // Moves *position by `distance` pixels towards the end (FORWARDS) or the
+    // start (any other direction). When the way to that end is shorter, the
+    // position becomes exactly that end point and the surplus is returned
+    // (positive) for the neighbouring section; otherwise 0. Expects a
+    // position that onTrack accepted; never returns a negative number or
+    // not-a-number.
+    virtual double move(Point* position, Direction direction, double distance) = 0;
+    // Draws onto `target`, building the cached picture first if needed.
+    virtual void draw(SDL_Surface* target) = 0;
+    // Whether p lies on the section within its tolerance.
+    virtual bool onTrack(Point p) = 0;
+    // True when the fired bubble lies behind the carriage (before it in the
+    // direction start to end); the carriage is a position onTrack accepted.
+    virtual bool bulletInsertPosition(Point bullet, Point carriage) = 0;
+
+    Point getStartPosition() const { return startPosition; }
+    Point getEndPosition() const { return endPosition; }
+    int getSectionType() const { return sectionType; }
+    Uint32 getColour() const { return colour; }
+    // Stores the colour and throws the picture away.
+    void setColour(Uint32 c);
+    // Throws the cached picture away so that the next draw builds it again.
+    void discardPicture();
+
+    // The cached picture and where it goes (null before the first draw).
+    SDL_Surface* getSurface() const { return surface; }
+    const SDL_Rect& getDestRect() const { return destRect; }
+    const SDL_Rect& getSrcRect() const { return srcRect; }
+
+    // Distance between two points the way every section measures it: the
+    // squares summed in single precision, the root in double; 0 when the sum
+    // is not positive.
+    static double distanceBetween(Point a, Point b);
+
+protected:
+    // Where a picture whose full box is (x, y, w, h) in target pixels goes:
+    // the part of the box that lies on the target. Sets destRect to that
+    // part's top-left corner and size and srcRect to (0, 0, size); false when
+    // nothing of the box lies on the target. The picture's pixel (0, 0) is
+    // then the target's pixel (destRect.x, destRect.y).
+    bool placeVisiblePart(SDL_Surface* target, double x, double y, double w, double h);
+    // A blank picture like `target`, filled with the key colour. Null (the
+    // failure logged) when SDL cannot make it.
+    SDL_Surface* newPicture(SDL_Surface* target, int w, int h);
+    // Makes the key colour of the picture transparent, logging `failure`.
+    void makeKeyTransparent(const char* failure);
+    // Blits srcRect of the picture to the target at destRect, logging
+    // `failure`. SDL writes the clipped rectangle back into the rectangle it
+    // is given, so it gets a copy: the stored place must survive the frame.
+    void blitPicture(SDL_Surface* target, bool wholePicture, const char* failure);
+    // Whether the picture must be (re)built for this target: none yet, or
+    // built for a target of another size.
+    bool needsPicture(SDL_Surface* target) const;
+    // Records that a picture (or the finding that nothing is visible) now
+    // stands for this target.
+    void pictureBuiltFor(SDL_Surface* target);
+    // The key colour on a surface: colour + 10 within the format's pixel bits,
+    // so that it can never wrap onto a value the key test cannot match.
+    Uint32 keyColour(SDL_Surface* s) const;
+
+    Point startPosition;
+    Point endPosition;
+    SDL_Surface* surface;
+    SDL_Rect destRect;
+    SDL_Rect srcRect;
+    int sectionType;
+    Uint32 colour;
+
+    // Picture bookkeeping: the target size the picture stands for
+    // (0 by 0 when there is none), and whether a failure was already logged.
+    int pictureTargetW;
+    int pictureTargetH;
+    bool pictureFailureLogged;
+};

@@ -1,0 +1,285 @@
+#include "play/TrackSpiral.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/General.hpp"
+#include "app/Log.hpp"
+#include "play/LevelFile.hpp"
+#include "theme/Theme.hpp"
+
+namespace {
+const double TWO_PI = 6.283185307179586;
+const double ONE_OVER_TWO_PI = 0.15915494309189535;
+const double THREE_HALF_PI = 4.71238898038469;
+const double ONE_DEGREE = 0.017453292519943295;
+const double GROWTH = -0.1;
+const double OUTER_TOLERANCE = 1.0;
+const double TOLERANCE = 3.0;
+const int MAX_WINDING_STEPS = static_cast<int>(MAX_SPIRAL_TURNS) + 1;
+// The polyline of the picture has a vertex per degree; a spiral never has
+// more unwound degrees than this.
+const int MAX_PICTURE_VERTICES = (MAX_WINDING_STEPS + 2) * 360;
+}
+
+TrackSpiral::TrackSpiral()
+    : TrackSection(SECTION_SPIRAL),
+      centre(),
+      rotation(CLOCKWISE),
+      startAngle(0.0),
+      endAngle(0.0),
+      startRadius(0.0),
+      endRadius(0.0),
+      numberOfTurns(0.0)
+{
+}
+
+TrackSpiral::TrackSpiral(Point start, Point c, double turns, Rotation rot)
+    : TrackSpiral()
+{
+    startPosition = start;
+    centre = c;
+    numberOfTurns = turns;
+    rotation = rot;
+    calcEndPosFromTurns();
+    initialise();
+}
+
+TrackSpiral::TrackSpiral(Point start, Point end, Point c, Rotation rot)
+    : TrackSpiral()
+{
+    startPosition = start;
+    endPosition = end;
+    centre = c;
+    rotation = rot;
+    initialise();
+}
+
+double TrackSpiral::calcRadius(double angle) const
+{
+    return startRadius * std::exp(GROWTH * std::fabs(angle));
+}
+
+double TrackSpiral::adjustAngleFromRadius(double angle, double radius) const
+{
+    // The boundary between a point's turn and the next one in is taken half
+    // a turn beyond the point's angle, measured from the start. Measured from
+    // angle 0 instead, it would fall exactly on the curve for a spiral that
+    // starts at angle 0 (the start to the right of the centre), and which
+    // turn a point lies on would be left to rounding.
+    bool clockwise = rotation == CLOCKWISE;
+    double step = clockwise ? -TWO_PI : TWO_PI;
+    for (int i = 0; i < MAX_WINDING_STEPS; i++) {
+        double travelled = clockwise ? startAngle - angle : angle - startAngle;
+        if (!(radius <= startRadius * std::exp(GROWTH * (travelled + M_PI)))) break;
+        angle += step;
+    }
+    return angle;
+}
+
+double TrackSpiral::unwoundAngle(Point p, double distance) const
+{
+    double theta = quadrantise(centre, p, true);
+    if (rotation == CLOCKWISE) theta -= TWO_PI;
+    return adjustAngleFromRadius(theta, distance);
+}
+
+void TrackSpiral::calcEndPosFromTurns()
+{
+    if (!(numberOfTurns >= 0.0)) numberOfTurns = 1.0;
+    if (numberOfTurns > MAX_SPIRAL_TURNS) numberOfTurns = MAX_SPIRAL_TURNS;
+    startAngle = quadrantise(centre, startPosition, true);
+    startRadius = distanceBetween(centre, startPosition);
+    double k = rotation == CLOCKWISE ? -TWO_PI : TWO_PI;
+    endAngle = startAngle + k * numberOfTurns;
+    double r = startRadius * std::exp(GROWTH * std::fabs(TWO_PI * numberOfTurns));
+    endPosition.x = toSingle(centre.x + r * std::cos(endAngle));
+    endPosition.y = toSingle(centre.y - r * std::sin(endAngle));
+}
+
+void TrackSpiral::initialise()
+{
+    startAngle = quadrantise(centre, startPosition, true);
+    endAngle = quadrantise(centre, endPosition, true);
+    startRadius = distanceBetween(centre, startPosition);
+    endRadius = distanceBetween(centre, endPosition);
+    if (rotation == CLOCKWISE) {
+        startAngle -= TWO_PI;
+        endAngle -= TWO_PI;
+    }
+    endAngle = adjustAngleFromRadius(endAngle, endRadius);
+    numberOfTurns = std::fabs(endAngle - startAngle) * ONE_OVER_TWO_PI;
+}
+
+void TrackSpiral::setStartPosition(Point p)
+{
+    startPosition = p;
+    discardPicture();
+    calcEndPosFromTurns();
+    initialise();
+}
+
+void TrackSpiral::setEndPosition(Point p)
+{
+    endPosition = p;
+    discardPicture();
+    initialise();
+}
+
+void TrackSpiral::setCentrePosition(Point p)
+{
+    centre = p;
+    discardPicture();
+    calcEndPosFromTurns();
+    initialise();
+}
+
+void TrackSpiral::setRotation(Rotation r)
+{
+    rotation = r;
+    discardPicture();
+    calcEndPosFromTurns();
+    initialise();
+}
+
+void TrackSpiral::setNumberOfTurns(double turns)
+{
+    numberOfTurns = turns;
+    discardPicture();
+    calcEndPosFromTurns();
+    initialise();
+}
+
+double TrackSpiral::move(Point* position, Direction direction, double distance)
+{
+    if (std::isnan(distance)) return 0.0;
+    bool forwards = direction == FORWARDS;
+    Point target = forwards ? endPosition : startPosition;
+    double d = distanceBetween(centre, *position);
+    // At the centre (or with no finite distance) an arc of radius d has no
+    // angle: any move reaches the far end at once.
+    if (!(d > 0.0) || std::isinf(d)) {
+        if (!(distance > 0.0)) return 0.0;
+        *position = target;
+        return distance;
+    }
+
+    double theta = unwoundAngle(*position, d);
+    double targetAngle = forwards ? endAngle : startAngle;
+    // The distance is taken as an arc of the current radius.
+    double step = 0.0;
+    if (rotation == CLOCKWISE) step = forwards ? -distance / d : distance / d;
+    else if (rotation == ANTICLOCKWISE) step = forwards ? distance / d : -distance / d;
+
+    double remaining = std::fabs(targetAngle - theta);
+    if (std::fabs(step) > remaining) {
+        *position = target;
+        return (std::fabs(step) - remaining) * d;
+    }
+    theta += step;
+    double r = calcRadius(theta - startAngle);
+    position->x = toSingle(centre.x + r * std::cos(theta));
+    position->y = toSingle(centre.y - r * std::sin(theta));
+    return 0.0;
+}
+
+bool TrackSpiral::onTrack(Point p)
+{
+    double d = distanceBetween(centre, p);
+    if (d - startRadius > OUTER_TOLERANCE || endRadius - d > OUTER_TOLERANCE) return false;
+    double theta = unwoundAngle(p, d);
+    if (rotation == ANTICLOCKWISE && (theta < startAngle || theta > endAngle)) return false;
+    if (rotation == CLOCKWISE && (theta > startAngle || theta < endAngle)) return false;
+    return std::fabs(d - calcRadius(theta - startAngle)) < TOLERANCE;
+}
+
+bool TrackSpiral::bulletInsertPosition(Point bullet, Point carriage)
+{
+    double ta = quadrantise(centre, bullet, false);
+    double tb = quadrantise(centre, carriage, false);
+    if (std::fabs(tb - ta) > THREE_HALF_PI) {
+        if (ta > tb) tb += TWO_PI;
+        else ta += TWO_PI;
+    }
+    if (rotation == CLOCKWISE) return ta <= tb;
+    return ta >= tb;
+}
+
+void TrackSpiral::draw(SDL_Surface* target)
+{
+    if (!target) return;
+    if (needsPicture(target)) {
+        discardPicture();
+        if (!(startRadius <= MAX_PICTURE_RADIUS)) {
+            Log::Instance()->log(SEV_WARNING, SEV_WARNING, "TrackSpiral: radius %f too large to draw", startRadius);
+            pictureBuiltFor(target);
+            return;
+        }
+        int n = static_cast<int>(startRadius + 1.0);
+        double x = std::trunc(centre.x - startRadius);
+        double y = std::trunc(centre.y - startRadius);
+        // As for the arc: what lies past the target's edges is cut off and
+        // the spiral is drawn at its true place.
+        if (!placeVisiblePart(target, x, y, 2.0 * n, 2.0 * n)) {
+            pictureBuiltFor(target);
+            return;
+        }
+        surface = newPicture(target, srcRect.w, srcRect.h);
+        if (!surface) {
+            if (!pictureFailureLogged)
+                Log::Instance()->log(SEV_WARNING, SEV_ERROR, "TrackSpiral: unable to create a surface to draw on");
+            pictureFailureLogged = true;
+            return;
+        }
+        float originX = static_cast<float>(destRect.x);
+        float originY = static_cast<float>(destRect.y);
+        Point from = startAngle < endAngle ? startPosition : endPosition;
+        Point previous(from.x - originX, from.y - originY);
+        double lo = std::min(startAngle, endAngle);
+        double hi = std::max(startAngle, endAngle);
+        int vertices = 0;
+        for (double a = lo + ONE_DEGREE; a <= hi && vertices < MAX_PICTURE_VERTICES; a += ONE_DEGREE, vertices++) {
+            double r = calcRadius(a - startAngle);
+            Point vertex(toSingle(centre.x + r * std::cos(a)), toSingle(centre.y - r * std::sin(a)));
+            Point next(vertex.x - originX, vertex.y - originY);
+            Theme::Instance()->drawLine(surface, colour, previous, next);
+            previous = next;
+        }
+        makeKeyTransparent("Unable to set transparency on trackSpiral");
+        pictureBuiltFor(target);
+    }
+    if (surface) blitPicture(target, false, "TrackSpiral::draw - SDL_BlitSurface failed\n");
+}
+
+void TrackSpiral::load(xmlDocPtr doc, xmlNodePtr node)
+{
+    (void)doc;
+    if (!node || xmlStrcmp(node->name, reinterpret_cast<const xmlChar*>("spiral")) != 0)
+        Log::Instance()->die(1, SEV_ERROR, "Track Spiral: node trying to load is not spiral but %s\n",
+                             node ? reinterpret_cast<const char*>(node->name) : "");
+    if (!readPointAttribute(node, "startpos", &startPosition))
+        Log::Instance()->die(1, SEV_ERROR, "Track Spiral: Start position not found\n");
+    if (!readPointAttribute(node, "endpos", &endPosition))
+        Log::Instance()->die(1, SEV_ERROR, "Track Spiral: End position not found\n");
+    if (!readPointAttribute(node, "centre", &centre))
+        Log::Instance()->die(1, SEV_ERROR, "Track Spiral: Centre position not found\n");
+    xmlChar* text = getAttribute(node, "rotation");
+    if (!text) Log::Instance()->die(1, SEV_ERROR, "Track Spiral: Rotation not found\n");
+    if (!parseRotation(reinterpret_cast<const char*>(text), &rotation))
+        Log::Instance()->die(1, SEV_ERROR, "Track Spiral: Incorrect value [%s] for Rotation \n",
+                             reinterpret_cast<const char*>(text));
+    xmlFree(text);
+    discardPicture();
+    initialise();
+}
+
+void TrackSpiral::save(xmlDocPtr doc, xmlNodePtr parent)
+{
+    (void)doc;
+    xmlNodePtr node = addChildElement(parent, "spiral");
+    if (!node) Log::Instance()->die(1, SEV_ERROR, "Problem saving trackSpiral[Failed to create node]");
+    writePointAttribute(node, "startpos", startPosition);
+    writePointAttribute(node, "endpos", endPosition);
+    writePointAttribute(node, "centre", centre);
+    writeTextAttribute(node, "rotation", rotationName(rotation));
+}

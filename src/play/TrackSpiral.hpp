@@ -1,0 +1,77 @@
+#pragma once
+
+#include "play/TrackSection.hpp"
+
+// The most turns a spiral is given from its number of turns.
+const double MAX_SPIRAL_TURNS = 20.0;
+
+// A logarithmic spiral winding inward around its centre from its start point
+// to its end point: after travelling the angle phi from the start a point lies
+// at startRadius * e^(-0.1 |phi|) from the centre, so each turn shrinks the
+// distance to about 0.53 of what it was. Angles are mathematical and unwound
+// (they keep growing or shrinking past a full turn); a clockwise spiral's
+// angles are shifted down by 2pi. Its tolerance is 3 pixels either side.
+class TrackSpiral : public TrackSection {
+public:
+    TrackSpiral();
+    // The editor's form: the end point follows from the turns.
+    TrackSpiral(Point start, Point centre, double turns, Rotation rotation);
+    // The level file's form: the turns follow from the end point.
+    TrackSpiral(Point start, Point end, Point centre, Rotation rotation);
+
+    // Limits the turns to 0..20 (a negative or unreadable count gives 1)
+    // and places the end point that many turns in.
+    void calcEndPosFromTurns();
+    // Recomputes the angles, radii and turns from the three points.
+    void initialise();
+    // startRadius * e^(-0.1 |angle|).
+    double calcRadius(double angle) const;
+    // The winding search: the unwound angle, starting from `angle`, of the
+    // turn on which a point at `radius` from the centre lies. Steps whole
+    // turns inward while the point lies inside the boundary half a turn
+    // further on; never takes more steps than a spiral may have turns, plus
+    // one, so it ends whatever the numbers.
+    double adjustAngleFromRadius(double angle, double radius) const;
+
+    Point getCentrePosition() const { return centre; }
+    Rotation getRotation() const { return rotation; }
+    double getNumberOfTurns() const { return numberOfTurns; }
+    double getRadius() const { return startRadius; }
+    double getStartAngle() const { return startAngle; }
+    double getEndAngle() const { return endAngle; }
+    double getStartRadius() const { return startRadius; }
+    double getEndRadius() const { return endRadius; }
+    // The radius follows from the start and centre; setting it does nothing.
+    void setRadius(double r) { (void)r; }
+
+    // Start, centre, rotation and turns move the end point; the end point
+    // itself changes the turns.
+    void setStartPosition(Point p) override;
+    void setEndPosition(Point p) override;
+    void setCentrePosition(Point p);
+    void setRotation(Rotation r);
+    void setNumberOfTurns(double turns);
+
+    double move(Point* position, Direction direction, double distance) override;
+    void draw(SDL_Surface* target) override;
+    bool onTrack(Point p) override;
+    bool bulletInsertPosition(Point bullet, Point carriage) override;
+
+    // Reads a "spiral" element; every problem in it ends the program.
+    void load(xmlDocPtr doc, xmlNodePtr node) override;
+    // Adds a "spiral" element under `parent`.
+    void save(xmlDocPtr doc, xmlNodePtr parent) override;
+
+private:
+    // The unwound angle of a point: its mathematical angle (less 2pi for a
+    // clockwise spiral), wound onto its turn.
+    double unwoundAngle(Point p, double distance) const;
+
+    Point centre;
+    Rotation rotation;
+    double startAngle;
+    double endAngle;
+    double startRadius;
+    double endRadius;
+    double numberOfTurns;
+};
