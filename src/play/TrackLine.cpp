@@ -182,7 +182,18 @@ void TrackLine::draw(SDL_Surface* target)
             double bx = endPosition.x - offsetX;
             double by = endPosition.y - offsetY;
             bool far = std::max({std::fabs(ax), std::fabs(ay), std::fabs(bx), std::fabs(by)}) > LINE_CLIP_LIMIT;
-            if (!far || clipSegment(ax, ay, bx, by, -2.0, -2.0, srcRect.w + 2.0, srcRect.h + 2.0)) {
+            bool drawn = true;
+            if (far) {
+                const double x0 = -2.0, y0 = -2.0, x1 = srcRect.w + 2.0, y1 = srcRect.h + 2.0;
+                drawn = clipSegment(ax, ay, bx, by, x0, y0, x1, y1);
+                // Ends so far out that double loses whole pixels on them
+                // still have to land within the picture.
+                ax = std::clamp(ax, x0, x1);
+                ay = std::clamp(ay, y0, y1);
+                bx = std::clamp(bx, x0, x1);
+                by = std::clamp(by, y0, y1);
+            }
+            if (drawn) {
                 Theme::Instance()->drawLine(surface, colour, Point(toSingle(ax), toSingle(ay)),
                                             Point(toSingle(bx), toSingle(by)));
             }

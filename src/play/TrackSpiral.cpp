@@ -1,6 +1,7 @@
 #include "play/TrackSpiral.hpp"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 #include "app/General.hpp"
@@ -93,8 +94,16 @@ void TrackSpiral::calcEndPosFromTurns()
     double k = rotation == CLOCKWISE ? -TWO_PI : TWO_PI;
     endAngle = startAngle + k * numberOfTurns;
     double r = startRadius * std::exp(GROWTH * std::fabs(TWO_PI * numberOfTurns));
-    endPosition.x = toSingle(centre.x + r * std::cos(endAngle));
-    endPosition.y = toSingle(centre.y - r * std::sin(endAngle));
+    double x = centre.x + r * std::cos(endAngle);
+    double y = centre.y - r * std::sin(endAngle);
+    // A start too far from the centre to measure leaves no end to place: the
+    // spiral then ends where it starts rather than nowhere.
+    if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > FLT_MAX || std::fabs(y) > FLT_MAX) {
+        endPosition = startPosition;
+        return;
+    }
+    endPosition.x = toSingle(x);
+    endPosition.y = toSingle(y);
 }
 
 void TrackSpiral::initialise()

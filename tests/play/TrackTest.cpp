@@ -1,0 +1,287 @@
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "TestSupport.hpp"
+#include "app/General.hpp"
+#include "app/Log.hpp"
+#include "play/Carriage.hpp"
+#include "play/Track.hpp"
+#include "play/TrackArc.hpp"
+#include "play/TrackLine.hpp"
+#include "play/TrackSpiral.hpp"
+#include "play/XmlTestSupport.hpp"
+
+namespace {
+// Two lines end to end: (0, 0)-(10, 0) and (10, 0)-(20, 0).
+void twoLines(Track& track)
+{
+    track.appendSection(new TrackLine(Point(0, 0), Point(10, 0)));
+    track.appendSection(new TrackLine(Point(10, 0), Point(20, 0)));
+}
+
+// A line, an arc and a spiral, each starting where the last ends. The
+// spiral starts straight to the right of its centre.
+void mixedTrack(Track& track)
+{
+    track.appendSection(new TrackLine(Point(10, 200), Point(100, 200)));
+    track.appendSection(new TrackArc(Point(100, 200), Point(100, 120), 40.0, ANTICLOCKWISE));
+    track.appendSection(new TrackSpiral(Point(100, 120), Point(50, 120), 1.5, ANTICLOCKWISE));
+}
+
+class TrackTest : public TempDirTest {
+protected:
+    Point moved(Track& track, Point from, Direction direction, double distance, int* result)
+    {
+        Carriage carriage(RED);
+        carriage.bubble->setPosition(from);
+        *result = track.move(&carriage, direction, distance);
+        return carriage.bubble->getPosition();
+    }
+    std::string log() { return fileExist("log.txt") ? readFile("log.txt") : std::string(); }
+};
+}
+
+TEST_F(TrackTest, CarriesACarriageAcrossSectionsWithItsThreeResults)
+{
+    Track track;
+    twoLines(track);
+    struct Case { Point from; Direction direction; double distance; int result; Point expected; };
+    const Case cases[] = {
+        {Point(8, 0), FORWARDS, 5, TRACK_MOVED, Point(13, 0)},
+        {Point(8, 0), FORWARDS, 15, TRACK_END_REACHED, Point(8, 0)},
+        {Point(2, 0), BACKWARDS, 5, TRACK_START_REACHED, Point(2, 0)},
+        {Point(18, 0), BACKWARDS, 10, TRACK_MOVED, Point(8, 0)},
+        {Point(8, 0), FORWARDS, 12, TRACK_MOVED, Point(20, 0)},      // exactly to the end
+        {Point(10, 0), FORWARDS, 1, TRACK_MOVED, Point(11, 0)},      // junction: the second line
+        {Point(10, 0), BACKWARDS, 1, TRACK_MOVED, Point(9, 0)},      // junction: the first line
+        {Point(8, 0), FORWARDS, 0, TRACK_MOVED, Point(8, 0)},
+        {Point(8, 0), FORWARDS, -3, TRACK_MOVED, Point(8, 0)},
+        {Point(8, 0), FORWARDS, NAN, TRACK_MOVED, Point(8, 0)},
+        {Point(8, 0), FORWARDS, INFINITY, TRACK_END_REACHED, Point(8, 0)},
+    };
+    for (const Case& c : cases) {
+        int result = -1;
+        Point p = moved(track, c.from, c.direction, c.distance, &result);
+        EXPECT_EQ(result, c.result) << c.from.x << " by " << c.distance;
+        EXPECT_NEAR(p.x, c.expected.x, 1e-5) << c.from.x << " by " << c.distance;
+        EXPECT_NEAR(p.y, c.expected.y, 1e-5) << c.from.x << " by " << c.distance;
+    }
+    EXPECT_EQ(log().find("Moving Carriage Failed"), std::string::npos);
+}
+
+TEST_F(TrackTest, PositionNoSectionHoldsStaysAndIsLogged)
+{
+    Track track;
+    twoLines(track);
+    int result = -1;
+    Point p = moved(track, Point(5, 50), FORWARDS, 5, &result);
+    EXPECT_EQ(result, TRACK_MOVED);
+    EXPECT_EQ(p.x, 5.0f);
+    EXPECT_EQ(p.y, 50.0f);
+    EXPECT_NE(log().find("Moving Carriage Failed, Couldn't find which track carriage is on, position "
+                         "(5.000000, 50.000000)"),
+              std::string::npos);
+
+    Track empty;
+    p = moved(empty, Point(1, 2), BACKWARDS, 5, &result);
+    EXPECT_EQ(result, TRACK_MOVED);
+    EXPECT_EQ(p.x, 1.0f);
+    EXPECT_EQ(empty.getTrackStartPosition().x, 0.0f);
+    EXPECT_EQ(empty.getTrackStartPosition().y, 0.0f);
+    EXPECT_FALSE(empty.bulletInsertPosition(Point(0, 0), Point(1, 2)));
+    EXPECT_EQ(empty.move(static_cast<Carriage*>(nullptr), FORWARDS, 1.0), TRACK_MOVED);
+}
+
+TEST_F(TrackTest, GapStopsTheCarriageAtTheEndOfTheSectionBeforeIt)
+{
+    Track track;
+    track.appendSection(new TrackLine(Point(0, 0), Point(10, 0)));
+    track.appendSection(new TrackLine(Point(20, 5), Point(30, 5)));
+    int result = -1;
+    Point p = moved(track, Point(8, 0), FORWARDS, 5, &result);
+    EXPECT_EQ(result, TRACK_MOVED);
+    EXPECT_EQ(p.x, 10.0f);
+    EXPECT_EQ(p.y, 0.0f);
+    // And there it stays, frame after frame.
+    p = moved(track, p, FORWARDS, 5, &result);
+    EXPECT_EQ(result, TRACK_MOVED);
+    EXPECT_EQ(p.x, 10.0f);
+}
+
+TEST_F(TrackTest, WalksTheWholeOfAMixedTrackBothWays)
+{
+    Track track;
+    mixedTrack(track);
+    Carriage carriage(BLUE);
+    carriage.bubble->setPosition(track.getTrackStartPosition());
+    int steps = 0;
+    int result = TRACK_MOVED;
+    while (result == TRACK_MOVED && steps < 10000) {
+        result = track.move(&carriage, FORWARDS, 3.0);
+        steps++;
+    }
+    EXPECT_EQ(result, TRACK_END_REACHED);
+    EXPECT_GT(steps, 100);
+    EXPECT_LT(steps, 1000);
+    Point end = carriage.bubble->getPosition();
+    // The move that ran off the end left the carriage one step before it.
+    EXPECT_NEAR(end.x, 50 - 50 * std::exp(-0.3 * M_PI), 3.0);
+    EXPECT_NEAR(end.y, 120.0, 3.0);
+
+    int back = 0;
+    result = TRACK_MOVED;
+    while (result == TRACK_MOVED && back < 10000) {
+        result = track.move(&carriage, BACKWARDS, 3.0);
+        back++;
+    }
+    EXPECT_EQ(result, TRACK_START_REACHED);
+    EXPECT_NEAR(back, steps, 20);
+    EXPECT_NEAR(carriage.bubble->getPosition().x, 10.0, 3.0);
+    EXPECT_EQ(log().find("Moving Carriage Failed"), std::string::npos);
+}
+
+TEST_F(TrackTest, BulletSideIsAskedOfTheSectionHoldingTheCarriage)
+{
+    Track track;
+    track.appendSection(new TrackLine(Point(0, 10), Point(50, 10)));
+    track.appendSection(new TrackLine(Point(50, 10), Point(0, 10)));
+    // Both lines hold (25, 10); the last one answers, and it runs left.
+    EXPECT_FALSE(track.bulletInsertPosition(Point(20, 14), Point(25, 10)));
+    EXPECT_TRUE(track.bulletInsertPosition(Point(30, 6), Point(25, 10)));
+
+    Track right;
+    right.appendSection(new TrackLine(Point(0, 10), Point(50, 10)));
+    EXPECT_TRUE(right.bulletInsertPosition(Point(20, 14), Point(25, 10)));
+    EXPECT_FALSE(right.bulletInsertPosition(Point(20, 14), Point(25, 30)));
+}
+
+TEST_F(TrackTest, LoadsTheSectionsInOrderSkippingOtherNodes)
+{
+    XmlText xml("<train><track>"
+                "<!-- the way out of the station -->"
+                "<line startpos=\"5,200\" endpos=\"100,200\"/>"
+                "<bridge startpos=\"1,1\"/>"
+                "<arc startpos=\"100,200\" endpos=\"100,120\" centre=\"100,160\" rotation=\"anticlockwise\"/>"
+                "<spiral startpos=\"100,120\" endpos=\"160,99\" centre=\"160,120\" rotation=\"clockwise\"/>"
+                "</track></train>");
+    Track track;
+    track.load(xml.doc(), xml.firstChild());
+    ASSERT_EQ(track.getSectionCount(), 3);
+    EXPECT_EQ(track.getTrackStartPosition().x, 5.0f);
+    EXPECT_EQ(track.getTrackStartPosition().y, 200.0f);
+    DListIterator<TrackSection*> it = track.getSections().getIterator();
+    EXPECT_EQ(it.item()->getSectionType(), SECTION_LINE);
+    it.forth();
+    EXPECT_EQ(it.item()->getSectionType(), SECTION_ARC);
+    it.forth();
+    EXPECT_EQ(it.item()->getSectionType(), SECTION_SPIRAL);
+    EXPECT_EQ(it.item()->getColour(), DEFAULT_SECTION_COLOUR);
+}
+
+TEST_F(TrackTest, TrackWithoutSectionsEndsTheProgram)
+{
+    const char* cases[] = {
+        "<train><track/></train>",
+        "<train><track><!-- nothing --></track></train>",
+        "<train><track><bridge/><tunnel startpos=\"1,2\"/></track></train>",
+        "<train><track>text only</track></train>",
+    };
+    for (const char* text : cases) {
+        XmlText xml(text);
+        Track track;
+        EXPECT_DIES_WITH(track.load(xml.doc(), xml.firstChild()), 1,
+                         "Track: Need at least one track section for a track");
+    }
+}
+
+TEST_F(TrackTest, BrokenSectionEndsTheProgramWithItsOwnMessage)
+{
+    XmlText xml("<train><track><line startpos=\"1,2\" endpos=\"3,4\"/><arc startpos=\"1,2\"/></track></train>");
+    Track track;
+    EXPECT_DIES_WITH(track.load(xml.doc(), xml.firstChild()), 1, "Track Arc: End position not found");
+}
+
+TEST_F(TrackTest, RoundTripThroughAFile)
+{
+    Track original;
+    mixedTrack(original);
+
+    // Written as the level editor writes a track: each section its element.
+    xmlDocPtr doc = xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
+    xmlNodePtr level = xmlNewNode(nullptr, reinterpret_cast<const xmlChar*>("level"));
+    xmlDocSetRootElement(doc, level);
+    xmlNodePtr trackNode = xmlNewChild(level, nullptr, reinterpret_cast<const xmlChar*>("track"), nullptr);
+    DListIterator<TrackSection*> it = original.getSections().getIterator();
+    for (it.start(); it.valid(); it.forth()) it.item()->save(doc, trackNode);
+    ASSERT_TRUE(saveXMLDocumentAtomic(doc, "level.xml"));
+    xmlFreeDoc(doc);
+
+    std::string text = readFile("level.xml");
+    EXPECT_NE(text.find("<line startpos=\"10,200\" endpos=\"100,200\"/>"), std::string::npos) << text;
+    EXPECT_NE(text.find("rotation=\"anticlockwise\""), std::string::npos) << text;
+    EXPECT_NE(text.find("<spiral startpos=\"100,120\""), std::string::npos) << text;
+
+    xmlDocPtr reread = loadXMLDocument("level.xml");
+    ASSERT_NE(reread, nullptr);
+    ASSERT_TRUE(checkRootNode(reread, "level"));
+    xmlNodePtr readTrack = xmlDocGetRootElement(reread)->children;
+    Track loaded;
+    loaded.load(reread, readTrack);
+    xmlFreeDoc(reread);
+
+    ASSERT_EQ(loaded.getSectionCount(), original.getSectionCount());
+    DListIterator<TrackSection*> a = original.getSections().getIterator();
+    DListIterator<TrackSection*> b = loaded.getSections().getIterator();
+    for (; a.valid() && b.valid(); a.forth(), b.forth()) {
+        EXPECT_EQ(a.item()->getSectionType(), b.item()->getSectionType());
+        // Points are written truncated to whole pixels.
+        EXPECT_EQ(b.item()->getStartPosition().x, std::trunc(a.item()->getStartPosition().x));
+        EXPECT_EQ(b.item()->getStartPosition().y, std::trunc(a.item()->getStartPosition().y));
+        EXPECT_EQ(b.item()->getEndPosition().x, std::trunc(a.item()->getEndPosition().x));
+        EXPECT_EQ(b.item()->getEndPosition().y, std::trunc(a.item()->getEndPosition().y));
+    }
+    TrackSpiral* spiral = static_cast<TrackSpiral*>(loaded.getSections().tail->data);
+    EXPECT_NEAR(spiral->getNumberOfTurns(), 1.5, 0.01);
+    EXPECT_EQ(spiral->getRotation(), ANTICLOCKWISE);
+
+    // The track read back still carries a carriage from end to end.
+    Carriage carriage(GREEN);
+    carriage.bubble->setPosition(loaded.getTrackStartPosition());
+    int result = TRACK_MOVED;
+    for (int steps = 0; result == TRACK_MOVED && steps < 10000; steps++) result = loaded.move(&carriage, FORWARDS, 3.0);
+    EXPECT_EQ(result, TRACK_END_REACHED);
+    EXPECT_EQ(log().find("Moving Carriage Failed"), std::string::npos);
+}
+
+class TrackDrawTest : public SdlTest {};
+
+TEST_F(TrackDrawTest, ColourAttributePaintsEverySection)
+{
+    struct Case { const char* colour; bool applies; Uint8 r, g, b; };
+    const Case cases[] = {
+        {"#FF0000", true, 255, 0, 0},
+        {"#00ff00", true, 0, 255, 0},
+        {"red", false, 0, 0, 0},
+        {"#F00", false, 0, 0, 0},
+        {"00ff00", false, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        std::string text = std::string("<train><track colour=\"") + c.colour +
+                           "\"><line startpos=\"10,10\" endpos=\"50,10\"/>"
+                           "<arc startpos=\"50,10\" endpos=\"50,30\" centre=\"50,20\" rotation=\"clockwise\"/>"
+                           "</track></train>";
+        XmlText xml(text);
+        Track track;
+        track.load(xml.doc(), xml.firstChild());
+        Uint32 expected = c.applies ? SDL_MapRGB(surface->format, c.r, c.g, c.b) : DEFAULT_SECTION_COLOUR;
+        for (DListIterator<TrackSection*> it = track.getSections().getIterator(); it.valid(); it.forth())
+            EXPECT_EQ(it.item()->getColour(), expected) << c.colour;
+
+        SDL_FillRect(surface, nullptr, 0);
+        track.draw(surface);
+        EXPECT_EQ(getPixel(surface, 10, 10), expected) << c.colour;
+        EXPECT_EQ(getPixel(surface, 60, 20), expected) << c.colour;
+        EXPECT_EQ(getPixel(surface, 30, 20), 0u) << c.colour;
+    }
+}
