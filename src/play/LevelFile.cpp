@@ -132,6 +132,25 @@ bool readTextAttribute(xmlNodePtr node, const char* name, char* buffer, size_t s
     });
 }
 
+namespace {
+xmlNodePtr findElement(xmlNodePtr from, const char* name)
+{
+    for (xmlNodePtr n = from; n; n = n->next)
+        if (n->type == XML_ELEMENT_NODE && xmlStrcmp(n->name, reinterpret_cast<const xmlChar*>(name)) == 0) return n;
+    return nullptr;
+}
+}
+
+xmlNodePtr firstChildElement(xmlNodePtr node, const char* name)
+{
+    return node ? findElement(node->children, name) : nullptr;
+}
+
+xmlNodePtr nextSiblingElement(xmlNodePtr node, const char* name)
+{
+    return node ? findElement(node->next, name) : nullptr;
+}
+
 int truncateToInt(double value)
 {
     if (std::isnan(value)) return 0;

@@ -54,6 +54,12 @@ bool readTextAttribute(xmlNodePtr node, const char* name, char* buffer, size_t s
 // range, 0 for not-a-number.
 int truncateToInt(double value);
 
+// Element walks ("a cannon looks through its children for the first one
+// named bullets"): the first element child of `node` named `name`, and the
+// next element sibling of `node` with the same name; null when there is none.
+xmlNodePtr firstChildElement(xmlNodePtr node, const char* name);
+xmlNodePtr nextSiblingElement(xmlNodePtr node, const char* name);
+
 // Writers: points "%d,%d" (truncated toward zero), integers "%d", reals
 // "%.2f", colours "#%02X%02X%02X". Each returns the new attribute, null when
 // libxml2 could not add it.

@@ -192,7 +192,7 @@ void TrackArc::draw(SDL_Surface* target)
 {
     if (!target) return;
     if (needsPicture(target)) {
-        discardPicture();
+        freePicture();
         if (!(radius <= MAX_PICTURE_RADIUS)) {
             Log::Instance()->log(SEV_WARNING, SEV_WARNING, "TrackArc: radius %f too large to draw", radius);
             pictureBuiltFor(target);

@@ -147,7 +147,7 @@ void TrackLine::draw(SDL_Surface* target)
 {
     if (!target) return;
     if (needsPicture(target)) {
-        discardPicture();
+        freePicture();
         double w = std::trunc(std::fabs(static_cast<double>(startPosition.x) - endPosition.x));
         double h = std::trunc(std::fabs(static_cast<double>(startPosition.y) - endPosition.y));
         double x = std::trunc(std::min(startPosition.x, endPosition.x));

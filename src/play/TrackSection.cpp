@@ -43,11 +43,16 @@ void TrackSection::setColour(Uint32 c)
 
 void TrackSection::discardPicture()
 {
+    freePicture();
+    pictureFailureLogged = false;
+}
+
+void TrackSection::freePicture()
+{
     if (surface) SDL_FreeSurface(surface);
     surface = nullptr;
     pictureTargetW = 0;
     pictureTargetH = 0;
-    pictureFailureLogged = false;
 }
 
 double TrackSection::distanceBetween(Point a, Point b)

@@ -82,6 +82,9 @@ protected:
     // Whether the picture must be (re)built for this target: none yet, or
     // built for a target of another size.
     bool needsPicture(SDL_Surface* target) const;
+    // Frees the picture before it is built again (a failure already logged
+    // stays logged).
+    void freePicture();
     // Records that a picture (or the finding that nothing is visible) now
     // stands for this target.
     void pictureBuiltFor(SDL_Surface* target);

@@ -218,7 +218,7 @@ void TrackSpiral::draw(SDL_Surface* target)
 {
     if (!target) return;
     if (needsPicture(target)) {
-        discardPicture();
+        freePicture();
         if (!(startRadius <= MAX_PICTURE_RADIUS)) {
             Log::Instance()->log(SEV_WARNING, SEV_WARNING, "TrackSpiral: radius %f too large to draw", startRadius);
             pictureBuiltFor(target);

@@ -205,3 +205,23 @@ TEST(LevelFileWriting, AttributesInTheirWrittenForms)
     EXPECT_EQ(addChildElement(nullptr, "cannon"), nullptr);
     EXPECT_EQ(writeIntAttribute(nullptr, "number", 1), nullptr);
 }
+
+TEST(LevelFileElements, WalkChildrenByName)
+{
+    XmlText xml("<carriages><!-- c --><carriage type=\"red\"/>text<other/><carriage type=\"blue\"/>"
+                "<group><carriage type=\"green\"/></group></carriages>");
+    xmlNodePtr first = firstChildElement(xml.root(), "carriage");
+    ASSERT_NE(first, nullptr);
+    char type[16];
+    ASSERT_TRUE(readTextAttribute(first, "type", type, sizeof(type)));
+    EXPECT_STREQ(type, "red");
+    xmlNodePtr second = nextSiblingElement(first, "carriage");
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(readTextAttribute(second, "type", type, sizeof(type)));
+    EXPECT_STREQ(type, "blue");
+    // Only direct children count.
+    EXPECT_EQ(nextSiblingElement(second, "carriage"), nullptr);
+    EXPECT_EQ(firstChildElement(xml.root(), "bullets"), nullptr);
+    EXPECT_EQ(firstChildElement(nullptr, "carriage"), nullptr);
+    EXPECT_EQ(nextSiblingElement(nullptr, "carriage"), nullptr);
+}
