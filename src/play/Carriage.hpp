@@ -1,21 +1,34 @@
 #pragma once
 
+#include <SDL/SDL.h>
+
+#include "app/General.hpp"
+#include "app/Geometry.hpp"
 #include "play/Bubble.hpp"
 
 enum CarriageState { CARRIAGE_ON_TRACK = 0, CARRIAGE_IN_STATION = 2 };
 
-// One place in a train. Owns its bubble; the train writes `state` directly.
-// (Only what the tracks need so far.)
+// One place in a train. Owns its bubble. The train writes `state` directly.
 class Carriage {
 public:
-    explicit Carriage(Colour c) : bubble(new Bubble(c)), state(CARRIAGE_IN_STATION) {}
-    ~Carriage()
-    {
-        delete bubble;
-        bubble = nullptr;
-    }
+    explicit Carriage(Colour c);
+    explicit Carriage(SFX s);
+    // A copy of every field of *b, with its speed timer started: how a fired
+    // bubble becomes part of a train. *b is left untouched.
+    explicit Carriage(Bubble* b);
+    ~Carriage();
     Carriage(const Carriage&) = delete;
     Carriage& operator=(const Carriage&) = delete;
+
+    Bubble* getBubble() { return bubble; }
+    int getState() const { return state; }
+    void setState(int s) { state = s; }
+
+    void draw(SDL_Surface* surface);
+    void draw(SDL_Surface* surface, Point p);
+    void animate();
+    // Centres at most one bubble diameter apart.
+    bool checkCollision(Point p);
 
     Bubble* bubble;
     int state;

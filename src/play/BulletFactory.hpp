@@ -1,0 +1,40 @@
+#pragma once
+
+#include <libxml/tree.h>
+
+#include "app/General.hpp"
+
+class Bullet;
+
+// Hands out a cannon's bubbles from counts of colours and special kinds,
+// preferring colours still on the trains.
+class BulletFactory {
+public:
+    // Entries 0 to 4 are the colours, 5 + SFX the special kinds.
+    static const int NUM_COUNTS = NUM_COLOURS + NUM_SFX;
+    static const int UNLIMITED = -1;
+
+    BulletFactory();
+    virtual ~BulletFactory() {}
+
+    // The first n colours without limit, nothing else.
+    void resetFactory(int n);
+    // Reads a "bullets" element.
+    virtual void load(xmlDocPtr document, xmlNodePtr bullets);
+    void removeColor(int colour);
+    // A new bullet owned by the caller; null when every count is used up.
+    Bullet* popBullet();
+
+    int getColourNumber() const { return colourNumber; }
+    int getCount(int index) const { return counts[index]; }
+    // For tests: the direction of the next scan.
+    static short getIncDec() { return incDec; }
+    static void setIncDec(short d) { incDec = d; }
+
+private:
+    bool acceptable(int index, bool useColourFlags) const;
+
+    int colourNumber;
+    int counts[NUM_COUNTS];
+    static short incDec;
+};

@@ -1,0 +1,179 @@
+#include "play/Cannon.hpp"
+
+#include <cmath>
+
+#include "app/Clock.hpp"
+#include "app/Log.hpp"
+#include "play/Bubble.hpp"
+#include "play/Bullet.hpp"
+#include "play/BulletFactory.hpp"
+#include "play/LevelFile.hpp"
+#include "theme/Theme.hpp"
+
+namespace {
+
+const Point DEFAULT_POSITION(160.0f, 230.0f);
+const int DEFAULT_BULLET_SPEED = 8;
+const unsigned DEFAULT_BULLET_RATE = 500;
+const int DEFAULT_COLOURS = 3;
+const double ROTATION_STEP = M_PI / 60.0;
+const double MAX_ANGLE = M_PI / 2.0;
+const double MUZZLE_DISTANCE = 18.0;
+// The waiting bullet sits beside the cannon at a fixed height.
+const float NEXT_BULLET_OFFSET = 16.0f;
+const float NEXT_BULLET_Y = 234.0f;
+
+} // namespace
+
+Cannon::Cannon()
+    : angle(0.0f), position(DEFAULT_POSITION), bulletSpeed(0), bulletRate(0), lastShot(0),
+      factory(new BulletFactory()), loadedBullet(nullptr), nextBullet(nullptr), canSwap(false)
+{
+}
+
+Cannon::Cannon(Point p)
+    : angle(0.0f), position(p), bulletSpeed(DEFAULT_BULLET_SPEED), bulletRate(DEFAULT_BULLET_RATE), lastShot(0),
+      factory(new BulletFactory()), loadedBullet(nullptr), nextBullet(nullptr), canSwap(true)
+{
+    factory->resetFactory(DEFAULT_COLOURS);
+    loadedBullet = factory->popBullet();
+    nextBullet = factory->popBullet();
+}
+
+Cannon::~Cannon()
+{
+    delete factory;
+    factory = nullptr;
+    delete loadedBullet;
+    loadedBullet = nullptr;
+    delete nextBullet;
+    nextBullet = nullptr;
+}
+
+void Cannon::load(xmlDocPtr document, xmlNodePtr node)
+{
+    if (xmlStrcmp(node->name, BAD_CAST "cannon") != 0)
+        Log::Instance()->die(1, SEV_ERROR, "Cannon: node trying to load is not cannon but %s\n",
+                             reinterpret_cast<const char*>(node->name));
+
+    if (!hasAttribute(node, "pos")) Log::Instance()->die(1, SEV_ERROR, "Cannon: position not found\n");
+    position = DEFAULT_POSITION;
+    readPointAttribute(node, "pos", &position);
+
+    if (!readIntAttribute(node, "bulletspeed", &bulletSpeed)) {
+        bulletSpeed = DEFAULT_BULLET_SPEED;
+        Log::Instance()->log(SEV_WARNING, SEV_WARNING, "Cannon: bulletspeed found but not correct defaulting to %d",
+                             bulletSpeed);
+    }
+    int rate = 0;
+    if (readIntAttribute(node, "bulletreloadtime", &rate)) {
+        bulletRate = static_cast<unsigned>(rate);
+    } else {
+        bulletRate = DEFAULT_BULLET_RATE;
+        Log::Instance()->log(SEV_WARNING, SEV_WARNING, "Cannon: bulletrate found but not correct defaulting to %d",
+                             static_cast<int>(bulletRate));
+    }
+
+    xmlNodePtr bullets = firstChildElement(node, "bullets");
+    if (bullets) factory->load(document, bullets);
+
+    delete loadedBullet;
+    delete nextBullet;
+    loadedBullet = factory->popBullet();
+    nextBullet = factory->popBullet();
+    placeBullets();
+    canSwap = true;
+}
+
+Point Cannon::muzzlePosition() const
+{
+    return Point(toSingle(position.x - MUZZLE_DISTANCE * std::sin(angle)),
+                 toSingle(position.y - MUZZLE_DISTANCE * std::cos(angle)));
+}
+
+Point Cannon::nextBulletPosition() const
+{
+    return Point(position.x + NEXT_BULLET_OFFSET, NEXT_BULLET_Y);
+}
+
+void Cannon::placeBullets()
+{
+    if (loadedBullet) loadedBullet->setPosition(muzzlePosition());
+    if (nextBullet) nextBullet->setPosition(nextBulletPosition());
+}
+
+void Cannon::rotateTo(double newAngle, double limit)
+{
+    if (std::fabs(newAngle) > MAX_ANGLE) {
+        angle = static_cast<float>(limit);
+    } else {
+        angle = static_cast<float>(newAngle);
+        Theme::Instance()->playSound(SND_CANNONMOVE);
+    }
+    if (loadedBullet) loadedBullet->setPosition(muzzlePosition());
+}
+
+void Cannon::rotateLeft()
+{
+    rotateTo(static_cast<double>(angle) + ROTATION_STEP, MAX_ANGLE);
+}
+
+void Cannon::rotateRight()
+{
+    rotateTo(static_cast<double>(angle) - ROTATION_STEP, -MAX_ANGLE);
+}
+
+Bullet* Cannon::fireBullet()
+{
+    lastShot = getTicks();
+    Bullet* fired = loadedBullet;
+    loadedBullet = nullptr;
+    if (!fired) return nullptr;
+    Velocity v;
+    v.speed = static_cast<double>(static_cast<unsigned>(bulletSpeed));
+    v.angle = static_cast<double>(angle) + M_PI / 2.0;
+    v.x = std::cos(v.angle) * v.speed;
+    v.y = std::sin(v.angle) * v.speed;
+    fired->setVelocity(v);
+    Theme::Instance()->playSound(SND_FIREBULLET);
+    return fired;
+}
+
+void Cannon::doBulletSwap()
+{
+    if (!canSwap || !loadedBullet || !nextBullet) return;
+    Bullet* swapped = loadedBullet;
+    loadedBullet = nextBullet;
+    nextBullet = swapped;
+    placeBullets();
+    canSwap = false;
+    Theme::Instance()->playSound(SND_CANNONRELOAD);
+}
+
+void Cannon::animate(LevelState state)
+{
+    if (state != LEVEL_PLAYING) return;
+    if (!loadedBullet && getTicks() - lastShot > bulletRate) {
+        // A factory that had nothing to give may have something now that
+        // the colours on the trains have changed.
+        if (!nextBullet) nextBullet = factory->popBullet();
+        if (nextBullet) {
+            loadedBullet = nextBullet;
+            nextBullet = factory->popBullet();
+            placeBullets();
+            canSwap = true;
+            Theme::Instance()->playSound(SND_CANNONRELOAD);
+        }
+    }
+    if (loadedBullet) loadedBullet->animate();
+    if (nextBullet) nextBullet->animate();
+}
+
+void Cannon::draw(SDL_Surface* surface)
+{
+    Log::Instance()->log(SEV_WARNING, SEV_TRACE, "Cannon::draw");
+    if (nextBullet) nextBullet->draw(surface);
+    if (loadedBullet) loadedBullet->draw(surface);
+    Theme::Instance()->drawOffsetSurface(GFX_CANNON, position, angle, 50, 80);
+    Log::Instance()->log(SEV_WARNING, SEV_TRACE, "Cannon::finsihed draw");
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <SDL/SDL.h>
+
+#include "app/General.hpp"
+#include "app/Geometry.hpp"
+#include "app/ILoadSave.hpp"
+
+class Bullet;
+class BulletFactory;
+
+// The player's gun: turns, holds a loaded bullet at its muzzle and the next
+// one beside it, fires, reloads after a fixed time and allows one swap per
+// reload. Owns its factory and the two bullets it holds; a fired bullet
+// belongs to the caller.
+class Cannon : public ILoadSave {
+public:
+    Cannon();
+    explicit Cannon(Point p);
+    ~Cannon() override;
+    Cannon(const Cannon&) = delete;
+    Cannon& operator=(const Cannon&) = delete;
+
+    // Reads a "cannon" element and loads the first two bullets.
+    void load(xmlDocPtr document, xmlNodePtr node) override;
+    using ILoadSave::load;
+
+    float getAngle() const { return angle; }
+    Point getPosition() const { return position; }
+    void setBulletRate(unsigned rate) { bulletRate = rate; }
+    void setBulletSpeed(unsigned s) { bulletSpeed = static_cast<int>(s); }
+    int getBulletSpeed() const { return bulletSpeed; }
+    unsigned getBulletRate() const { return bulletRate; }
+    // The loaded bullet (null while reloading).
+    Bullet* peakNextBullet() { return loadedBullet; }
+    // The bullet waiting beside the cannon.
+    Bullet* peakWaitingBullet() { return nextBullet; }
+    BulletFactory* getFactory() { return factory; }
+    bool canFireBullet() const { return loadedBullet != nullptr; }
+    bool canBulletSwap() const { return canSwap; }
+
+    // One step of 3 degrees; the angle stays within a quarter turn of upright.
+    void rotateLeft();
+    void rotateRight();
+    // The caller checks canFireBullet() first and owns the result.
+    Bullet* fireBullet();
+    void doBulletSwap();
+    // Reloads and animates the bullets, only while the level is playing.
+    void animate(LevelState state);
+    void draw(SDL_Surface* surface);
+
+    // Where the loaded and the waiting bullet sit.
+    Point muzzlePosition() const;
+    Point nextBulletPosition() const;
+
+private:
+    void rotateTo(double newAngle, double limit);
+    void placeBullets();
+
+    float angle;
+    Point position;
+    int bulletSpeed;
+    unsigned bulletRate;
+    Uint32 lastShot;
+    BulletFactory* factory;
+    Bullet* loadedBullet;
+    Bullet* nextBullet;
+    bool canSwap;
+};

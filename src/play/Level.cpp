@@ -1,0 +1,244 @@
+#include "play/Level.hpp"
+
+#include <libxml/xpath.h>
+
+#include "app/GP2X.hpp"
+#include "app/Log.hpp"
+#include "app/Options.hpp"
+#include "play/Bubble.hpp"
+#include "play/Bullet.hpp"
+#include "play/Cannon.hpp"
+#include "play/LevelTimer.hpp"
+#include "play/TrainStation.hpp"
+#include "play/Train.hpp"
+#include "theme/Theme.hpp"
+
+namespace {
+
+const float HUD_HEIGHT = 14.0f;
+
+template <class T>
+void deleteValues(List<T*>& list)
+{
+    for (DListNode<T*>* n = list.head; n; n = n->next) delete n->data;
+    list.clear();
+}
+
+} // namespace
+
+Level::Level(SDL_Surface* screen)
+    : IWidget(), number(0), state(LEVEL_READY), surface(screen), theme(Theme::Instance()), stations(),
+      stationIter(&stations, nullptr), bullets(), bulletIter(&bullets, nullptr), cannons(),
+      cannonIter(&cannons, nullptr), cannonLeftKey(static_cast<SDLKey>(Options::Instance()->getCannonLeftKey())),
+      cannonRightKey(static_cast<SDLKey>(Options::Instance()->getCannonRightKey())),
+      fireKey(static_cast<SDLKey>(Options::Instance()->getFireKey())),
+      swapKey(static_cast<SDLKey>(Options::Instance()->getSwapKey())), shotsFired(0)
+{
+    Log::Instance()->log(SEV_WARNING, SEV_TRACE, "Level::constructor");
+    active = true;
+    Log::Instance()->log(SEV_WARNING, SEV_TRACE, "Level::constructor end");
+}
+
+Level::~Level()
+{
+    deleteAll();
+}
+
+void Level::deleteAll()
+{
+    deleteValues(cannons);
+    deleteValues(stations);
+    deleteValues(bullets);
+}
+
+void Level::initialise()
+{
+    deleteAll();
+    state = LEVEL_READY;
+    number = 0;
+    shotsFired = 0;
+}
+
+void Level::load(const char* path, const char* file)
+{
+    Log::Instance()->log(SEV_WARNING, SEV_TRACE, "Level:: load filename");
+    initialise();
+    char filename[TEXT_BUFFER_SIZE];
+    mergeFilename(path, file, filename);
+    xmlDocPtr document = loadXMLDocument(filename);
+    if (!checkRootNode(document, "level")) {
+        if (document) xmlFreeDoc(document);
+        Log::Instance()->die(1, SEV_ERROR, "Level load failed loading file %s%s [root node not level]", path, file);
+    }
+    load(document, xmlDocGetRootElement(document));
+    xmlFreeDoc(document);
+    theme->playThemeMusic();
+    Log::Instance()->log(SEV_WARNING, SEV_TRACE, "Level:: Finsihed load filename");
+}
+
+void Level::load(xmlDocPtr document, xmlNodePtr level)
+{
+    Log::Instance()->log(SEV_WARNING, SEV_TRACE, "Level:: load node");
+    // The first bullets are chosen while loading: flags left over from the
+    // previous level must not steer them.
+    bubColorsSetup = false;
+    loadCannons(document, level);
+    loadTrainstations(document, level);
+    Log::Instance()->log(SEV_WARNING, SEV_TRACE, "Level:: Finsihed load node");
+}
+
+void Level::loadCannons(xmlDocPtr document, xmlNodePtr level)
+{
+    Log::Instance()->log(SEV_WARNING, SEV_TRACE, "Level:: loadCannons");
+    xmlXPathObjectPtr result = searchDocXpath(document, level, "cannons/cannon");
+    int found = xpathNodeCount(result);
+    for (int i = 0; i < found; i++) {
+        xmlNodePtr node = result->nodesetval->nodeTab[i];
+        if (node->type != XML_ELEMENT_NODE) continue;
+        Cannon* cannon = new Cannon();
+        cannons.append(cannon);
+        cannon->load(document, node);
+    }
+    if (result) xmlXPathFreeObject(result);
+    if (cannons.count == 0) Log::Instance()->die(1, SEV_ERROR, "Level: Need at least one cannon to play a level\n");
+}
+
+void Level::loadTrainstations(xmlDocPtr document, xmlNodePtr level)
+{
+    Log::Instance()->log(SEV_WARNING, SEV_TRACE, "Level:: loadTrainStations");
+    xmlXPathObjectPtr result = searchDocXpath(document, level, "trainstations/train");
+    int found = xpathNodeCount(result);
+    for (int i = 0; i < found; i++) {
+        xmlNodePtr node = result->nodesetval->nodeTab[i];
+        if (node->type != XML_ELEMENT_NODE) continue;
+        TrainStation* station = new TrainStation();
+        stations.append(station);
+        station->load(document, node);
+    }
+    if (result) xmlXPathFreeObject(result);
+    if (stations.count == 0)
+        Log::Instance()->die(1, SEV_ERROR, "Level: Need at least one train station to play a level\n");
+}
+
+void Level::startLevel()
+{
+    state = LEVEL_PLAYING;
+    LevelTimer::Instance()->reset();
+}
+
+void Level::bulletFired(Bullet* bullet)
+{
+    bullets.append(bullet);
+    shotsFired++;
+}
+
+bool Level::keyHeld(SDLKey key) const
+{
+    return key >= 0 && key < GP2X_KEYSTATE_SIZE && keyStates[key] != 0;
+}
+
+bool Level::pollKeyStates()
+{
+    if (!active) return true;
+    if (!keyStates) {
+        Log::Instance()->log(SEV_WARNING, SEV_WARNING, "KeyStates NULL");
+        return false;
+    }
+    if (state != LEVEL_PLAYING) return false;
+    for (cannonIter.start(); cannonIter.valid(); cannonIter.forth()) {
+        Cannon* cannon = cannonIter.item();
+        if (keyHeld(cannonLeftKey)) cannon->rotateLeft();
+        if (keyHeld(cannonRightKey)) cannon->rotateRight();
+        if (keyHeld(swapKey) && cannon->canBulletSwap()) cannon->doBulletSwap();
+        if (keyHeld(fireKey) && canFireBullet() && cannon->canFireBullet()) bulletFired(cannon->fireBullet());
+    }
+    return true;
+}
+
+void Level::animate()
+{
+    if (!active) return;
+    for (cannonIter.start(); cannonIter.valid(); cannonIter.forth()) cannonIter.item()->animate(state);
+
+    for (int i = 0; i < NUM_COLOURS; i++) bubColors[i] = false;
+    bubColorsSetup = false;
+    for (stationIter.start(); stationIter.valid(); stationIter.forth()) stationIter.item()->animate(state);
+
+    Rect screenRect(0.0f, 0.0f, surface ? static_cast<float>(surface->w) : 320.0f,
+                    surface ? static_cast<float>(surface->h) : 240.0f);
+    bulletIter.start();
+    while (bulletIter.valid()) {
+        Bullet* bullet = bulletIter.item();
+        bullet->animate();
+        if (bullet->onScreen(screenRect, false)) {
+            bulletIter.forth();
+            continue;
+        }
+        delete bullet;
+        bullets.remove(bulletIter);
+    }
+
+    if (state != LEVEL_PLAYING) return;
+    bubColorsSetup = true;
+    LevelTimer::Instance()->increment();
+    checkBulletHits();
+
+    int cleared = 0;
+    for (stationIter.start(); stationIter.valid(); stationIter.forth()) {
+        TrainStation* station = stationIter.item();
+        if (station->getTrainState() == TRAIN_REACHED_END) {
+            state = LEVEL_LOST;
+            theme->playSound(SND_GAMEOVER);
+            return;
+        }
+        if (station->getTrainState() == TRAIN_EMPTY && station->isStationEmpty()) cleared++;
+    }
+    if (cleared == stations.count) {
+        state = LEVEL_WON;
+        theme->playSound(SND_GAMEWON);
+    }
+}
+
+void Level::checkBulletHits()
+{
+    bulletIter.start();
+    while (bulletIter.valid()) {
+        Bullet* bullet = bulletIter.item();
+        bool taken = false;
+        for (stationIter.start(); stationIter.valid() && !taken; stationIter.forth())
+            taken = stationIter.item()->checkCollisionAndAdd(bullet->getBubble());
+        if (!taken) {
+            bulletIter.forth();
+            continue;
+        }
+        delete bullet;
+        bullets.remove(bulletIter);
+    }
+}
+
+void Level::draw(SDL_Surface* target)
+{
+    Log::Instance()->log(SEV_WARNING, SEV_TRACE, "Level::draw");
+    float height = surface ? static_cast<float>(surface->h) : 240.0f;
+    theme->drawSurface(GFX_BACKGROUND, Point(0.0f, 0.0f), 0.0f);
+    theme->drawSurface(GFX_HUD, Point(0.0f, height - HUD_HEIGHT), 0.0f);
+    for (stationIter.start(); stationIter.valid(); stationIter.forth()) stationIter.item()->draw(target);
+    for (bulletIter.start(); bulletIter.valid(); bulletIter.forth()) bulletIter.item()->draw(target);
+    Log::Instance()->log(SEV_WARNING, SEV_TRACE, "Level::Cannons");
+    Log::Instance()->log(SEV_WARNING, SEV_TRACE, "Level::draw Cannons");
+    for (cannonIter.start(); cannonIter.valid(); cannonIter.forth()) cannonIter.item()->draw(target);
+    Log::Instance()->log(SEV_WARNING, SEV_TRACE, "Level::finsihed draw Cannons");
+    Log::Instance()->log(SEV_WARNING, SEV_TRACE, "Level::Name");
+    if (number != 0)
+        theme->drawText(FONT_SCORE, Rect(194.0f, 230.0f, 246.0f, 237.0f), VA_CENTRE, HA_LEFT, "Level %d", number);
+    theme->drawText(FONT_SCORE, Rect(4.0f, 230.0f, 60.0f, 237.0f), VA_CENTRE, HA_LEFT, "Time %d",
+                    LevelTimer::Instance()->getTime());
+    Log::Instance()->log(SEV_WARNING, SEV_TRACE, "Level::Finished draw");
+}
+
+int Level::getRemovedCount()
+{
+    int removed = 0;
+    for (DListNode<TrainStation*>* n = stations.head; n; n = n->next) removed += n->data->getTrain()->getRemovedCount();
+    return removed;
+}

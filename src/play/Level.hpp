@@ -1,0 +1,84 @@
+#pragma once
+
+#include <SDL/SDL.h>
+
+#include "app/General.hpp"
+#include "app/ILoadSave.hpp"
+#include "app/IWidget.hpp"
+#include "app/List.hpp"
+
+class Bullet;
+class Cannon;
+class Theme;
+class TrainStation;
+
+// One screenful of play: the cannons and stations of a level file and the
+// bullets in flight between them. Not on the window manager's stack: the game
+// owns it and forwards the frame calls. Owns its cannons, stations and bullets.
+class Level : public IWidget, public ILoadSave {
+public:
+    // More bullets than this in flight and no cannon fires.
+    static const int MAX_BULLETS_IN_FLIGHT = 10;
+
+    explicit Level(SDL_Surface* screen);
+    ~Level() override;
+    Level(const Level&) = delete;
+    Level& operator=(const Level&) = delete;
+
+    // Turns and fires every cannon from the held keys; one key set steers them all.
+    bool pollKeyStates() override;
+    // One frame; nothing while the level is not active.
+    void animate() override;
+    void draw(SDL_Surface* surface) override;
+    bool mouseDown(int x, int y) override { (void)x; (void)y; return false; }
+    bool keyPress(SDLKey key, SDLMod mod, unsigned short unicode) override
+    {
+        (void)key; (void)mod; (void)unicode;
+        return false;
+    }
+
+    void load(xmlDocPtr document, xmlNodePtr level) override;
+    // Reads path followed by file; fatal when it is not a level file.
+    void load(const char* path, const char* file) override;
+    void loadCannons(xmlDocPtr document, xmlNodePtr level);
+    void loadTrainstations(xmlDocPtr document, xmlNodePtr level);
+
+    // Playing, with the level timer reset.
+    void startLevel();
+    LevelState getState() const { return state; }
+    void setNum(int n) { number = n; }
+    int getNum() const { return number; }
+    bool canFireBullet() const { return bullets.count <= MAX_BULLETS_IN_FLIGHT; }
+    void bulletFired(Bullet* bullet);
+    // Hands every bullet in flight to the first train it hits.
+    void checkBulletHits();
+    // Deletes everything loaded: ready, number 0.
+    void initialise();
+
+    List<TrainStation*>& getStations() { return stations; }
+    List<Cannon*>& getCannons() { return cannons; }
+    List<Bullet*>& getBullets() { return bullets; }
+    // Bullets fired since loading, and carriages burst or bombed.
+    int getShotsFired() const { return shotsFired; }
+    int getRemovedCount();
+
+private:
+    void deleteAll();
+    bool keyHeld(SDLKey key) const;
+
+    int number;
+    LevelState state;
+    SDL_Surface* surface;
+    Theme* theme;
+    List<TrainStation*> stations;
+    DListIterator<TrainStation*> stationIter;
+    List<Bullet*> bullets;
+    DListIterator<Bullet*> bulletIter;
+    List<Cannon*> cannons;
+    DListIterator<Cannon*> cannonIter;
+    SDLKey cannonLeftKey;
+    SDLKey cannonRightKey;
+    SDLKey fireKey;
+    SDLKey swapKey;
+    int shotsFired;
+};

@@ -1,0 +1,357 @@
+#include "play/Train.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "app/Log.hpp"
+#include "play/Bubble.hpp"
+#include "play/Carriage.hpp"
+#include "play/ExplodingBubble.hpp"
+#include "play/LevelFile.hpp"
+#include "play/Track.hpp"
+#include "theme/Theme.hpp"
+
+bool bubColors[NUM_COLOURS] = {false, false, false, false, false};
+bool bubColorsSetup = false;
+
+namespace {
+
+const double DEFAULT_SPEED = 2.0;
+// How far snapBack pulls the part beyond a gap each frame, and the widest gap
+// behind it that a pull carries on through.
+const double SNAP_STEP = 4.0;
+const int SNAP_REACH = 16;
+// A bullet becomes a carriage at the hit one and the two are pushed this far
+// apart each way: one diameter in all.
+const double INSERT_PUSH = BUBBLE_DIAMETER / 2.0;
+const double BOMB_RADIUS = 24.0;
+
+double centreDistance(Carriage* a, Carriage* b)
+{
+    Point pa = a->bubble->getPosition();
+    Point pb = b->bubble->getPosition();
+    double dx = static_cast<double>(pa.x) - pb.x;
+    double dy = static_cast<double>(pa.y) - pb.y;
+    double squared = dx * dx + dy * dy;
+    return squared > 0.0 ? std::sqrt(squared) : 0.0;
+}
+
+Rect screenRect()
+{
+    SDL_Surface* video = SDL_GetVideoSurface();
+    if (!video) return Rect(0.0f, 0.0f, 320.0f, 240.0f);
+    return Rect(0.0f, 0.0f, static_cast<float>(video->w), static_cast<float>(video->h));
+}
+
+} // namespace
+
+Train::Train(Track* t)
+    : carriages(), carriageIter(&carriages, nullptr), explodingBubbles(), track(t), state(TRAIN_EMPTY),
+      speedMultiplier(1.0), speed(DEFAULT_SPEED), removedCount(0)
+{
+    bubColorsSetup = false;
+}
+
+Train::~Train()
+{
+    for (DListNode<ExplodingBubble*>* n = explodingBubbles.head; n; n = n->next) delete n->data;
+    explodingBubbles.clear();
+    for (DListNode<Carriage*>* n = carriages.head; n; n = n->next) delete n->data;
+    carriages.clear();
+}
+
+void Train::load(xmlDocPtr document, xmlNodePtr node)
+{
+    (void)document;
+    // Missing or empty: the default speed stays.
+    readRealAttribute(node, "speed", &speed);
+}
+
+void Train::updateStatus()
+{
+    if (carriages.count == 0) state = TRAIN_EMPTY;
+}
+
+void Train::addCarriage(Carriage* c)
+{
+    c->bubble->setPosition(track->getTrackStartPosition());
+    c->state = CARRIAGE_ON_TRACK;
+    carriages.append(c);
+    // A carriage already past the end has lost the level: a newcomer must not
+    // hide that before the level has seen it.
+    if (state != TRAIN_REACHED_END) state = TRAIN_RUNNING;
+}
+
+bool Train::clearedStation()
+{
+    if (!carriages.tail) return true;
+    Point start = track->getTrackStartPosition();
+    Point p = carriages.tail->data->bubble->getPosition();
+    double dx = static_cast<double>(p.x) - start.x;
+    double dy = static_cast<double>(p.y) - start.y;
+    double squared = dx * dx + dy * dy;
+    double distance = squared > 0.0 ? std::sqrt(squared) : 0.0;
+    return distance > BUBBLE_DIAMETER;
+}
+
+Carriage* Train::returnStationedCarriages()
+{
+    if (!carriages.tail) return nullptr;
+    Carriage* c = carriages.tail->data;
+    if (c->state != CARRIAGE_IN_STATION) return nullptr;
+    carriages.removeTail();
+    if (c->bubble->getType() == SFX_SPEED) c->bubble->resetToNormal();
+    updateStatus();
+    return c;
+}
+
+DListIterator<Carriage*> Train::pushedGroupFront()
+{
+    DListIterator<Carriage*> front(&carriages, carriages.tail);
+    if (!front.valid()) return front;
+    DListIterator<Carriage*> next = front;
+    next.back();
+    while (next.valid() && touchingCarriages(front.item(), next.item())) {
+        front = next;
+        next.back();
+    }
+    return front;
+}
+
+void Train::animate(LevelState levelState)
+{
+    animateExplosion();
+    if (levelState != LEVEL_PLAYING || state == TRAIN_EMPTY || carriages.count == 0) return;
+
+    updateSpeedMultiplier();
+    if (speedMultiplier < 0.0)
+        rippleMove(pushedGroupFront(), BACKWARDS, std::fabs(speed * speedMultiplier));
+    else
+        rippleMove(DListIterator<Carriage*>(&carriages, carriages.tail), FORWARDS, speed * speedMultiplier);
+    snapBack(DListIterator<Carriage*>(&carriages, carriages.tail));
+
+    for (DListNode<Carriage*>* n = carriages.head; n; n = n->next) {
+        bubColors[n->data->bubble->getColour()] = true;
+        n->data->animate();
+    }
+    removeGroupedCarriages();
+}
+
+void Train::draw(SDL_Surface* surface)
+{
+    for (DListNode<Carriage*>* n = carriages.head; n; n = n->next) n->data->draw(surface);
+    for (DListNode<ExplodingBubble*>* n = explodingBubbles.head; n; n = n->next) n->data->draw(surface);
+}
+
+bool Train::touchingCarriages(Carriage* a, Carriage* b)
+{
+    return centreDistance(a, b) <= TOUCHING_DISTANCE;
+}
+
+void Train::rippleMove(DListIterator<Carriage*> from, Direction direction, double distance)
+{
+    DListIterator<Carriage*> it = from;
+    while (it.valid()) {
+        Carriage* current = it.item();
+        int result = track->move(current, direction, distance);
+        if (result == TRACK_END_REACHED) {
+            state = TRAIN_REACHED_END;
+            current->state = CARRIAGE_ON_TRACK;
+        } else if (result == TRACK_START_REACHED) {
+            current->state = CARRIAGE_IN_STATION;
+            Log::Instance()->log(SEV_WARNING, SEV_DEBUG, "Carriage moved back into the station");
+        }
+        DListIterator<Carriage*> next = it;
+        if (direction == FORWARDS) next.back();
+        else next.forth();
+        if (!next.valid()) return;
+        double gap = centreDistance(current, next.item());
+        if (gap > BUBBLE_DIAMETER) return;
+        distance = std::min(distance, BUBBLE_DIAMETER - gap);
+        // Nothing further along can move any more.
+        if (distance <= 0.0) return;
+        it = next;
+    }
+}
+
+void Train::snapBack(DListIterator<Carriage*> from)
+{
+    (void)from;
+    bool pulling = false;
+    DListNode<Carriage*>* back = carriages.tail;
+    if (!back) return;
+    for (DListNode<Carriage*>* front = back->prev; front; back = front, front = front->prev) {
+        double d = centreDistance(back->data, front->data);
+        if (pulling) pulling = static_cast<int>(d) <= SNAP_REACH;
+        if (d > BUBBLE_DIAMETER && back->data->bubble->getColour() == front->data->bubble->getColour())
+            pulling = true;
+        if (!pulling) continue;
+        double step = d > SNAP_REACH ? SNAP_STEP : d - BUBBLE_DIAMETER;
+        if (step > 0.0) track->move(front->data, BACKWARDS, step);
+    }
+}
+
+void Train::animateExplosion()
+{
+    Rect r = screenRect();
+    DListIterator<ExplodingBubble*> it(&explodingBubbles, explodingBubbles.head);
+    while (it.valid()) {
+        ExplodingBubble* b = it.item();
+        b->animate();
+        if (b->onScreen(r, false)) {
+            it.forth();
+            continue;
+        }
+        delete b;
+        explodingBubbles.remove(it);
+    }
+}
+
+void Train::updateSpeedMultiplier()
+{
+    speedMultiplier = 1.0;
+    DListNode<Carriage*>* n = carriages.tail;
+    if (!n) return;
+    tweakSpeedMultiplier(n->data->bubble->getSpeedMultiplier());
+    for (DListNode<Carriage*>* next = n->prev; next && touchingCarriages(n->data, next->data);
+         n = next, next = next->prev)
+        tweakSpeedMultiplier(next->data->bubble->getSpeedMultiplier());
+}
+
+void Train::tweakSpeedMultiplier(double m)
+{
+    if (m != 1.0) speedMultiplier += m;
+}
+
+bool Train::checkCollisionAndAdd(Bubble* bullet)
+{
+    Point p = bullet->getPosition();
+    for (carriageIter.start(); carriageIter.valid(); carriageIter.forth()) {
+        if (carriageIter.item()->checkCollision(p)) {
+            insertBubble(bullet, carriageIter);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Train::insertBubble(Bubble* bullet, DListIterator<Carriage*> hit)
+{
+    Log::Instance()->log(SEV_WARNING, SEV_DEBUG, "Inserting bubble");
+    if (bullet->getType() == SFX_BOMB) {
+        Log::Instance()->log(SEV_WARNING, SEV_DEBUG, "Processing bomb");
+        triggerBomb(bullet, hit);
+        return;
+    }
+    if (bullet->getType() == SFX_COLOUR_BOMB) {
+        Log::Instance()->log(SEV_WARNING, SEV_DEBUG, "Processing colourbomb");
+        triggerColourBomb(bullet, hit);
+        return;
+    }
+    Carriage* hitCarriage = hit.item();
+    Point at = hitCarriage->bubble->getPosition();
+    bool behind = track->bulletInsertPosition(bullet->getPosition(), at);
+    Carriage* added = new Carriage(bullet);
+    added->state = CARRIAGE_ON_TRACK;
+    added->bubble->setPosition(at);
+    DListIterator<Carriage*> addedIt = hit;
+    if (!behind) {
+        carriages.insertBefore(hit, added);
+        addedIt.back();
+        rippleMove(addedIt, FORWARDS, INSERT_PUSH);
+        rippleMove(hit, BACKWARDS, INSERT_PUSH);
+    } else {
+        carriages.insertAfter(hit, added);
+        addedIt.forth();
+        rippleMove(hit, FORWARDS, INSERT_PUSH);
+        rippleMove(addedIt, BACKWARDS, INSERT_PUSH);
+    }
+}
+
+void Train::triggerBomb(Bubble* bomb, DListIterator<Carriage*> hit)
+{
+    (void)hit;
+    Theme::Instance()->playSound(SND_BOMB);
+    Point p = bomb->getPosition();
+    carriageIter.start();
+    while (carriageIter.valid()) {
+        Point c = carriageIter.item()->bubble->getPosition();
+        double dx = static_cast<double>(c.x) - p.x;
+        double dy = static_cast<double>(c.y) - p.y;
+        double squared = dx * dx + dy * dy;
+        if (squared <= 0.0 || std::sqrt(squared) < BOMB_RADIUS) removeCarriage(carriageIter);
+        else carriageIter.forth();
+    }
+}
+
+void Train::triggerColourBomb(Bubble* bomb, DListIterator<Carriage*> hit)
+{
+    (void)bomb;
+    Theme::Instance()->playSound(SND_COLOURBOMB);
+    Colour colour = hit.item()->bubble->getColour();
+    carriageIter.start();
+    while (carriageIter.valid()) {
+        if (carriageIter.item()->bubble->getColour() == colour) removeCarriage(carriageIter);
+        else carriageIter.forth();
+    }
+}
+
+void Train::removeGroupedCarriages()
+{
+    if (carriages.count <= 2) return;
+    int run = 1;
+    DListNode<Carriage*>* previous = carriages.tail;
+    DListNode<Carriage*>* current = previous->prev;
+    while (current) {
+        Carriage* p = previous->data;
+        Carriage* c = current->data;
+        // Only the carriage joining from the head side is asked about its
+        // type: a speed bubble can start a run but never join one.
+        if (c->bubble->getType() != SFX_SPEED && c->bubble->getColour() == p->bubble->getColour() &&
+            touchingCarriages(p, c)) {
+            run++;
+        } else {
+            if (run >= 3) {
+                carriageIter = DListIterator<Carriage*>(&carriages, previous);
+                removeCarriageGroup(run);
+                Theme::Instance()->playSound(SND_REMOVEDGROUP);
+            }
+            run = 1;
+        }
+        previous = current;
+        current = current->prev;
+    }
+    if (run >= 3) {
+        carriageIter.start();
+        removeCarriageGroup(run);
+        Theme::Instance()->playSound(SND_REMOVEDGROUP);
+    }
+    updateStatus();
+}
+
+void Train::removeCarriageGroup(int n)
+{
+    for (int i = 0; i < n; i++) {
+        if (!carriageIter.valid()) {
+            Log::Instance()->log(SEV_WARNING, SEV_TRACE, "RemoveCarriageGroup: CarriageIter not valid");
+            continue;
+        }
+        removeCarriage(carriageIter);
+    }
+}
+
+void Train::removeCarriage(DListIterator<Carriage*>& it)
+{
+    Carriage* c = it.item();
+    addExplodedCarriage(c->bubble);
+    delete c;
+    carriages.remove(it);
+    removedCount++;
+    updateStatus();
+}
+
+void Train::addExplodedCarriage(Bubble* b)
+{
+    explodingBubbles.append(new ExplodingBubble(b->getColour(), b->getPosition()));
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <SDL/SDL.h>
+
+#include "app/General.hpp"
+#include "app/Geometry.hpp"
+#include "app/ILoadSave.hpp"
+#include "app/List.hpp"
+
+class Bubble;
+class Carriage;
+class ExplodingBubble;
+class Track;
+
+// The colours carried by the trains in the current frame of play. The level
+// clears them before animating its stations, every train marks the colour of
+// each carriage it animates, and the level sets bubColorsSetup once the
+// stations of a frame of play are done; the bullet factory reads them.
+extern bool bubColors[NUM_COLOURS];
+extern bool bubColorsSetup;
+
+enum TrainState { TRAIN_REACHED_END = 0, TRAIN_RUNNING = 1, TRAIN_EMPTY = 2 };
+
+// Carriages closer than this touch: they push each other and can match.
+const double TOUCHING_DISTANCE = 13.0;
+
+// The carriages one station sends along its track, pushed from behind. Owns
+// its carriages and the bursting bubbles of removed ones; not the track.
+class Train : public ILoadSave {
+public:
+    explicit Train(Track* track);
+    ~Train() override;
+    Train(const Train&) = delete;
+    Train& operator=(const Train&) = delete;
+
+    // Reads "speed" from a train element.
+    void load(xmlDocPtr document, xmlNodePtr node) override;
+    using ILoadSave::load;
+
+    int getState() const { return state; }
+    void updateStatus();
+    // Puts c on the start of the track at the back of the train; the train
+    // owns it from now on.
+    void addCarriage(Carriage* c);
+    // No carriage, or the newest one more than a diameter from the start.
+    bool clearedStation();
+    // The back carriage when it was pushed back into the station (the caller
+    // owns it), else null.
+    Carriage* returnStationedCarriages();
+    // One frame; outside play only the bursting bubbles move.
+    void animate(LevelState levelState);
+    void draw(SDL_Surface* surface);
+    bool touchingCarriages(Carriage* a, Carriage* b);
+
+    // Moves the carriage at `from`, pushing the ones it touches in the
+    // direction of the move just far enough to keep them a diameter away.
+    void rippleMove(DListIterator<Carriage*> from, Direction direction, double distance);
+    // Pulls the part of the train beyond a gap back towards a carriage of the
+    // same colour, 4 pixels a frame. Always walks from the back.
+    void snapBack(DListIterator<Carriage*> from);
+    void animateExplosion();
+    void updateSpeedMultiplier();
+    void tweakSpeedMultiplier(double m);
+
+    // True when a carriage is hit: the bullet becomes a carriage beside it
+    // (or, for the bombs, bursts carriages). The bullet stays the caller's.
+    bool checkCollisionAndAdd(Bubble* bullet);
+    void insertBubble(Bubble* bullet, DListIterator<Carriage*> hit);
+    void triggerBomb(Bubble* bomb, DListIterator<Carriage*> hit);
+    void triggerColourBomb(Bubble* bomb, DListIterator<Carriage*> hit);
+    // Bursts every run of three or more touching carriages of one colour.
+    void removeGroupedCarriages();
+    // Removes n carriages from the cursor towards the back.
+    void removeCarriageGroup(int n);
+    void addExplodedCarriage(Bubble* b);
+
+    double getSpeed() const { return speed; }
+    void setSpeed(double s) { speed = s; }
+    double getSpeedMultiplier() const { return speedMultiplier; }
+    Track* getTrack() { return track; }
+    // Head first: the head is furthest along the track.
+    List<Carriage*>& getCarriages() { return carriages; }
+    List<ExplodingBubble*>& getExplodingBubbles() { return explodingBubbles; }
+    // Carriages burst or bombed since the train was made.
+    int getRemovedCount() const { return removedCount; }
+
+private:
+    // Bursts the carriage at `it`; `it` moves on towards the back.
+    void removeCarriage(DListIterator<Carriage*>& it);
+    // The frontmost carriage of the group that touches the back carriage.
+    DListIterator<Carriage*> pushedGroupFront();
+
+    List<Carriage*> carriages;
+    DListIterator<Carriage*> carriageIter;
+    List<ExplodingBubble*> explodingBubbles;
+    Track* track;
+    int state;
+    double speedMultiplier;
+    double speed;
+    int removedCount;
+};

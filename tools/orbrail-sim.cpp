@@ -1,0 +1,167 @@
+// The headless player: loads a level file the way the game does and plays it
+// on SDL's dummy drivers and the virtual clock, optionally with the built-in
+// bot, then prints one line of JSON about the outcome.
+//
+//   orbrail-sim [--frames N] [--seed S] [--bot] [--no-draw] LEVELFILE
+//
+// Run it from the game's working directory (data/home), as the game itself.
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include <SDL/SDL.h>
+
+#include "app/Clock.hpp"
+#include "app/GP2X.hpp"
+#include "app/Log.hpp"
+#include "app/OrbrailWorld.hpp"
+#include "play/Bot.hpp"
+#include "play/Level.hpp"
+#include "play/LevelTimer.hpp"
+#include "theme/Theme.hpp"
+
+namespace {
+
+const long DEFAULT_FRAMES = 60000;
+
+void usage()
+{
+    fputs("usage: orbrail-sim [--frames N] [--seed S] [--bot] [--no-draw] LEVELFILE\n", stderr);
+}
+
+// The game's fatal message goes to the log; show it on standard error too.
+void reportDeath(int exitCode, const char* message)
+{
+    (void)exitCode;
+    fputs(message, stderr);
+    size_t length = strlen(message);
+    if (length == 0 || message[length - 1] != '\n') fputc('\n', stderr);
+}
+
+std::string jsonString(const char* text)
+{
+    std::string out = "\"";
+    for (const char* p = text; *p; p++) {
+        unsigned char c = static_cast<unsigned char>(*p);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            char escaped[8];
+            snprintf(escaped, sizeof(escaped), "\\u%04x", c);
+            out += escaped;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
+
+const char* outcomeName(LevelState state)
+{
+    switch (state) {
+    case LEVEL_WON: return "won";
+    case LEVEL_LOST: return "lost";
+    default: return "playing";
+    }
+}
+
+// One frame as the window manager runs it. Kept out of line so that a
+// profiler can count the game's own work per frame apart from start-up and
+// the bot.
+__attribute__((noinline)) void playOneFrame(Level* level, bool drawing)
+{
+    level->pollKeyStates();
+    level->animate();
+    if (drawing) level->draw(screen);
+}
+
+bool readNumber(const char* text, long* value)
+{
+    char* end = nullptr;
+    long read = strtol(text, &end, 10);
+    if (!text[0] || *end) return false;
+    *value = read;
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    long frames = DEFAULT_FRAMES;
+    long seed = static_cast<long>(time(nullptr));
+    bool useBot = false;
+    bool drawing = true;
+    const char* levelFile = nullptr;
+    for (int i = 1; i < argc; i++) {
+        if (strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
+            if (!readNumber(argv[++i], &frames) || frames < 0) {
+                usage();
+                return 2;
+            }
+        } else if (strcmp(argv[i], "--seed") == 0 && i + 1 < argc) {
+            if (!readNumber(argv[++i], &seed)) {
+                usage();
+                return 2;
+            }
+        } else if (strcmp(argv[i], "--bot") == 0) {
+            useBot = true;
+        } else if (strcmp(argv[i], "--no-draw") == 0) {
+            drawing = false;
+        } else if (argv[i][0] == '-' || levelFile) {
+            usage();
+            return 2;
+        } else {
+            levelFile = argv[i];
+        }
+    }
+    if (!levelFile) {
+        usage();
+        return 2;
+    }
+
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Log::setDieHandler(reportDeath);
+    srand(static_cast<unsigned>(seed));
+    if (SDL_Init(SDL_INIT_VIDEO) < 0)
+        Log::Instance()->die(1, SEV_FATAL, "Couldn't initialize SDL: %s\n", SDL_GetError());
+    if (!setScreenMode(SCREEN_WIDTH, SCREEN_HEIGHT))
+        Log::Instance()->die(2, SEV_FATAL, "Couldn't set %d x %d x 16 video mode: %s\n", SCREEN_WIDTH, SCREEN_HEIGHT,
+                             SDL_GetError());
+    useVirtualClock(1000);
+    GP2X_Reset();
+
+    Theme::Instance()->initialise(screen);
+    Theme::loadDefaultTheme();
+    Level* level = new Level(screen);
+    level->load("", levelFile);
+    level->setNum(1);
+    Bot* bot = useBot ? new Bot(level) : nullptr;
+
+    // The level waits on screen for the player before play starts.
+    if (drawing) level->draw(screen);
+    level->startLevel();
+    long played = 0;
+    while (played < frames && level->getState() == LEVEL_PLAYING) {
+        if (bot) bot->think();
+        playOneFrame(level, drawing);
+        advanceVirtualClock(FRAME_MILLISECONDS);
+        played++;
+    }
+
+    printf("{\"level\": %s, \"outcome\": \"%s\", \"frames\": %ld, \"shots\": %d, \"removed\": %d, \"seconds\": %d}\n",
+           jsonString(levelFile).c_str(), outcomeName(level->getState()), played, level->getShotsFired(),
+           level->getRemovedCount(), LevelTimer::Instance()->getTime());
+    fflush(stdout);
+
+    delete bot;
+    delete level;
+    Theme::resetForTests();
+    SDL_Quit();
+    return 0;
+}
