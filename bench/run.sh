@@ -24,6 +24,7 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
     cmake -S "$source_dir" -B "$build" -DCMAKE_BUILD_TYPE=Release -DORBRAIL_TESTS=OFF >/dev/null
 fi
 cmake --build "$build" --target orbrail-sim -j2 >/dev/null
+build_type="$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")"
 
 # A working directory laid out as the game's: home/ beside themes/ and levels/.
 tmp="$(mktemp -d "${TMPDIR:-/tmp}/orbrail-bench.XXXXXX")"
@@ -63,11 +64,11 @@ cat "$tmp/plain.json"
 if ! cmp -s "$tmp/callgrind.json" "$tmp/plain.json"; then
     echo "warning: the run under valgrind played differently: $(cat "$tmp/callgrind.json")" >&2
 fi
-awk -v ir="$instructions" -v n="$played" -v startup="$startup" -v whole="$whole" 'BEGIN {
+awk -v type="${build_type:-unknown}" -v ir="$instructions" -v n="$played" -v startup="$startup" -v whole="$whole" 'BEGIN {
     per = ir / n
     seconds = whole - startup
     if (seconds <= 0) seconds = whole
-    printf "frames: %d\n", n
+    printf "build: %s; frames: %d\n", type, n
     printf "mean instructions per frame: %.0f (%.3f M; target 0.5 M)\n", per, per / 1e6
     printf "frames per second without valgrind: %.0f (%.3f s for the frames, start-up of %.3f s excluded)\n", n / seconds, seconds, startup
 }'
