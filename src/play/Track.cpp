@@ -86,9 +86,14 @@ int Track::move(Point* position, Direction direction, double distance)
 {
     Point p = *position;
     if (!findSection(p, direction)) {
-        Log::Instance()->log(SEV_WARNING, SEV_WARNING,
-                             "Moving Carriage Failed, Couldn't find which track carriage is on, position (%f, %f)",
-                             p.x, p.y);
+        // A stuck carriage is asked to move every frame: warn a few times,
+        // not thirty times a second for as long as the level runs.
+        if (stuckWarnings < MAX_STUCK_WARNINGS) {
+            stuckWarnings++;
+            Log::Instance()->log(SEV_WARNING, SEV_WARNING,
+                                 "Moving Carriage Failed, Couldn't find which track carriage is on, position (%f, %f)",
+                                 p.x, p.y);
+        }
         return TRACK_MOVED;
     }
     if (!(distance > 0.0)) return TRACK_MOVED;

@@ -63,4 +63,6 @@ private:
 
     List<TrackSection*> sections;
     DListIterator<TrackSection*> cursor;
+    static const int MAX_STUCK_WARNINGS = 20;
+    int stuckWarnings = 0;
 };

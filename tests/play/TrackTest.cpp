@@ -83,6 +83,14 @@ TEST_F(TrackTest, PositionNoSectionHoldsStaysAndIsLogged)
                          "(5.000000, 50.000000)"),
               std::string::npos);
 
+    // A carriage stuck for a long time does not fill the log.
+    for (int frame = 0; frame < 1000; frame++) moved(track, Point(5, 50), FORWARDS, 5, &result);
+    size_t lines = 0;
+    for (size_t at = log().find("Moving Carriage Failed"); at != std::string::npos;
+         at = log().find("Moving Carriage Failed", at + 1))
+        lines++;
+    EXPECT_LE(lines, 20u);
+
     Track empty;
     p = moved(empty, Point(1, 2), BACKWARDS, 5, &result);
     EXPECT_EQ(result, TRACK_MOVED);
