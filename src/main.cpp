@@ -1,7 +1,9 @@
 #include "app/OrbrailWorld.hpp"
+#include "screens/ScreenExits.hpp"
 
 int main(int, char**)
 {
+    setStartupHooks(ScreenExits::startupHooks());
     startUp();
     return runMainLoop();
 }

@@ -18,9 +18,11 @@ struct FastestTimeEntry {
 // screen owns it, and destroying it saves the file and forgets the instance.
 class FastestTime : public IWidget {
 public:
-    static const int MAX_ENTRIES = 10;
+    static constexpr int MAX_ENTRIES = 10;
 
     static FastestTime* Instance();
+    // Whether the table is in memory now (tests, tools).
+    static bool hasInstance() { return _instance != nullptr; }
     ~FastestTime() override;
     FastestTime(const FastestTime&) = delete;
     FastestTime& operator=(const FastestTime&) = delete;

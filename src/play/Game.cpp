@@ -1,0 +1,383 @@
+#include "play/Game.hpp"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include <SDL/SDL_mixer.h>
+
+#include "app/Clock.hpp"
+#include "app/General.hpp"
+#include "app/GP2X.hpp"
+#include "app/Log.hpp"
+#include "app/Options.hpp"
+#include "app/WindowManager.hpp"
+#include "play/GameExits.hpp"
+#include "play/Level.hpp"
+#include "play/LevelTimer.hpp"
+#include "theme/Theme.hpp"
+#include "widgets/MessageBox.hpp"
+
+GameExits* Game::exits = nullptr;
+
+namespace {
+const int MAX_VOLUME = 128;
+const Uint32 FRAME_COUNT_PERIOD = 1000;
+const char* const DEFAULT_THEME = "default";
+}
+
+void Game::setExits(GameExits* e) { exits = e; }
+
+GameExits* Game::getExits() { return exits; }
+
+Game::Game(SDL_Surface* screen)
+    : IWidget(), surface(screen), current(&levels, nullptr), level(nullptr), showFrames(false), framesPerSecond(0),
+      frames(0), framesCountedAt(0), lives(0), totalTime(0), message(nullptr), ended(false)
+{
+    messageText[0] = '\0';
+    Theme::Instance()->initialise(screen);
+    newGame();
+    lives = Options::Instance()->getCredits();
+    active = true;
+}
+
+Game::~Game()
+{
+    delete level;
+    level = nullptr;
+    deleteLevels();
+    deleteMessage();
+}
+
+void Game::newGame()
+{
+    Log::Instance()->log(SEV_WARNING, SEV_TRACE, "Game::newGame");
+    deletePlayers();
+    deleteLevels();
+    totalTime = 0;
+    delete level;
+    level = new Level(surface);
+}
+
+void Game::deleteLevels()
+{
+    for (DListIterator<LevelDetails*> it = levels.getIterator(); it.valid(); it.forth()) delete it.item();
+    levels.clear();
+    current.node = nullptr;
+}
+
+void Game::deletePlayers() { Log::Instance()->log(SEV_WARNING, SEV_TRACE, "Game::deletePlayers"); }
+
+LevelDetails* Game::getCurrentLevel() const { return current.valid() ? current.node->data : nullptr; }
+
+void Game::load(const char* p, const char* file)
+{
+    Log::Instance()->log(SEV_WARNING, SEV_TRACE, "Game::load");
+    name = file ? file : "";
+    path = p ? p : "";
+    char fullName[TEXT_BUFFER_SIZE];
+    mergeFilename(path.c_str(), name.c_str(), fullName);
+    xmlDocPtr doc = loadXMLDocument(fullName);
+    if (!checkRootNode(doc, "game")) {
+        if (doc) xmlFreeDoc(doc);
+        Log::Instance()->die(1, SEV_ERROR, "Game load failed loading file %s [root node not game]", name.c_str());
+    }
+    load(doc, xmlDocGetRootElement(doc));
+    xmlFreeDoc(doc);
+}
+
+void Game::load(xmlDocPtr doc, xmlNodePtr game)
+{
+    (void)doc;
+    Log::Instance()->log(SEV_WARNING, SEV_TRACE, "Game::load");
+    deleteLevels();
+    int number = 0;
+    for (xmlNodePtr node = game ? game->children : nullptr; node; node = node->next) {
+        if (node->type != XML_ELEMENT_NODE) continue;
+        if (xmlStrcmp(node->name, reinterpret_cast<const xmlChar*>("level")) != 0) continue;
+        xmlChar* source = getAttribute(node, "src");
+        if (!source) Log::Instance()->die(1, SEV_ERROR, "Game::load failed level src not found");
+        LevelDetails* details = new LevelDetails;
+        details->source = reinterpret_cast<const char*>(source);
+        xmlFree(source);
+        xmlChar* theme = getAttribute(node, "theme");
+        if (theme) {
+            details->theme = reinterpret_cast<const char*>(theme);
+            xmlFree(theme);
+        } else {
+            Log::Instance()->log(SEV_WARNING, SEV_WARNING, "Game::load theme not found, using default");
+            details->theme = DEFAULT_THEME;
+        }
+        details->number = ++number;
+        levels.append(details);
+    }
+    // A game is played level by level; one without any has nothing to show.
+    if (levels.count == 0) Log::Instance()->die(1, SEV_ERROR, "Game::load failed no level found in %s", name.c_str());
+    current.start();
+    loadLevel(path.c_str(), current.item());
+}
+
+void Game::save(xmlDocPtr doc, xmlNodePtr node)
+{
+    (void)doc;
+    (void)node;
+    Log::Instance()->log(SEV_WARNING, SEV_TRACE, "Game::save");
+}
+
+void Game::save(const char* p, const char* file)
+{
+    (void)p;
+    (void)file;
+    Log::Instance()->log(SEV_WARNING, SEV_TRACE, "Game::save");
+}
+
+void Game::loadLevel(const char* p, LevelDetails* details)
+{
+    Log::Instance()->log(SEV_WARNING, SEV_TRACE, "Game::loadLevel");
+    if (!level) level = new Level(surface);
+    Theme::Instance()->load(p, details->theme.c_str());
+    level->load(p, details->source.c_str());
+    level->setNum(details->number);
+    Log::Instance()->log(SEV_WARNING, SEV_TRACE, "Game:: finished loadLevel");
+}
+
+void Game::deleteMessage()
+{
+    delete message;
+    message = nullptr;
+}
+
+void Game::showMessage(SDL_Surface* s, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    vsnprintf(messageText, sizeof(messageText), format, args);
+    va_end(args);
+    message = new MessageBox(s, "%s", messageText);
+}
+
+bool Game::gameProcessEvents()
+{
+    deleteMessage();
+    switch (level->getState()) {
+    case LEVEL_READY:
+        level->startLevel();
+        GP2X_MouseOff();
+        return true;
+    case LEVEL_LOST:
+        if (lives == 1) {
+            endGame();
+            return true;
+        }
+        if (lives != -1) lives--;
+        loadLevel(path.c_str(), current.item());
+        return true;
+    case LEVEL_WON:
+        totalTime += LevelTimer::Instance()->getTime();
+        LevelTimer::Instance()->reset();
+        current.forth();
+        if (current.valid()) {
+            loadLevel(path.c_str(), current.item());
+            return true;
+        }
+        current.end();
+        endGame();
+        return true;
+    case LEVEL_PLAYING:
+    default:
+        return false;
+    }
+}
+
+void Game::endGame()
+{
+    ended = true;
+    GP2X_MouseOn();
+    LevelDetails* details = current.item();
+    bool won = level->getState() == LEVEL_WON;
+    int levelReached = won ? details->number : details->number - 1;
+    SDL_Surface* video = SDL_GetVideoSurface();
+    if (!exits) {
+        Log::Instance()->log(SEV_WARNING, SEV_ERROR, "Game::endGame no screen to hand over to");
+        winman->clear();
+        return;
+    }
+    if (won && !current.node->next) {
+        winman->clear();
+        winman->push(exits->createGameEnd(video, name.c_str(), levelReached, totalTime));
+    } else if (totalTime > 0 && exits->earnsFastestTime(name.c_str(), levelReached, totalTime)) {
+        // The game stays below the name entry, which replaces it later.
+        level->setActive(false);
+        winman->push(exits->createNameEntry(video, name.c_str(), levelReached, totalTime));
+    } else {
+        winman->clear();
+        winman->push(exits->createMainMenu(video));
+    }
+}
+
+void Game::animate()
+{
+    level->animate();
+    frames++;
+    Uint32 now = getTicks();
+    if (now - framesCountedAt > FRAME_COUNT_PERIOD) {
+        framesPerSecond = frames;
+        frames = 0;
+        framesCountedAt = now;
+    }
+}
+
+bool Game::pollKeyStates()
+{
+    if (ended || level->getState() != LEVEL_PLAYING) return false;
+    return level->pollKeyStates();
+}
+
+void Game::draw(SDL_Surface* s)
+{
+    Theme* theme = Theme::Instance();
+    level->draw(s);
+    theme->drawText(s, FONT_SCORE, Rect(71, 230, 130, 237), VA_CENTRE, HA_LEFT, "Sum %d", totalTime);
+    if (lives == -1) theme->drawText(s, FONT_SCORE, Rect(262, 230, 314, 237), VA_CENTRE, HA_LEFT, "Infinite");
+    else theme->drawText(s, FONT_SCORE, Rect(262, 230, 314, 237), VA_CENTRE, HA_LEFT, "Lives %d", lives);
+    if (showFrames) {
+        SDL_Rect box = {0, 0, 70, 12};
+        SDL_FillRect(s, &box, SDL_MapRGB(s->format, 128, 128, 128));
+        theme->drawText(s, FONT_SCORE, Rect(1, 1, 68, 10), VA_CENTRE, HA_LEFT, "%d FPS", framesPerSecond);
+    }
+    if (!message) {
+        if (!active) {
+            showMessage(s, "Paused");
+        } else {
+            switch (level->getState()) {
+            case LEVEL_READY:
+                showMessage(s, "Level %d", level->getNum());
+                break;
+            case LEVEL_LOST:
+                if (lives == 1) showMessage(s, "Game Over");
+                else showMessage(s, "You lose - Try again");
+                break;
+            case LEVEL_WON:
+                showMessage(s, "Cool - Time %d", LevelTimer::Instance()->getTime());
+                break;
+            case LEVEL_PLAYING:
+            default:
+                break;
+            }
+        }
+    }
+    if (message) message->draw(s);
+}
+
+void Game::resume()
+{
+    active = true;
+    level->setActive(true);
+    deleteMessage();
+}
+
+void Game::overrideActive(bool a)
+{
+    active = a;
+    level->setActive(a);
+}
+
+void Game::changeVolume(int step)
+{
+    Options* options = Options::Instance();
+    int music = options->getMusicVolume() + step;
+    if (music >= 0 && music <= MAX_VOLUME) {
+        options->setMusicVolume(static_cast<unsigned char>(music));
+        Mix_VolumeMusic(music);
+    }
+    int effects = options->getEffectVolume() + step;
+    if (effects >= 0 && effects <= MAX_VOLUME) options->setEffectVolume(static_cast<unsigned char>(effects));
+}
+
+void Game::saveScreenshot()
+{
+    char file[TEXT_BUFFER_SIZE];
+    snprintf(file, sizeof(file), "%d.bmp", static_cast<int>(getTicks()));
+    SDL_Surface* video = SDL_GetVideoSurface();
+    SDL_RWops* out = video ? SDL_RWFromFile(file, "wb") : nullptr;
+    // The stream is closed by the save, whatever its result.
+    if (!out || SDL_SaveBMP_RW(video, out, 1) != 0)
+        Log::Instance()->log(SEV_WARNING, SEV_ERROR, "Game::screenshot failed %s", file);
+}
+
+bool Game::keyPress(SDLKey key, SDLMod mod, unsigned short unicode)
+{
+    Log::Instance()->log(SEV_WARNING, SEV_TRACE, "Game::keypress");
+    if (ended) return true;
+    switch (key) {
+    case SDLK_RETURN:
+        showFrames = !showFrames;
+        return true;
+    case SDLK_ESCAPE:
+        Log::Instance()->log(SEV_WARNING, SEV_DEBUG, "Paused by the game because of START being pressed");
+        if (level->getState() == LEVEL_PLAYING) {
+            active = !active;
+            level->setActive(active);
+        } else {
+            active = true;
+            level->setActive(true);
+        }
+        if (active) deleteMessage();
+        return true;
+    case SDLK_SPACE:
+        endGame();
+        return true;
+    case SDLK_PLUS:
+        changeVolume(1);
+        return true;
+    case SDLK_MINUS:
+        changeVolume(-1);
+        return true;
+    case SDLK_l:
+        if (!active) {
+            DListNode<LevelDetails*>* previous = current.node ? current.node->prev : nullptr;
+            if (previous) {
+                current.node = previous;
+                loadLevel(path.c_str(), current.item());
+            }
+            deleteMessage();
+        }
+        return true;
+    case SDLK_r:
+        if (!active) {
+            DListNode<LevelDetails*>* next = current.node ? current.node->next : nullptr;
+            if (next) {
+                current.node = next;
+                loadLevel(path.c_str(), current.item());
+            }
+            deleteMessage();
+        }
+        return true;
+    case SDLK_u:
+        saveScreenshot();
+        return true;
+    default:
+        if (gameProcessEvents()) return true;
+        return level->keyPress(key, mod, unicode);
+    }
+}
+
+bool Game::mouseDown(int x, int y)
+{
+    Log::Instance()->log(SEV_WARNING, SEV_TRACE, "Game::click");
+    if (ended) return true;
+    if (!active) {
+        resume();
+        return true;
+    }
+    if (gameProcessEvents()) return true;
+    return level->mouseDown(x, y);
+}
+
+void Game::setActive(bool a)
+{
+    Log::Instance()->log(SEV_WARNING, SEV_WARNING, "Game::setActive %d", a ? 1 : 0);
+    if (level->getState() == LEVEL_PLAYING && !a) {
+        active = false;
+        level->setActive(false);
+    }
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <string>
+
+#include <SDL/SDL.h>
+
+#include "app/ILoadSave.hpp"
+#include "app/IWidget.hpp"
+#include "app/List.hpp"
+
+class GameExits;
+class Level;
+class MessageBox;
+
+// One "level" element of a game file.
+struct LevelDetails {
+    std::string source;
+    std::string theme;
+    int number;
+};
+
+// A game: the levels of a game file played in turn with a number of lives.
+// Sits on the window manager's stack while the player plays; owns one Level
+// (reloaded for every level) and the message box shown between the phases.
+class Game : public IWidget, public ILoadSave {
+public:
+    explicit Game(SDL_Surface* screen);
+    ~Game() override;
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    // Where finished games go; not owned. Installed by the menus.
+    static void setExits(GameExits* exits);
+    static GameExits* getExits();
+
+    void newGame();
+    void load(xmlDocPtr doc, xmlNodePtr node) override;
+    // Reads path followed by file, a document with the root "game".
+    void load(const char* path, const char* file) override;
+    void save(xmlDocPtr doc, xmlNodePtr node) override;
+    void save(const char* path, const char* file) override;
+
+    void loadLevel(const char* path, LevelDetails* details);
+    // Moves on from a finished phase; false while the level is being played.
+    bool gameProcessEvents();
+    // Leaves the game for the game end screen, the name entry or the menu.
+    void endGame();
+
+    void animate() override;
+    // Forwards to the level only while it is played.
+    bool pollKeyStates() override;
+    void draw(SDL_Surface* surface) override;
+    bool mouseDown(int x, int y) override;
+    bool keyPress(SDLKey key, SDLMod mod, unsigned short unicode) override;
+    // Losing the focus pauses a level in play; gaining it does not resume.
+    void setActive(bool active) override;
+    void overrideActive(bool active);
+    void deleteLevels();
+    void deletePlayers();
+
+    // Inspection, for the screens and tests.
+    Level* getLevel() const { return level; }
+    int getLives() const { return lives; }
+    int getTotalTime() const { return totalTime; }
+    int getFramesPerSecond() const { return framesPerSecond; }
+    bool getShowFrames() const { return showFrames; }
+    const char* getName() const { return name.c_str(); }
+    int getLevelCount() const { return levels.count; }
+    // The current level's record; null before a game file was loaded.
+    LevelDetails* getCurrentLevel() const;
+    MessageBox* getMessage() const { return message; }
+    // The text of the message box now shown; empty when there is none.
+    const char* getMessageText() const { return message ? messageText : ""; }
+    bool hasEnded() const { return ended; }
+
+private:
+    void deleteMessage();
+    void showMessage(SDL_Surface* s, const char* format, ...) __attribute__((format(printf, 3, 4)));
+    void resume();
+    void changeVolume(int step);
+    void saveScreenshot();
+
+    SDL_Surface* surface;
+    std::string name;
+    std::string path;
+    List<LevelDetails*> levels;
+    DListIterator<LevelDetails*> current;
+    Level* level;
+    bool showFrames;
+    int framesPerSecond;
+    int frames;
+    Uint32 framesCountedAt;
+    int lives;
+    int totalTime;
+    MessageBox* message;
+    char messageText[1024];
+    // Set once the game has handed over; events that still reach it before
+    // the window manager drops it in the next frame are swallowed.
+    bool ended;
+
+    static GameExits* exits;
+};

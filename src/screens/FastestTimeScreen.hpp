@@ -1,0 +1,31 @@
+#pragma once
+
+#include <SDL/SDL.h>
+
+#include "widgets/Window.hpp"
+
+// The fastest-times table over its picture. The window holds the table as
+// its control and so owns it: closing the screen saves and forgets the
+// table. Any key or click goes back to a fresh main menu.
+class FastestTimeScreen : public Window {
+public:
+    static constexpr int SCREEN_MARGIN = 40;
+
+    explicit FastestTimeScreen(SDL_Surface* surface);
+    ~FastestTimeScreen() override {}
+
+    // Any click, wherever it lands, goes back to the menu.
+    bool mouseDown(int x, int y) override;
+    // Any key goes back to the menu.
+    bool keyPress(SDLKey key, SDLMod mod, unsigned short unicode) override;
+    void loadMenu();
+    void animate() override;
+
+private:
+    // Input that reaches the screen before it is dropped opens no second menu.
+    bool menuLoaded;
+    // False until the first frame has shown the table: input of the frame
+    // that opened it (the key release of the handheld button whose click
+    // opened it) is swallowed, not taken as leaving it.
+    bool shown;
+};

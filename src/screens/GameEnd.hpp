@@ -1,0 +1,62 @@
+#pragma once
+
+#include <SDL/SDL.h>
+
+#include "app/Geometry.hpp"
+#include "app/List.hpp"
+#include "widgets/Window.hpp"
+
+class ExplodingBubble;
+class TextExplodingBubble;
+
+// Shown after the last level of a game was won: a sequence of messages
+// written in letter bubbles that hold still, then burst off the screen, over
+// a fountain of bubbles. Hands over to the name entry when the time earns a
+// place, else to the main menu; any key or click goes to the menu at once.
+class GameEnd : public Window {
+public:
+    static constexpr unsigned HOLD_MILLISECONDS = 3000;
+    static constexpr int FOUNTAIN_SIZE = 10;
+    // Letters and lines are this many pixels apart.
+    static constexpr int LETTER_SPACING = 12;
+
+    GameEnd(SDL_Surface* screen, const char* gameName, int level, int totalTime);
+    ~GameEnd() override;
+
+    void animate() override;
+    // The background, then the fountain, then the letters.
+    void draw(SDL_Surface* s) override;
+    // Skips to the main menu; the name entry is never shown this way.
+    bool keyPress(SDLKey key, SDLMod mod, unsigned short unicode) override;
+    bool mouseDown(int x, int y) override;
+
+    // Appends one bubble per letter of `text`, each line centred on the
+    // centre's x, the first on its y; each word gets its own colour.
+    static void writeBubbleText(List<TextExplodingBubble*>* letters, const char* text, Point centre);
+
+    // Inspection, for tests.
+    int getMessageCount() const { return messages.count; }
+    const char* getMessage(int index) const;
+    // The number of messages written so far.
+    int getMessagesWritten() const { return messagesWritten; }
+    List<TextExplodingBubble*>* getLetters() { return &letters; }
+    List<ExplodingBubble*>* getFountain() { return &fountain; }
+
+private:
+    void addMessage(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    void loadMenu();
+    void deleteLetters();
+
+    char* gameName;
+    int level;
+    int totalTime;
+    List<char*> messages;
+    DListIterator<char*> nextMessage;
+    List<TextExplodingBubble*> letters;
+    List<ExplodingBubble*> fountain;
+    Uint32 writtenAt;
+    unsigned holdTime;
+    int messagesWritten;
+    // Set once the screen has handed over; it is dropped in the next frame.
+    bool finished;
+};

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <SDL/SDL.h>
+
+#include "widgets/Window.hpp"
+
+class CheckBox;
+class Label;
+class MessageBox;
+class Slider;
+class TextBox;
+
+// Credits, sound, volumes and the four play keys. Every change is stored at
+// once through the options, which write the configuration file. The keys are
+// assigned in a fixed sequence of prompts: fire, swap, left, right.
+class OptionsScreen : public Window {
+public:
+    static constexpr int OPTIONS_WIDTH = 240;
+    static constexpr int OPTIONS_HEIGHT = 160;
+
+    explicit OptionsScreen(SDL_Surface* surface);
+    ~OptionsScreen() override;
+
+    // The window, then the key prompt over it.
+    void draw(SDL_Surface* surface) override;
+    // While keys are being assigned every key is taken as the next key.
+    bool keyPress(SDLKey key, SDLMod mod, unsigned short unicode) override;
+
+    void creditsChanged();
+    void soundChanged();
+    void musicVolumeChanged();
+    void effectVolumeChagned();
+    void assignKeys();
+    void ok();
+
+    // Inspection, for tests.
+    int getKeyStep() const { return keyStep; }
+    MessageBox* getPrompt() const { return prompt; }
+    // The prompt's text; empty when none is shown.
+    const char* getPromptText() const { return prompt ? promptText : ""; }
+    TextBox* getCreditsTextBox() const { return creditsTextBox; }
+    CheckBox* getSoundCheckBox() const { return soundCheckBox; }
+    Slider* getMusicSlider() const { return musicSlider; }
+    Slider* getEffectSlider() const { return effectSlider; }
+    Label* getFireKeyLabel() const { return fireKeyLabel; }
+    Label* getSwapKeyLabel() const { return swapKeyLabel; }
+    Label* getLeftKeyLabel() const { return leftKeyLabel; }
+    Label* getRightKeyLabel() const { return rightKeyLabel; }
+
+private:
+    Label* addLabel(float x1, float y1, float x2, float y2, const char* text);
+    void showPrompt(const char* text);
+    void deletePrompt();
+
+    int keyStep;
+    CheckBox* soundCheckBox;
+    Slider* musicSlider;
+    Slider* effectSlider;
+    TextBox* creditsTextBox;
+    Label* fireKeyLabel;
+    Label* swapKeyLabel;
+    Label* leftKeyLabel;
+    Label* rightKeyLabel;
+    MessageBox* prompt;
+    const char* promptText;
+};

@@ -1,0 +1,135 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/Log.hpp"
+#include "screens/AboutUs.hpp"
+#include "screens/FastestTimeScreen.hpp"
+#include "screens/GameSelect.hpp"
+#include "screens/MainMenu.hpp"
+#include "screens/OptionsScreen.hpp"
+#include "screens/ScreensFixture.hpp"
+#include "theme/Theme.hpp"
+
+namespace {
+
+class MainMenuTest : public ScreensTest {
+protected:
+    void SetUp() override
+    {
+        ScreensTest::SetUp();
+        menu = new MainMenu(surface);
+        WindowManager::Instance()->push(menu);
+        frame();
+    }
+
+    MainMenu* menu = nullptr;
+};
+
+TEST_F(MainMenuTest, AccessKeysOpenTheScreensOverTheMenu)
+{
+    struct Case {
+        SDLKey key;
+        const char* screen;
+    } cases[] = {{SDLK_ESCAPE, "game select"}, {SDLK_h, "fastest times"}, {SDLK_o, "options"}, {SDLK_a, "about"}};
+    for (const Case& c : cases) {
+        EXPECT_TRUE(press(c.key)) << c.screen;
+        frame();
+        ASSERT_EQ(stackSize(), 2) << c.screen;
+        EXPECT_EQ(at<MainMenu>(0), menu) << c.screen;
+        IWidget* opened = WindowManager::Instance()->topWidget();
+        std::string name = dynamic_cast<GameSelect*>(opened)          ? "game select"
+                           : dynamic_cast<FastestTimeScreen*>(opened) ? "fastest times"
+                           : dynamic_cast<OptionsScreen*>(opened)     ? "options"
+                           : dynamic_cast<AboutUs*>(opened)           ? "about"
+                                                                      : "?";
+        EXPECT_EQ(name, c.screen);
+        WindowManager::Instance()->remove(opened);
+        frame();
+        ASSERT_EQ(stackSize(), 1);
+    }
+}
+
+TEST_F(MainMenuTest, TheAboutScreenClosesOnAnyKeyWithoutPassingItOn)
+{
+    press(SDLK_a);
+    frame();
+    ASSERT_NE(top<AboutUs>(), nullptr);
+    EXPECT_TRUE(press(SDLK_a)) << "the key that opened it closes it";
+    frame();
+    EXPECT_EQ(stackSize(), 1) << "and does not open another";
+    EXPECT_EQ(top<MainMenu>(), menu);
+
+    press(SDLK_a);
+    frame();
+    EXPECT_TRUE(click(0, 0)) << "a click outside the picture closes it too";
+    frame();
+    EXPECT_EQ(stackSize(), 1);
+
+    press(SDLK_a);
+    frame();
+    press(SDLK_q);
+    frame();
+    EXPECT_EQ(stackSize(), 1) << "q closed the picture and did not quit";
+}
+
+TEST_F(MainMenuTest, ScreensOpenedByAClickOutliveTheReleaseOfThatButton)
+{
+    // On the handheld a click is X (or the stick press) released, whose key
+    // event comes right after the click in the same frame.
+    const int aboutButton[2] = {40, 160};
+    const int fastestButton[2] = {40, 80};
+    for (const int* place : {aboutButton, fastestButton}) {
+        EXPECT_TRUE(click(place[0], place[1]));
+        EXPECT_TRUE(press(SDLK_x));
+        frame();
+        ASSERT_EQ(stackSize(), 2) << place[1];
+        EXPECT_EQ(at<MainMenu>(0), menu);
+        EXPECT_TRUE(press(SDLK_x));
+        frame();
+        EXPECT_EQ(stackSize(), 1) << "a later key closes it";
+        menu = top<MainMenu>();
+    }
+}
+
+TEST_F(MainMenuTest, TheMenuBringsBackTheDefaultThemeAndItsMusic)
+{
+    ASSERT_TRUE(openMixer());
+    Theme::Instance()->load("../levels/", "night");
+    ASSERT_STREQ(Theme::Instance()->getThemeName(), "night");
+    MainMenu* another = new MainMenu(surface);
+    WindowManager::Instance()->push(another);
+    EXPECT_STREQ(Theme::Instance()->getThemeName(), "default");
+    EXPECT_STREQ(Theme::playingMusic(), "../snd/mainmenu.ogg");
+}
+
+IWidget* buildEditor(SDL_Surface*)
+{
+    class Editor : public IWidget {
+    };
+    return new Editor();
+}
+
+TEST_F(MainMenuTest, EOpensTheLevelEditorOnceOneIsInstalled)
+{
+    ASSERT_EQ(MainMenu::getLevelEditorFactory(), nullptr);
+    press(SDLK_e);
+    frame();
+    EXPECT_EQ(stackSize(), 1);
+    EXPECT_EQ(top<MainMenu>(), menu);
+
+    MainMenu::setLevelEditorFactory(buildEditor);
+    EXPECT_TRUE(press(SDLK_e));
+    frame();
+    MainMenu::setLevelEditorFactory(nullptr);
+    EXPECT_EQ(stackSize(), 1);
+    EXPECT_EQ(top<MainMenu>(), nullptr) << "the editor is the only screen";
+}
+
+TEST_F(MainMenuTest, QuitEndsTheProgramWithExitCodeZero)
+{
+    EXPECT_EXIT(press(SDLK_q), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(click(40, 190), ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
