@@ -17,6 +17,7 @@ const double ONE_DEGREE = 0.017453292519943295;
 // with it.
 const double DEGREES_TO_RADIANS = 0.01745329251994329;
 const double ONE_OVER_PI = 0.3183098861837907;
+const int MAX_ARC_CHORDS = 362;
 const int64_t FIXED_ONE = 65536;
 const int64_t FIXED_HALF = 32768;
 
@@ -202,16 +203,16 @@ void Theme::drawArc(SDL_Surface* s, unsigned colour, Point centre, double start,
     }
     double lo = std::min(start, end);
     double hi = std::max(start, end);
-    // More than a turn only goes over the same chords again; a little over one
-    // turn still closes the circle.
-    if (hi - lo > TWO_PI + 2 * ONE_DEGREE) hi = lo + TWO_PI + 2 * ONE_DEGREE;
     double a = lo + ONE_DEGREE;
     if (hi < a) return;
 
     int cx = toInt(centre.x), cy = toInt(centre.y);
     int px = roundToInt(std::cos(lo) * radius + cx);
     int py = roundToInt(cy - std::sin(lo) * radius);
-    while (a <= hi) {
+    // More than a turn only goes over the same chords again, and angles too
+    // large for a degree to change them would never reach the end: a little
+    // over one turn, which still closes the circle, is the most drawn.
+    for (int chords = 0; a <= hi && chords < MAX_ARC_CHORDS; chords++) {
         int nx = clampToInt(static_cast<int64_t>(cx) + roundToInt(std::cos(a) * radius));
         int ny = clampToInt(static_cast<int64_t>(cy) - roundToInt(std::sin(a) * radius));
         drawLine(s, colour, px, py, nx, ny);
@@ -262,8 +263,12 @@ SDL_Surface* Theme::newsurf_fromsurf(SDL_Surface* like, int w, int h)
     }
     if (bpp == 1 && f->palette && made->format->palette)
         SDL_SetColors(made, f->palette->colors, 0, f->palette->ncolors);
-    if (like->flags & SDL_SRCCOLORKEY)
-        SDL_SetColorKey(made, SDL_SRCCOLORKEY | (like->flags & SDL_RLEACCEL), f->colorkey);
+    // A surface asked to be run-length encoded only carries SDL_RLEACCEL once
+    // it has been encoded; until then it carries SDL_RLEACCELOK.
+    if (like->flags & SDL_SRCCOLORKEY) {
+        Uint32 rle = (like->flags & (SDL_RLEACCEL | SDL_RLEACCELOK)) ? SDL_RLEACCEL : 0;
+        SDL_SetColorKey(made, SDL_SRCCOLORKEY | rle, f->colorkey);
+    }
     return made;
 }
 

@@ -1,0 +1,328 @@
+#include <string>
+#include <unistd.h>
+
+#include <SDL/SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include "ThemeTestSupport.hpp"
+#include "app/Options.hpp"
+#include "theme/Font.hpp"
+#include "theme/Theme.hpp"
+
+namespace {
+bool endsWith(const char* text, const std::string& tail)
+{
+    std::string t = text ? text : "";
+    return t.size() >= tail.size() && t.compare(t.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+class ThemeRegistryTest : public ThemeTest {
+protected:
+    void SetUp() override
+    {
+        ThemeTest::SetUp();
+        // Theme "one": no HUD, two font ids on one file, a sound whose file
+        // is missing, four music tracks of which one is missing and one has no
+        // file name.
+        writeTheme("one", "<graphics>" + entry("graphic", "GFX_BUBBLE_RED", "red.bmp") +
+                              entry("graphic", "GFX_BACKGROUND", "bg.bmp") +
+                              entry("graphic", "GFX_CANNON", "none.bmp") + "</graphics><fonts>" +
+                              entry("font", "FONT_DEFAULT", "f.bmp") + entry("font", "FONT_MENU", "f.bmp") +
+                              entry("font", "FONT_SCORE", "g.bmp") + entry("font", "FONT_BUTTON", "gone.bmp") +
+                              "</fonts><sounds>" + entry("sound", "SND_CLICK", "click.wav") +
+                              entry("sound", "SND_BOMB", "missing.wav") + "</sounds><music>" +
+                              entry("track", "", "a.wav") + entry("track", "", "gone.wav") + "<track/>" +
+                              entry("track", "", "b.wav") + entry("track", "", "c.wav") + "</music><other/>");
+        writeImage(themeFile("one", "red.bmp"), {".#.", "#.#", "..#"});
+        writeImage(themeFile("one", "bg.bmp"), {".#.", "#.#"});
+        writeImage(themeFile("one", "f.bmp"), fontRows({1, 2, 3}, 4));
+        writeImage(themeFile("one", "g.bmp"), fontRows({2, 2}, 5));
+        writeWav(themeFile("one", "click.wav"), 200);
+        for (const char* track : {"a.wav", "b.wav", "c.wav"}) writeWav(themeFile("one", track), 2000);
+        // Theme "two": one graphic and one font, no sounds, no music.
+        writeTheme("two", "<graphics>" + entry("graphic", "GFX_BUBBLE_RED", "red.bmp") + "</graphics><fonts>" +
+                              entry("font", "FONT_DEFAULT", "f.bmp") + "</fonts>");
+        writeImage(themeFile("two", "red.bmp"), {"..", ".#", "##", "##"});
+        writeImage(themeFile("two", "f.bmp"), fontRows({1}, 3));
+    }
+    Theme* theme() { return Theme::Instance(); }
+};
+
+TEST_F(ThemeRegistryTest, LoadingNamesFilesAndOpensNothing)
+{
+    theme()->load(THEME_BASE, "one");
+    EXPECT_STREQ(theme()->getThemeName(), "one");
+    EXPECT_STREQ(theme()->graphicFile(GFX_BUBBLE_RED), "base/../themes/one/red.bmp");
+    EXPECT_STREQ(theme()->fontFile(FONT_MENU), "base/../themes/one/f.bmp");
+    EXPECT_STREQ(theme()->soundFile(SND_CLICK), "base/../themes/one/click.wav");
+    EXPECT_EQ(theme()->graphicFile(GFX_HUD), nullptr);
+    EXPECT_EQ(theme()->fontFile(FONT_DIALOG), nullptr);
+    EXPECT_EQ(theme()->soundFile(SND_GAMEWON), nullptr);
+    // Files are opened on first use: one written after the load is found.
+    EXPECT_EQ(theme()->fontCount(), 0);
+    writeImage(themeFile("one", "none.bmp"), {"..", ".#"});
+    EXPECT_EQ(theme()->getGraphic(GFX_CANNON)->w, 2);
+
+    ASSERT_EQ(theme()->musicTrackCount(), 3);
+    EXPECT_TRUE(endsWith(theme()->musicTrack(0), "one/a.wav"));
+    EXPECT_TRUE(endsWith(theme()->musicTrack(1), "one/b.wav"));
+    EXPECT_TRUE(endsWith(theme()->musicTrack(2), "one/c.wav"));
+    EXPECT_EQ(theme()->currentMusicTrack(), theme()->musicTrack(0));
+}
+
+TEST_F(ThemeRegistryTest, TopLeftColourIsTransparentExceptOnTheBackground)
+{
+    theme()->load(THEME_BASE, "one");
+    SDL_Surface* red = theme()->getGraphic(GFX_BUBBLE_RED);
+    EXPECT_EQ(theme()->getGraphic(GFX_BUBBLE_RED), red);
+    EXPECT_TRUE(red->flags & SDL_SRCCOLORKEY);
+    EXPECT_EQ(red->format->colorkey, mapped(red, FIXTURE_BACKGROUND));
+    SDL_FillRect(surface, nullptr, 0);
+    SDL_BlitSurface(red, nullptr, surface, nullptr);
+    Uint32 ink = mapped(surface, FIXTURE_INK);
+    const char* rows[] = {".#.", "#.#", "..#"};
+    for (int y = 0; y < 3; y++)
+        for (int x = 0; x < 3; x++)
+            EXPECT_EQ(getPixel(surface, x, y), rows[y][x] == '#' ? ink : 0u) << x << "," << y;
+
+    SDL_Surface* background = theme()->getGraphic(GFX_BACKGROUND);
+    EXPECT_FALSE(background->flags & SDL_SRCCOLORKEY);
+    SDL_BlitSurface(background, nullptr, surface, nullptr);
+    EXPECT_EQ(getPixel(surface, 0, 0), mapped(surface, FIXTURE_BACKGROUND));
+
+    // Windows own the bitmaps they load this way.
+    SDL_Surface* own = theme()->loadTransparentBitmap(themeFile("one", "bg.bmp").c_str());
+    EXPECT_TRUE(own->flags & SDL_SRCCOLORKEY);
+    EXPECT_EQ(own->format->colorkey, mapped(own, FIXTURE_BACKGROUND));
+    SDL_FreeSurface(own);
+}
+
+TEST_F(ThemeRegistryTest, FontIdsNamingOneFileShareOneFont)
+{
+    theme()->load(THEME_BASE, "one");
+    Font* font = theme()->getFont(FONT_DEFAULT);
+    EXPECT_EQ(theme()->getFont(FONT_MENU), font);
+    EXPECT_EQ(theme()->fontCount(), 1);
+    EXPECT_EQ(font->glyph(2).width, 3);
+    Font* score = theme()->getFont(FONT_SCORE);
+    EXPECT_NE(score, font);
+    EXPECT_EQ(score->height(), 5);
+    EXPECT_EQ(theme()->fontCount(), 2);
+    EXPECT_EQ(theme()->getFont(FONT_DEFAULT), font);
+}
+
+TEST_F(ThemeRegistryTest, LaterEntriesWin)
+{
+    writeTheme("twice", "<graphics>" + entry("graphic", "GFX_HUD", "first.bmp") +
+                            entry("graphic", "GFX_HUD", "second.bmp") + "</graphics>");
+    writeImage(themeFile("twice", "second.bmp"), {"...."});
+    theme()->load(THEME_BASE, "twice");
+    EXPECT_STREQ(theme()->graphicFile(GFX_HUD), "base/../themes/twice/second.bmp");
+    EXPECT_EQ(theme()->getGraphic(GFX_HUD)->w, 4);
+}
+
+TEST_F(ThemeRegistryTest, LoadingTheLoadedThemeAgainKeepsEverything)
+{
+    theme()->load(THEME_BASE, "one");
+    SDL_Surface* red = theme()->getGraphic(GFX_BUBBLE_RED);
+    Font* font = theme()->getFont(FONT_DEFAULT);
+    // Even a changed file is not read again.
+    writeTheme("one", "<graphics>" + entry("graphic", "GFX_BUBBLE_RED", "other.bmp") + "</graphics>");
+    theme()->load("elsewhere/", "one");
+    EXPECT_EQ(theme()->getGraphic(GFX_BUBBLE_RED), red);
+    EXPECT_EQ(theme()->getFont(FONT_DEFAULT), font);
+    EXPECT_STREQ(theme()->graphicFile(GFX_BUBBLE_RED), "base/../themes/one/red.bmp");
+}
+
+TEST_F(ThemeRegistryTest, SwitchingThemesForgetsTheOldFiles)
+{
+    theme()->load(THEME_BASE, "one");
+    theme()->getGraphic(GFX_BUBBLE_RED);
+    theme()->getFont(FONT_DEFAULT);
+    theme()->getFont(FONT_SCORE);
+    theme()->load(THEME_BASE, "two");
+    EXPECT_STREQ(theme()->getThemeName(), "two");
+    EXPECT_EQ(theme()->fontCount(), 0);
+    EXPECT_EQ(theme()->getGraphic(GFX_BUBBLE_RED)->h, 4);
+    EXPECT_EQ(theme()->getFont(FONT_DEFAULT)->height(), 3);
+    EXPECT_EQ(theme()->graphicFile(GFX_BACKGROUND), nullptr);
+    EXPECT_EQ(theme()->fontFile(FONT_SCORE), nullptr);
+    EXPECT_EQ(theme()->soundFile(SND_CLICK), nullptr);
+    EXPECT_EQ(theme()->musicTrackCount(), 0);
+    EXPECT_EQ(theme()->currentMusicTrack(), nullptr);
+    EXPECT_DIES_WITH(theme()->getSound(SND_CLICK), 1, "Theme::getSound no filename found for resouce 8");
+    EXPECT_DIES_WITH(theme()->getFont(FONT_SCORE), 1, "Theme::getFont no filename found for resouce");
+    EXPECT_DIES_WITH(theme()->getGraphic(GFX_BACKGROUND), 1, "Theme::getGraphic no filename found for resouce 9");
+}
+
+TEST_F(ThemeRegistryTest, MissingResourcesEndTheProgram)
+{
+    EXPECT_DIES_WITH(theme()->getGraphic(GFX_BUBBLE_RED), 1, "Theme::getGraphic no filename found for resouce 0");
+    theme()->load(THEME_BASE, "one");
+    EXPECT_DIES_WITH(theme()->getGraphic(GFX_HUD), 1, "Theme::getGraphic no filename found for resouce 10");
+    EXPECT_DIES_WITH(theme()->getGraphic(GFX_CANNON), 1,
+                     "Theme::loadTransparentBitmap unable to load file base/../themes/one/none.bmp");
+    EXPECT_DIES_WITH(theme()->loadTransparentBitmap("no%s.png"), 1,
+                     "Theme::loadTransparentBitmap unable to load file no%s.png");
+    EXPECT_DIES_WITH(theme()->getFont(FONT_DIALOG), 1, "Theme::getFont no filename found for resouce");
+    EXPECT_DIES_WITH(theme()->getFont(FONT_BUTTON), 1, "Font::load unable to load file base/../themes/one/gone.bmp");
+    EXPECT_DIES_WITH(theme()->getSound(SND_GAMEOVER), 1, "Theme::getSound no filename found for resouce 4");
+    unlink(themeFile("one", "bg.bmp").c_str());
+    EXPECT_DIES_WITH(theme()->getGraphic(GFX_BACKGROUND), 1,
+                     "Theme::getGraphic unable to load file base/../themes/one/bg.bmp");
+}
+
+TEST_F(ThemeRegistryTest, BrokenThemeFilesEndTheProgram)
+{
+    EXPECT_DIES_WITH(theme()->load(THEME_BASE, "nosuch"), 1, "Theme load failed loading file base/nosuch");
+    makeDirectory("themes/cut");
+    writeFile(themeFile("cut", "theme.xml"), "<theme><graphics>");
+    EXPECT_DIES_WITH(theme()->load(THEME_BASE, "cut"), 1, "Theme load failed loading file base/cut");
+    writeTheme("skin", "", "skin");
+    EXPECT_DIES_WITH(theme()->load(THEME_BASE, "skin"), 1, "Theme load failed loading file base/skin \\[root node not theme\\]");
+    struct Case {
+        const char* name;
+        std::string body;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"g1", "<graphics>" + entry("graphic", "", "a.png") + "</graphics>", "Theme: Graphic ResourceID not found"},
+        {"g2", "<graphics><graphic id=\"\" src=\"a.png\"/></graphics>", "Theme: Graphic ResourceID not found"},
+        {"g3", "<graphics>" + entry("graphic", "GFX_HUD", "") + "</graphics>", "Theme: Graphic ResourceFilename not found"},
+        {"g4", "<graphics>" + entry("graphic", "GFX_NOPE", "a.png") + "</graphics>",
+         "MapGfxResourceID: gfx resource GFX_NOPE not found dying"},
+        {"f1", "<fonts>" + entry("font", "", "a.png") + "</fonts>", "Theme: Font ResourceID not found"},
+        {"f2", "<fonts><font id=\"FONT_MENU\" src=\"\"/></fonts>", "Theme: Font ResourceFilename not found"},
+        {"f3", "<fonts>" + entry("font", "FONT_HUGE", "a.png") + "</fonts>", "mapFontResourceID: font resource FONT_HUGE"},
+        {"s1", "<sounds>" + entry("sound", "", "a.wav") + "</sounds>", "Theme: Sound ResourceID not found"},
+        {"s2", "<sounds>" + entry("sound", "SND_CLICK", "") + "</sounds>", "Theme: Sound ResourceFilename not found"},
+        {"s3", "<sounds>" + entry("sound", "%s%n", "a.wav") + "</sounds>", "mapSndResourceID: Sound resource %s%n"},
+    };
+    for (const Case& c : cases) {
+        writeTheme(c.name, c.body);
+        EXPECT_DIES_WITH(theme()->load(THEME_BASE, c.name), 1, c.message);
+    }
+}
+
+TEST_F(ThemeRegistryTest, SoundsPlayThroughTheMixerAtTheEffectVolume)
+{
+    ASSERT_TRUE(openMixer());
+    theme()->load(THEME_BASE, "one");
+    Mix_Chunk* click = theme()->getSound(SND_CLICK);
+    ASSERT_NE(click, nullptr);
+    EXPECT_EQ(theme()->getSound(SND_CLICK), click);
+
+    Options::Instance()->setEffectVolume(20);
+    theme()->playSound(SND_CLICK);
+    EXPECT_EQ(Mix_VolumeChunk(click, -1), 20);
+    EXPECT_GE(Mix_Playing(-1), 1);
+    theme()->pauseSounds(true);
+    EXPECT_GE(Mix_Paused(-1), 1);
+    theme()->pauseSounds(false);
+    EXPECT_EQ(Mix_Paused(-1), 0);
+    Mix_HaltChannel(-1);
+
+    Options::Instance()->setSoundEnabled(false);
+    theme()->playSound(SND_CLICK);
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    Options::Instance()->setSoundEnabled(true);
+
+    EXPECT_DIES_WITH(theme()->getSound(SND_BOMB), 1,
+                     "Theme::getSound Mix_LoadWAV FAILED Loading \\(base/../themes/one/missing.wav\\)");
+    EXPECT_DIES_WITH(theme()->playSound(SND_GAMEWON), 1, "Theme::getSound no filename found for resouce 5");
+}
+
+TEST_F(ThemeRegistryTest, WithoutAMixerSoundIsSilent)
+{
+    theme()->load(THEME_BASE, "one");
+    EXPECT_EQ(theme()->getSound(SND_CLICK), nullptr);
+    theme()->playSound(SND_CLICK);
+    theme()->playSound(SND_BOMB);
+    theme()->playThemeMusic();
+    EXPECT_FALSE(theme()->musicLoaded());
+    EXPECT_STREQ(Theme::playingMusic(), "");
+    theme()->pauseMusic(true);
+    theme()->pauseSounds(true);
+    theme()->stopMusic();
+    // The theme must still name every sound asked for.
+    EXPECT_DIES_WITH(theme()->getSound(SND_GAMEWON), 1, "Theme::getSound no filename found for resouce 5");
+}
+
+TEST_F(ThemeRegistryTest, ThemeMusicCyclesFromTheSecondTrack)
+{
+    ASSERT_TRUE(openMixer());
+    theme()->load(THEME_BASE, "one");
+    for (const char* expected : {"one/b.wav", "one/c.wav", "one/a.wav", "one/b.wav"}) {
+        theme()->playThemeMusic();
+        EXPECT_TRUE(endsWith(Theme::playingMusic(), expected)) << Theme::playingMusic();
+        EXPECT_STREQ(theme()->currentMusicTrack(), Theme::playingMusic());
+        EXPECT_EQ(Mix_PlayingMusic(), 1);
+    }
+    // A new theme leaves the music playing; one without tracks never starts any.
+    theme()->load(THEME_BASE, "two");
+    EXPECT_TRUE(theme()->musicLoaded());
+    EXPECT_TRUE(endsWith(Theme::playingMusic(), "one/b.wav"));
+    theme()->playThemeMusic();
+    EXPECT_TRUE(endsWith(Theme::playingMusic(), "one/b.wav"));
+}
+
+TEST_F(ThemeRegistryTest, PlayMusicStartsAFileOnce)
+{
+    ASSERT_TRUE(openMixer());
+    const std::string a = themeFile("one", "a.wav"), b = themeFile("one", "b.wav");
+    theme()->playMusic(a.c_str());
+    EXPECT_STREQ(Theme::playingMusic(), a.c_str());
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    // The same file again does not restart it: it stays paused.
+    Mix_PauseMusic();
+    theme()->playMusic(a.c_str());
+    EXPECT_EQ(Mix_PausedMusic(), 1);
+    theme()->playMusic(b.c_str());
+    EXPECT_EQ(Mix_PausedMusic(), 0);
+    EXPECT_STREQ(Theme::playingMusic(), b.c_str());
+
+    // With sound off nothing starts and what plays goes on.
+    Options::Instance()->setSoundEnabled(false);
+    theme()->playMusic(a.c_str());
+    EXPECT_STREQ(Theme::playingMusic(), b.c_str());
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    theme()->pauseMusic(true);
+    EXPECT_EQ(Mix_PausedMusic(), 1);
+    theme()->pauseMusic(false);
+    EXPECT_EQ(Mix_PausedMusic(), 0);
+    Options::Instance()->setSoundEnabled(true);
+
+    // Stopping forgets the file, so the same file starts again afterwards.
+    theme()->stopMusic();
+    EXPECT_FALSE(theme()->musicLoaded());
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    EXPECT_STREQ(Theme::playingMusic(), "");
+    theme()->playMusic(b.c_str());
+    EXPECT_TRUE(theme()->musicLoaded());
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+
+    EXPECT_DIES_WITH(theme()->playMusic("no%dmusic.ogg"), 2, "Mix_LoadMUS: \\[FAILED LOAD no%dmusic.ogg\\]");
+}
+
+TEST_F(ThemeRegistryTest, ThemeWithoutExistingTracksPlaysNoMusic)
+{
+    ASSERT_TRUE(openMixer());
+    writeTheme("quiet", "<music>" + entry("track", "", "gone.ogg") + "</music>");
+    theme()->load(THEME_BASE, "quiet");
+    EXPECT_EQ(theme()->musicTrackCount(), 0);
+    theme()->playThemeMusic();
+    EXPECT_FALSE(theme()->musicLoaded());
+    EXPECT_STREQ(Theme::playingMusic(), "");
+}
+
+TEST_F(ThemeRegistryTest, StartUpLoadsTheDefaultThemeBesideTheWorkingDirectory)
+{
+    writeTheme("default", "<graphics>" + entry("graphic", "GFX_HUD", "hud.bmp") + "</graphics>");
+    makeDirectory("home");
+    ASSERT_EQ(chdir("home"), 0);
+    Theme::loadDefaultTheme();
+    EXPECT_STREQ(theme()->getThemeName(), "default");
+    EXPECT_STREQ(theme()->graphicFile(GFX_HUD), "../themes/default/hud.bmp");
+    Theme::pauseAllSounds();
+}
+}
