@@ -31,7 +31,7 @@ GameExits* Game::getExits() { return exits; }
 
 Game::Game(SDL_Surface* screen)
     : IWidget(), surface(screen), current(&levels, nullptr), level(nullptr), showFrames(false), framesPerSecond(0),
-      frames(0), framesCountedAt(0), lives(0), totalTime(0), message(nullptr), ended(false)
+      frames(0), framesCountedAt(0), lives(0), totalTime(0), message(nullptr), levelTimeCounted(false), ended(false)
 {
     messageText[0] = '\0';
     Theme::Instance()->initialise(screen);
@@ -137,6 +137,7 @@ void Game::loadLevel(const char* p, LevelDetails* details)
     Theme::Instance()->load(p, details->theme.c_str());
     level->load(p, details->source.c_str());
     level->setNum(details->number);
+    levelTimeCounted = false;
     Log::Instance()->log(SEV_WARNING, SEV_TRACE, "Game:: finished loadLevel");
 }
 
@@ -172,7 +173,7 @@ bool Game::gameProcessEvents()
         loadLevel(path.c_str(), current.item());
         return true;
     case LEVEL_WON:
-        totalTime += LevelTimer::Instance()->getTime();
+        countLevelTime();
         LevelTimer::Instance()->reset();
         current.forth();
         if (current.valid()) {
@@ -188,13 +189,23 @@ bool Game::gameProcessEvents()
     }
 }
 
+void Game::countLevelTime()
+{
+    if (levelTimeCounted) return;
+    totalTime += LevelTimer::Instance()->getTime();
+    levelTimeCounted = true;
+}
+
 void Game::endGame()
 {
     ended = true;
     GP2X_MouseOn();
-    LevelDetails* details = current.item();
-    bool won = level->getState() == LEVEL_WON;
-    int levelReached = won ? details->number : details->number - 1;
+    LevelDetails* details = getCurrentLevel();
+    int number = details ? details->number : 0;
+    bool won = details && level->getState() == LEVEL_WON;
+    int levelReached = won ? number : number - 1;
+    if (levelReached < 0) levelReached = 0;
+    if (won) countLevelTime();
     SDL_Surface* video = SDL_GetVideoSurface();
     if (!exits) {
         Log::Instance()->log(SEV_WARNING, SEV_ERROR, "Game::endGame no screen to hand over to");

@@ -4,6 +4,7 @@
 
 #include <SDL/SDL.h>
 
+#include "app/General.hpp"
 #include "app/ILoadSave.hpp"
 #include "app/IWidget.hpp"
 #include "app/List.hpp"
@@ -75,6 +76,7 @@ public:
 
 private:
     void deleteMessage();
+    void countLevelTime();
     void showMessage(SDL_Surface* s, const char* format, ...) __attribute__((format(printf, 3, 4)));
     void resume();
     void changeVolume(int step);
@@ -93,7 +95,10 @@ private:
     int lives;
     int totalTime;
     MessageBox* message;
-    char messageText[1024];
+    char messageText[TEXT_BUFFER_SIZE];
+    // Whether the won level's time is in the total: a game ended while a
+    // won level's result is shown still counts that level's time.
+    bool levelTimeCounted;
     // Set once the game has handed over; events that still reach it before
     // the window manager drops it in the next frame are swallowed.
     bool ended;

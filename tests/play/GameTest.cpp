@@ -284,6 +284,30 @@ TEST_F(GameTest, SelectEndsTheGameWithTheLevelsWonSoFar)
     EXPECT_FALSE(game->getLevel()->getActive());
 }
 
+TEST_F(GameTest, EndingTheGameOnAWonLevelsResultCountsThatLevelsTime)
+{
+    writeWonGame("two.gms", 2);
+    start("two.gms");
+    playLevel(LEVEL_WON, 5);
+    press(SDLK_SPACE);
+    ASSERT_EQ(exits.asked.size(), 1u);
+    EXPECT_EQ(exits.asked[0].level, 1);
+    EXPECT_EQ(exits.asked[0].totalTime, 5) << "the level reached and its time go together";
+
+    WindowManager::Instance()->clearList();
+    exits.asked.clear();
+    exits.calls.clear();
+    start("two.gms");
+    playLevel(LEVEL_WON, 5);
+    press(SDLK_x);
+    playLevel(LEVEL_WON, 7);
+    press(SDLK_SPACE);
+    ASSERT_EQ(exits.calls.size(), 1u);
+    EXPECT_EQ(exits.calls[0].what, "game end");
+    EXPECT_EQ(exits.calls[0].level, 2);
+    EXPECT_EQ(exits.calls[0].totalTime, 12);
+}
+
 TEST_F(GameTest, AGameWithoutTimeGoesStraightToTheMenu)
 {
     writeWonGame("two.gms", 2);
