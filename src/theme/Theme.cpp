@@ -55,7 +55,10 @@ void readResourceFiles(xmlDoc* doc, xmlNode* root, const char* base, const char*
         xmlChar* src = getAttribute(node, "src");
         if (!src) Log::Instance()->die(1, SEV_FATAL, "%s", kind.srcMissing);
         char path[PATH_SIZE];
-        snprintf(path, sizeof(path), themePath, base, name, reinterpret_cast<const char*>(src));
+        // A cut path could name another file: refused like a missing one.
+        if (snprintf(path, sizeof(path), themePath, base, name, reinterpret_cast<const char*>(src)) >=
+            static_cast<int>(sizeof(path)))
+            Log::Instance()->die(1, SEV_FATAL, "Theme: resource path too long %s", path);
         xmlFree(src);
         free(files[index]);
         files[index] = copyText(path);
@@ -93,8 +96,8 @@ void Theme::load(const char* path, const char* name)
     basePath = newBase;
 
     char file[PATH_SIZE];
-    snprintf(file, sizeof(file), themeFullPath, basePath, themeName);
-    xmlDocPtr doc = loadXMLDocument(file);
+    bool fits = snprintf(file, sizeof(file), themeFullPath, basePath, themeName) < static_cast<int>(sizeof(file));
+    xmlDocPtr doc = fits ? loadXMLDocument(file) : nullptr;
     if (!doc) Log::Instance()->die(1, SEV_FATAL, "Theme load failed loading file %s%s", path, name);
     xmlNodePtr root = xmlDocGetRootElement(doc);
     if (!root) {
@@ -139,14 +142,8 @@ void Theme::resetFonts()
 void Theme::resetSounds()
 {
     for (int i = 0; i < NUM_SND; i++) {
-        if (sounds[i]) {
-            // A chunk may still be mixing on a channel.
-            if (mixerOpen()) {
-                for (int channel = Mix_AllocateChannels(-1) - 1; channel >= 0; channel--)
-                    if (Mix_GetChunk(channel) == sounds[i]) Mix_HaltChannel(channel);
-            }
-            Mix_FreeChunk(sounds[i]);
-        }
+        // Freeing a chunk halts the channels still playing it.
+        if (sounds[i]) Mix_FreeChunk(sounds[i]);
         sounds[i] = nullptr;
         releaseText(soundFiles[i]);
     }
@@ -194,9 +191,10 @@ void Theme::loadMusic(xmlDoc* doc, xmlNode* root)
         xmlChar* src = getAttribute(node, "src");
         if (!src) continue;
         char path[PATH_SIZE];
-        snprintf(path, sizeof(path), themePath, basePath, themeName, reinterpret_cast<const char*>(src));
+        bool fits = snprintf(path, sizeof(path), themePath, basePath, themeName, reinterpret_cast<const char*>(src)) <
+                    static_cast<int>(sizeof(path));
         xmlFree(src);
-        if (!fileExist(path)) continue;
+        if (!fits || !fileExist(path)) continue;
         Log::Instance()->log(SEV_WARNING, SEV_DEBUG, "found music %s", path);
         musicTracks.append(copyText(path));
     }

@@ -202,6 +202,17 @@ TEST_F(ThemeRegistryTest, BrokenThemeFilesEndTheProgram)
         writeTheme(c.name, c.body);
         EXPECT_DIES_WITH(theme()->load(THEME_BASE, c.name), 1, c.message);
     }
+
+    // Paths that would not fit their 512 bytes are never cut short into the
+    // name of some other file.
+    const std::string longName(600, 'x');
+    EXPECT_DIES_WITH(theme()->load(THEME_BASE, longName.c_str()), 1, "Theme load failed loading file base/xxxx");
+    writeTheme("long", "<sounds>" + entry("sound", "SND_CLICK", longName + ".wav") + "</sounds><music>" +
+                           entry("track", "", longName + ".ogg") + "</music>");
+    EXPECT_DIES_WITH(theme()->load(THEME_BASE, "long"), 1, "Theme: resource path too long base/../themes/long/xxxx");
+    writeTheme("longtrack", "<music>" + entry("track", "", longName + ".ogg") + "</music>");
+    theme()->load(THEME_BASE, "longtrack");
+    EXPECT_EQ(theme()->musicTrackCount(), 0);
 }
 
 TEST_F(ThemeRegistryTest, SoundsPlayThroughTheMixerAtTheEffectVolume)
