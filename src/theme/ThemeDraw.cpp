@@ -60,7 +60,6 @@ void writePixel(Uint8* p, int bpp, Uint32 value)
     default: *reinterpret_cast<Uint32*>(p) = value; break;
     }
 }
-
 }
 
 // A fixed-point DDA: one addition per pixel. Steps whose major coordinate lies
