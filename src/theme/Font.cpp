@@ -203,7 +203,9 @@ void Font::draw(SDL_Surface* s, Rect r, VerticalAlign v, HorizontalAlign h, cons
         Sint16 gx = static_cast<Sint16>(x + cursor);
         int w = c.width;
         cursor += w + 1;
-        if (gx < r.x1 || gx + w > r.x2) return;
+        // Compared with the left edge as placed (truncated), so left-aligned
+        // text in a rectangle with a fractional x1 is still drawn.
+        if (gx < truncate(r.x1) || gx + w > r.x2) return;
         SDL_Rect source = {c.x, c.y, c.width, static_cast<Uint16>(lineH)};
         SDL_Rect dest = {gx, static_cast<Sint16>(y), 0, 0};
         if (SDL_BlitSurface(fontSurface, &source, s, &dest) < 0)

@@ -184,6 +184,10 @@ TEST_F(FontTest, AlignmentPlacesTheText)
     clear();
     font.drawText(canvas, Rect(21, 3, 30, 11), VA_CENTRE, HA_CENTRE, "AB");
     EXPECT_EQ(firstInk(), std::make_pair(21 + 4 - 2, 7 - 3));
+    // A fractional left edge places the text at its truncation and draws it.
+    clear();
+    font.drawText(canvas, Rect(10.5f, 4, 50, 24), VA_TOP, HA_LEFT, "AB");
+    EXPECT_EQ(firstInk(), std::make_pair(10, 4));
 }
 
 TEST_F(FontTest, TextThatDoesNotFitIsCut)
