@@ -9,6 +9,7 @@
 #include "app/GP2X.hpp"
 #include "app/Log.hpp"
 #include "app/OrbrailWorld.hpp"
+#include "theme/Theme.hpp"
 
 void TempDirTest::SetUp()
 {
@@ -45,6 +46,8 @@ void SdlTest::SetUp()
 
 void SdlTest::TearDown()
 {
+    // Surfaces, fonts and sounds of the theme die with the video mode.
+    Theme::resetForTests();
     screen = nullptr;
     SDL_Quit();
     TempDirTest::TearDown();
