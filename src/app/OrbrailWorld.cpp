@@ -24,7 +24,15 @@ void setStartupHooks(const StartupHooks& hooks) { startupHooks = hooks; }
 
 SDL_Surface* DisplayFormat_IMG_Load(const char* file)
 {
-    SDL_Surface* loaded = IMG_Load(file);
+    SDL_RWops* in = SDL_RWFromFile(file, "rb");
+    if (!in) return nullptr;
+    // Only the formats the game's pictures come in: not every decoder of the
+    // image library stops on a damaged file (a broken GIF never returns).
+    if (!IMG_isPNG(in) && !IMG_isBMP(in)) {
+        SDL_RWclose(in);
+        return nullptr;
+    }
+    SDL_Surface* loaded = IMG_Load_RW(in, 1);
     if (!loaded) return nullptr;
     SDL_Surface* converted = SDL_GetVideoSurface() ? SDL_DisplayFormat(loaded) : nullptr;
     SDL_FreeSurface(loaded);

@@ -20,8 +20,8 @@ struct StartupHooks {
 };
 void setStartupHooks(const StartupHooks& hooks);
 
-// Loads an image converted to the display's format; null when it cannot.
-// The caller owns the surface.
+// Loads a PNG or BMP image converted to the display's format; null when it
+// cannot (other formats included). The caller owns the surface.
 SDL_Surface* DisplayFormat_IMG_Load(const char* file);
 
 // Sets the video mode (software, windowed, 16 bits) and updates `screen`.

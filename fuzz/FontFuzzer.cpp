@@ -1,0 +1,113 @@
+// A font image: one row of glyphs separated by background columns, scanned
+// into glyph rectangles and drawn with. The same picture is also read as a
+// theme graphic (transparent bitmap) and turned, as bubbles and the cannon are.
+//
+// An input that starts like a PNG, BMP or GIF file (or with 'R' before any
+// other bytes) is the image file itself. Coverage cannot see inside the image
+// libraries, so every other input describes a picture that is written as a
+// BMP file first: width (two bytes), height, bits per pixel, then palette and
+// pixel bytes; this lets the fuzzer reach every glyph layout and pixel format.
+#include <cstdint>
+#include <cstring>
+
+#include "FuzzSupport.hpp"
+#include "app/OrbrailWorld.hpp"
+#include "theme/Font.hpp"
+#include "theme/Theme.hpp"
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    fuzzInitialise(argc, argv);
+    return 0;
+}
+
+namespace {
+bool startsWith(const uint8_t* data, size_t size, const char* magic)
+{
+    size_t length = strlen(magic);
+    return size >= length && memcmp(data, magic, length) == 0;
+}
+
+class Bytes {
+public:
+    Bytes(const uint8_t* d, size_t s) : data(d), size(s), at(0) {}
+    uint8_t next() { return at < size ? data[at++] : 0; }
+
+private:
+    const uint8_t* data;
+    size_t size;
+    size_t at;
+};
+
+void writePicture(const uint8_t* data, size_t size)
+{
+    Bytes in(data, size);
+    int width = (in.next() | (in.next() << 8)) % 1024 + 1;
+    int height = in.next() % 64 + 1;
+    static const int depths[] = {8, 16, 24, 32};
+    int depth = depths[in.next() % 4];
+    SDL_Surface* picture = SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, depth, 0, 0, 0, 0);
+    if (!picture) fuzzFail("cannot make a picture");
+    if (depth == 8) {
+        SDL_Color colours[256];
+        int count = in.next() + 1;
+        for (int i = 0; i < count; i++) colours[i] = {in.next(), in.next(), in.next(), 0};
+        SDL_SetColors(picture, colours, 0, count);
+    }
+    // Pixels come in runs (count, value bytes), so that a short input can
+    // still draw wide background gaps and glyphs.
+    int bpp = picture->format->BytesPerPixel;
+    for (int y = 0; y < height; y++) {
+        Uint8* row = static_cast<Uint8*>(picture->pixels) + y * picture->pitch;
+        int x = 0;
+        while (x < width) {
+            int run = in.next() + 1;
+            uint8_t value[4] = {in.next(), in.next(), in.next(), in.next()};
+            for (; run > 0 && x < width; run--, x++) memcpy(row + x * bpp, value, bpp);
+        }
+    }
+    if (SDL_SaveBMP(picture, "image") != 0) fuzzFail("cannot write the picture");
+    SDL_FreeSurface(picture);
+}
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (startsWith(data, size, "R")) fuzzWriteFile("image", data + 1, size - 1);
+    else if (startsWith(data, size, "\x89PNG") || startsWith(data, size, "BM") || startsWith(data, size, "GIF8"))
+        fuzzWriteFile("image", data, size);
+    else writePicture(data, size);
+    Font* font = nullptr;
+    try {
+        font = new Font("image");
+    } catch (const FuzzRefusal&) {
+        return 0;
+    }
+    FUZZ_CHECK(font->height() >= 0);
+    for (int i = 0; i < FONT_GLYPH_COUNT; i++) {
+        const FontCharacter& c = font->glyph(i);
+        FUZZ_CHECK(c.width == 0 || (c.x >= 0 && c.x + c.width <= font->getSurface()->w));
+    }
+    int width = font->textWidth("%s %s", CHARACTERLIST, CHARACTERLIST);
+    FUZZ_CHECK(width >= 0);
+    font->drawText(screen, Rect(-10, -10, 330, 250), VA_TOP, HA_LEFT, "%s", CHARACTERLIST);
+    font->drawText(screen, Rect(0, 0, 320, 240), VA_CENTRE, HA_CENTRE, "%s", CHARACTERLIST);
+    font->drawText(screen, Rect(0, 0, 320, 240), VA_BOTTOM, HA_RIGHT, "%s", CHARACTERLIST);
+    delete font;
+
+    try {
+        SDL_Surface* graphic = Theme::Instance()->loadTransparentBitmap("image");
+        // Turning is for the bubble- and cannon-sized pictures only (time).
+        if (graphic->w * graphic->h > 128 * 128) {
+            SDL_FreeSurface(graphic);
+            return 0;
+        }
+        SDL_Surface* turned = Theme::Instance()->rotate(graphic, 33.0f);
+        if (turned) SDL_FreeSurface(turned);
+        turned = Theme::Instance()->rotate90(graphic, 90);
+        if (turned) SDL_FreeSurface(turned);
+        SDL_FreeSurface(graphic);
+    } catch (const FuzzRefusal&) {
+    }
+    return 0;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// What every fuzz target shares: a headless SDL with the game's 320x240x16
+// screen, a scratch directory laid out as the game expects its data (the
+// working directory "home/" with "../themes/", "../gfx/" and "../levels/"
+// beside it), and Log::die turned into an exception so that a file the game
+// refuses is an ordinary outcome of one input, not the end of the run.
+
+// Thrown by Log::die inside a target.
+struct FuzzRefusal {
+    int exitCode;
+};
+
+// Once per process (from LLVMFuzzerInitialize, with its arguments): SDL, the
+// screen, the scratch directories (the working directory becomes the scratch
+// "home/", so libFuzzer's relative paths among the arguments are made
+// absolute first), the die handler, the log silenced, the virtual clock.
+void fuzzInitialise(int* argc, char*** argv);
+
+// Absolute path of a file in the source tree ("data/themes/default").
+std::string fuzzSourcePath(const std::string& relative);
+// Absolute path of the scratch directory (parent of the working directory).
+const std::string& fuzzScratch();
+
+// Writes the input to `file` (relative to the working directory).
+void fuzzWriteFile(const char* file, const uint8_t* data, size_t size);
+
+// Loads the shipped default theme once, for targets that draw.
+void fuzzLoadDefaultTheme();
+
+// Ends the run with a report (libFuzzer records the input as a crash) when
+// an invariant the game relies on does not hold.
+[[noreturn]] void fuzzFail(const char* what);
+#define FUZZ_CHECK(condition) \
+    do { \
+        if (!(condition)) fuzzFail(#condition); \
+    } while (0)
