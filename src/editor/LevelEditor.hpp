@@ -1,0 +1,249 @@
+#pragma once
+
+#include <SDL/SDL.h>
+#include <libxml/tree.h>
+
+#include "app/Geometry.hpp"
+#include "app/List.hpp"
+#include "widgets/Window.hpp"
+
+class Button;
+class CheckBox;
+class Label;
+class LETrain;
+class TextBox;
+class TrackSection;
+
+// The level editor: a full-screen window in which the tracks of a level are
+// drawn with the mouse section by section, each track given its train's
+// settings and the level its cannon's, and the result saved as a level file
+// the game plays. Owns its tracks (with their sections) and, through the
+// window, its tool bars and property windows.
+class LevelEditor : public Window {
+public:
+    // The section kind a click on the drawing area adds.
+    enum EditorTool { TOOL_NONE = 0, TOOL_LINE = 1, TOOL_ARC = 2, TOOL_SPIRAL = 3 };
+
+    // The video mode while the editor is open; its layout needs the room.
+    static const int EDITOR_WIDTH = 640;
+    static const int EDITOR_HEIGHT = 480;
+
+    explicit LevelEditor(SDL_Surface* surface);
+    ~LevelEditor() override;
+    LevelEditor(const LevelEditor&) = delete;
+    LevelEditor& operator=(const LevelEditor&) = delete;
+
+    // The main menu's factory: switches to the editor's video mode and builds
+    // an editor on the new screen (the menu's old surface is not used).
+    static IWidget* create(SDL_Surface* menuScreen);
+
+    void draw(SDL_Surface* screen) override;
+    // Clicks not taken by a tool bar or property window add a point for the
+    // chosen tool; always claims the click.
+    bool mouseDown(int x, int y) override;
+
+    // Tools: one click chooses a tool for one section, a second locks it, a
+    // third puts it away.
+    void addLine();
+    void addArc();
+    void addSpiral();
+    void resetMainButtons();
+    void addTrackSection();
+
+    void newTrack();
+    void removeTrack();
+    void nextTrack();
+    void previousTrack();
+
+    void nextTrackSection();
+    void previousTrackSection();
+    // Removes the track's last section, whichever one is highlighted, so the
+    // chain stays joined.
+    void removeTrackSection();
+    void highlightTrackSection();
+    void resetTrackSectionColour();
+    void updatePreviousEndPos(Point p);
+    void updateNextStartPos(Point p);
+
+    void toggleTrainProps();
+    void toggleCannonProps();
+    void toggleGridProps();
+    void drawGrid(SDL_Surface* surface);
+    // Back to the main menu at the game's video mode; nothing is saved.
+    void quit();
+
+    // Loading and saving through the file box.
+    void load();
+    void save();
+    void loadLevel(const char* path);
+    void saveLevel(const char* path);
+    void saveCannon(xmlDocPtr doc, xmlNodePtr level);
+    void saveTrain(xmlDocPtr doc, xmlNodePtr trainstations, LETrain& track);
+    void saveSFXBubble(xmlDocPtr doc, xmlNodePtr parent, const char* element, const char* type, bool special,
+                       int number);
+    void loadCannon(xmlDocPtr doc, xmlNodePtr cannon);
+    void loadTrain(xmlDocPtr doc, xmlNodePtr train, LETrain* track);
+
+    // Property windows.
+    void intialiseMainPropWindow(SDL_Surface* surface);
+    void intialiseTrackPropWindow(SDL_Surface* surface);
+    void intialiseTrainPropWindow(SDL_Surface* surface);
+    void intialiseCannonPropWindow(SDL_Surface* surface);
+    void intialiseLinePropWindow(SDL_Surface* surface);
+    void intialiseArcPropWindow(SDL_Surface* surface);
+    void intialiseSpiralPropWindow(SDL_Surface* surface);
+    void intialiseGridPropWindow(SDL_Surface* surface);
+    void populateTrainPropWindow();
+    void populateCannonPropWindow();
+    void populateLinePropWindow();
+    void populateArcPropWindow();
+    void populateSpiralPropWindow();
+    void populateGridPropWindow();
+    void updateTrainProps();
+    void updateTrainColour();
+    void updateCannonProps();
+    void updateLineStartPos();
+    void updateLineEndPos();
+    void updateArcStartPos();
+    void updateArcEndPos();
+    void updateArcRadius();
+    void updateArcRotation();
+    void updateArcFlip();
+    void updateSpiralStartPos();
+    void updateSpiralCentrePos();
+    void updateSpiralNumOfTurns();
+    void updateSpiralRadius();
+    void updateSpiralRotation();
+    void updateGrid();
+
+    // Inspection, for tests and tools.
+    int getTool() const { return tool; }
+    bool getToolLocked() const { return toolLocked; }
+    int pendingPointCount() const { return pendingPoints.count; }
+    List<LETrain*>& getTracks() { return tracks; }
+    LETrain* getCurrentTrack() { return currentTrack.valid() ? currentTrack.item() : nullptr; }
+    TrackSection* getCurrentSection() { return currentSection.valid() ? currentSection.item() : nullptr; }
+    const char* getFileName() const { return fileName; }
+    Label* getStatusLabel() const { return statusLabel; }
+    int getBulletReloadTime() const { return bulletReloadTime; }
+    double getBulletSpeed() const { return bulletSpeed; }
+    int getCannonColourNum() const { return colourNum; }
+    int getCannonSfxRainbow() const { return sfxRainbow; }
+    int getCannonSfxSpeed() const { return sfxSpeed; }
+    int getCannonSfxBomb() const { return sfxBomb; }
+    int getCannonSfxColourBomb() const { return sfxColourBomb; }
+    int getGridX() const { return gridX; }
+    int getGridY() const { return gridY; }
+    bool getShowGrid() const { return showGrid; }
+    Uint32 getHighlightColour() const { return highlightColour; }
+    Window* getTrainWindow() const { return trainWindow; }
+    Window* getCannonWindow() const { return cannonWindow; }
+    Window* getLineWindow() const { return lineWindow; }
+    Window* getArcWindow() const { return arcWindow; }
+    Window* getSpiralWindow() const { return spiralWindow; }
+    Window* getGridWindow() const { return gridWindow; }
+    Window* getMainToolBar() const { return mainToolBar; }
+    Window* getTrackToolBar() const { return trackToolBar; }
+    Button* getLineButton() const { return lineButton; }
+    Button* getArcButton() const { return arcButton; }
+    Button* getSpiralButton() const { return spiralButton; }
+
+    // The property windows' fields (owned by their windows), for tests.
+    // The train window's fields.
+    TextBox* carriageNumBox;
+    TextBox* trainColourNumBox;
+    TextBox* trainSpeedBox;
+    TextBox* redBox;
+    TextBox* greenBox;
+    TextBox* blueBox;
+    TextBox* trainSfxRainbowBox;
+    TextBox* trainSfxSpeedBox;
+    // The cannon window's fields.
+    TextBox* cannonColourNumBox;
+    TextBox* cannonSpeedBox;
+    TextBox* reloadTimeBox;
+    TextBox* cannonSfxRainbowBox;
+    TextBox* cannonSfxSpeedBox;
+    TextBox* cannonSfxBombBox;
+    TextBox* cannonSfxColourBombBox;
+    // The section windows' fields.
+    TextBox* lineStartXBox;
+    TextBox* lineStartYBox;
+    TextBox* lineEndXBox;
+    TextBox* lineEndYBox;
+    TextBox* arcStartXBox;
+    TextBox* arcStartYBox;
+    TextBox* arcEndXBox;
+    TextBox* arcEndYBox;
+    TextBox* arcRadiusBox;
+    CheckBox* arcRotationCheck;
+    CheckBox* arcFlipCheck;
+    TextBox* spiralStartXBox;
+    TextBox* spiralStartYBox;
+    TextBox* spiralCentreXBox;
+    TextBox* spiralCentreYBox;
+    TextBox* spiralTurnsBox;
+    TextBox* spiralRadiusBox;
+    CheckBox* spiralRotationCheck;
+    // The grid window's fields.
+    CheckBox* showGridCheck;
+    TextBox* gridXBox;
+    TextBox* gridYBox;
+
+private:
+    void chooseTool(EditorTool chosen, Button* button);
+    void setCurrentTrackFirstSection();
+    void setCannonDefaults();
+    void deleteTracks();
+    // Track colours are mapped with the video surface's format.
+    const SDL_PixelFormat* videoFormat() const;
+    void setFileName(const char* path);
+    // The current section when it is of the given kind, else null.
+    TrackSection* currentSectionOfType(int sectionType);
+    Window* makePropWindow(SDL_Surface* surface, Rect area, bool visible, const char* title, Rect titleArea);
+    TextBox* addField(Window* window, Rect area, int limit, void (LevelEditor::*handler)());
+    CheckBox* addCheck(Window* window, Point at, void (LevelEditor::*handler)());
+    Button* addToolButton(Window* bar, int left, const char* image, const char* activeImage,
+                          void (LevelEditor::*handler)());
+
+    SDL_Surface* editorSurface;
+    List<LETrain*> tracks;
+    DListIterator<LETrain*> currentTrack;
+    DListIterator<TrackSection*> currentSection;
+    EditorTool tool;
+    bool toolLocked;
+    List<Point> pendingPoints;
+    char* fileName;
+
+    int bulletReloadTime;
+    double bulletSpeed;
+    int colourNum;
+    int sfxRainbow;
+    int sfxSpeed;
+    int sfxBomb;
+    int sfxColourBomb;
+
+    int gridX;
+    int gridY;
+    Uint32 gridColour;
+    bool showGrid;
+
+    Uint32 activeColour;
+    Uint32 inactiveColour;
+    Uint32 panelColour;
+    Uint32 highlightColour;
+    Uint32 outlineColour;
+
+    Label* statusLabel;
+    Window* mainToolBar;
+    Window* trackToolBar;
+    Button* lineButton;
+    Button* arcButton;
+    Button* spiralButton;
+    Window* trainWindow;
+    Window* cannonWindow;
+    Window* lineWindow;
+    Window* arcWindow;
+    Window* spiralWindow;
+    Window* gridWindow;
+};

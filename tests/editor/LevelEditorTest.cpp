@@ -1,0 +1,937 @@
+#include "editor/LevelEditor.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "TestSupport.hpp"
+#include "app/Clock.hpp"
+#include "app/General.hpp"
+#include "app/Log.hpp"
+#include "app/OrbrailWorld.hpp"
+#include "app/WindowManager.hpp"
+#include "editor/LETrain.hpp"
+#include "play/Bot.hpp"
+#include "play/Cannon.hpp"
+#include "play/Level.hpp"
+#include "play/TrackArc.hpp"
+#include "play/TrackLine.hpp"
+#include "play/TrackSpiral.hpp"
+#include "play/Train.hpp"
+#include "screens/MainMenu.hpp"
+#include "play/TrainStation.hpp"
+#include "theme/Theme.hpp"
+#include "widgets/Button.hpp"
+#include "widgets/CheckBox.hpp"
+#include "widgets/FileLoadSaveBox.hpp"
+#include "widgets/Label.hpp"
+#include "widgets/TextBox.hpp"
+
+namespace {
+
+// Left edges of the buttons in the track tool bar (x = 115) and the main one.
+enum TrackBarButton {
+    LINE = 5, ARC = 40, SPIRAL = 75, REMOVE_SECTION = 120, PREVIOUS_SECTION = 165, NEXT_SECTION = 200,
+    NEW_TRACK = 245, REMOVE_TRACK = 280, PREVIOUS_TRACK = 315, NEXT_TRACK = 350, TRAIN_PROPS = 395,
+    CANNON_PROPS = 430, GRID_PROPS = 465
+};
+enum MainBarButton { LOAD = 5, SAVE = 40, QUIT = 75 };
+
+const int W = LevelEditor::EDITOR_WIDTH;
+const int H = LevelEditor::EDITOR_HEIGHT;
+
+TrackSection* sectionAt(LETrain* track, int index)
+{
+    DListNode<TrackSection*>* node = track->sections.head;
+    for (int i = 0; node && i < index; i++) node = node->next;
+    return node ? node->data : nullptr;
+}
+
+LETrain* trackAt(LevelEditor* editor, int index)
+{
+    DListNode<LETrain*>* node = editor->getTracks().head;
+    for (int i = 0; node && i < index; i++) node = node->next;
+    return node ? node->data : nullptr;
+}
+
+void expectPoint(Point expected, Point actual, float tolerance = 0.01f)
+{
+    EXPECT_NEAR(expected.x, actual.x, tolerance);
+    EXPECT_NEAR(expected.y, actual.y, tolerance);
+}
+
+}
+
+// The editor runs in "home" beside the game's data, at its own video mode.
+class LevelEditorTest : public SdlTest {
+protected:
+    void SetUp() override
+    {
+        SdlTest::SetUp();
+        for (const char* data : {"themes", "gfx", "snd", "levels"})
+            ASSERT_EQ(symlink(sourcePath(std::string("data/") + data).c_str(), data), 0);
+        ASSERT_EQ(mkdir("home", 0755), 0);
+        ASSERT_EQ(chdir("home"), 0);
+        home = dir + "/home";
+        surface = nullptr;
+        ASSERT_NE(nullptr, setScreenMode(W, H));
+        Theme::Instance()->initialise(screen);
+        editor = new LevelEditor(screen);
+        winman->push(editor);
+    }
+
+    void TearDown() override
+    {
+        winman->clear();
+        winman->clearList();
+        Theme::resetForTests();
+        SdlTest::TearDown();
+    }
+
+    void click(int x, int y) { winman->mouseDown(x, y); }
+    void clickTrackBar(TrackBarButton left) { click(115 + left + 14, H - 38 + 19); }
+    void clickMainBar(MainBarButton left) { click(left + 14, H - 38 + 19); }
+
+    // Enters a value into a field as the author does: a click gives it the
+    // focus, then a key changes its text (here, backspace over an extra
+    // character), which fires the field's handler.
+    void enter(Window* window, TextBox* box, const std::string& value)
+    {
+        ASSERT_TRUE(window->getVisible());
+        box->setText((value + "0").c_str());
+        Point at = box->getPosition();
+        click(static_cast<int>(window->getArea().x1 + at.x) + 2, static_cast<int>(window->getArea().y1 + at.y) + 2);
+        ASSERT_TRUE(box->getActive());
+        winman->keyPress(SDLK_BACKSPACE, KMOD_NONE, 0);
+        ASSERT_EQ(value, box->getText());
+    }
+
+    void toggle(Window* window, CheckBox* check)
+    {
+        Point at = check->getPosition();
+        click(static_cast<int>(window->getArea().x1 + at.x) + 3, static_cast<int>(window->getArea().y1 + at.y) + 3);
+    }
+
+    LETrain* track() { return editor->getCurrentTrack(); }
+
+    // A track of a line, an arc and a spiral, drawn with the mouse.
+    void drawThreeSections()
+    {
+        clickTrackBar(LINE);
+        click(50, 50);
+        click(150, 50);
+        clickTrackBar(ARC);
+        click(150, 120);
+        clickTrackBar(SPIRAL);
+        click(100, 150);
+    }
+
+    std::string home;
+    LevelEditor* editor = nullptr;
+};
+
+TEST_F(LevelEditorTest, StartsWithOneEmptyTrackOfTheDefaults)
+{
+    ASSERT_EQ(1, editor->getTracks().count);
+    LETrain* t = track();
+    EXPECT_EQ(0, t->sections.count);
+    EXPECT_EQ(10, t->carriageNum);
+    EXPECT_EQ(3, t->colourNum);
+    EXPECT_DOUBLE_EQ(1.0, t->speed);
+    EXPECT_EQ(1, t->red);
+    EXPECT_EQ(1, t->green);
+    EXPECT_EQ(1, t->blue);
+    EXPECT_EQ(nullptr, editor->getCurrentSection());
+    EXPECT_EQ(LevelEditor::TOOL_NONE, editor->getTool());
+    EXPECT_TRUE(editor->getTrainWindow()->getVisible());
+    EXPECT_TRUE(editor->getCannonWindow()->getVisible());
+    EXPECT_FALSE(editor->getGridWindow()->getVisible());
+    EXPECT_STREQ("10", editor->carriageNumBox->getText());
+    EXPECT_STREQ("1.00", editor->trainSpeedBox->getText());
+    EXPECT_STREQ("10.00", editor->cannonSpeedBox->getText());
+    EXPECT_STREQ("600", editor->reloadTimeBox->getText());
+    EXPECT_STREQ("8", editor->gridXBox->getText());
+    // The track tool bar reaches across the wider screen.
+    EXPECT_FLOAT_EQ(615, editor->getTrackToolBar()->getArea().x2);
+    EXPECT_FLOAT_EQ(H - 38, editor->getTrackToolBar()->getArea().y1);
+}
+
+TEST_F(LevelEditorTest, ToolIsChosenThenLockedThenPutAway)
+{
+    clickTrackBar(LINE);
+    EXPECT_EQ(LevelEditor::TOOL_LINE, editor->getTool());
+    EXPECT_FALSE(editor->getToolLocked());
+    EXPECT_TRUE(editor->getLineButton()->getActive());
+
+    clickTrackBar(LINE);
+    EXPECT_EQ(LevelEditor::TOOL_LINE, editor->getTool());
+    EXPECT_TRUE(editor->getToolLocked());
+
+    clickTrackBar(LINE);
+    EXPECT_EQ(LevelEditor::TOOL_NONE, editor->getTool());
+    EXPECT_FALSE(editor->getToolLocked());
+    EXPECT_FALSE(editor->getLineButton()->getActive());
+
+    // Choosing another tool after one click on an empty track drops the click.
+    clickTrackBar(ARC);
+    click(40, 40);
+    EXPECT_EQ(1, editor->pendingPointCount());
+    clickTrackBar(SPIRAL);
+    EXPECT_EQ(0, editor->pendingPointCount());
+    EXPECT_EQ(LevelEditor::TOOL_SPIRAL, editor->getTool());
+    EXPECT_FALSE(editor->getArcButton()->getActive());
+    EXPECT_TRUE(editor->getSpiralButton()->getActive());
+}
+
+TEST_F(LevelEditorTest, WithoutAToolClicksAddNothing)
+{
+    click(40, 40);
+    click(80, 80);
+    EXPECT_EQ(0, editor->pendingPointCount());
+    EXPECT_EQ(0, track()->sections.count);
+}
+
+TEST_F(LevelEditorTest, FirstSectionTakesTwoClicksLaterOnesOne)
+{
+    clickTrackBar(LINE);
+    click(50, 50);
+    EXPECT_EQ(0, track()->sections.count);
+    EXPECT_EQ(1, editor->pendingPointCount());
+    click(150, 50);
+    ASSERT_EQ(1, track()->sections.count);
+    TrackSection* line = sectionAt(track(), 0);
+    EXPECT_EQ(SECTION_LINE, line->getSectionType());
+    expectPoint(Point(50, 50), line->getStartPosition());
+    expectPoint(Point(150, 50), line->getEndPosition());
+    EXPECT_EQ(LevelEditor::TOOL_NONE, editor->getTool());
+    EXPECT_FALSE(editor->getLineButton()->getActive());
+    EXPECT_EQ(line, editor->getCurrentSection());
+    EXPECT_EQ(editor->getHighlightColour(), line->getColour());
+    EXPECT_TRUE(editor->getLineWindow()->getVisible());
+    EXPECT_STREQ("150", editor->lineEndXBox->getText());
+
+    // An arc from the track's end to the click: a clockwise half circle.
+    clickTrackBar(ARC);
+    click(150, 120);
+    ASSERT_EQ(2, track()->sections.count);
+    TrackArc* arc = static_cast<TrackArc*>(sectionAt(track(), 1));
+    ASSERT_EQ(SECTION_ARC, arc->getSectionType());
+    expectPoint(Point(150, 50), arc->getStartPosition());
+    expectPoint(Point(150, 120), arc->getEndPosition());
+    expectPoint(Point(150, 85), arc->getCentrePosition());
+    EXPECT_NEAR(35.0, arc->getRadius(), 0.01);
+    EXPECT_EQ(CLOCKWISE, arc->getRotation());
+    EXPECT_EQ(track()->colour, line->getColour());
+    EXPECT_EQ(editor->getHighlightColour(), arc->getColour());
+    EXPECT_FALSE(editor->getLineWindow()->getVisible());
+    EXPECT_TRUE(editor->getArcWindow()->getVisible());
+    EXPECT_STREQ("35", editor->arcRadiusBox->getText());
+
+    // A spiral whose centre is the click: 1.5 clockwise turns from the end.
+    clickTrackBar(SPIRAL);
+    click(100, 150);
+    ASSERT_EQ(3, track()->sections.count);
+    TrackSpiral* spiral = static_cast<TrackSpiral*>(sectionAt(track(), 2));
+    ASSERT_EQ(SECTION_SPIRAL, spiral->getSectionType());
+    expectPoint(Point(150, 120), spiral->getStartPosition());
+    expectPoint(Point(100, 150), spiral->getCentrePosition());
+    EXPECT_NEAR(1.5, spiral->getNumberOfTurns(), 1e-6);
+    EXPECT_EQ(CLOCKWISE, spiral->getRotation());
+    EXPECT_TRUE(editor->getSpiralWindow()->getVisible());
+    EXPECT_STREQ("1.50", editor->spiralTurnsBox->getText());
+}
+
+TEST_F(LevelEditorTest, LockedToolAddsASectionPerClick)
+{
+    clickTrackBar(LINE);
+    clickTrackBar(LINE);
+    click(20, 20);
+    click(60, 20);
+    click(60, 80);
+    click(100, 80);
+    ASSERT_EQ(3, track()->sections.count);
+    expectPoint(Point(60, 20), sectionAt(track(), 1)->getStartPosition());
+    expectPoint(Point(60, 80), sectionAt(track(), 1)->getEndPosition());
+    expectPoint(Point(60, 80), sectionAt(track(), 2)->getStartPosition());
+    EXPECT_EQ(LevelEditor::TOOL_LINE, editor->getTool());
+    EXPECT_TRUE(editor->getToolLocked());
+}
+
+TEST_F(LevelEditorTest, ClicksOnPropertyWindowsAddPointsOnlyWhereNoControlTakesThem)
+{
+    clickTrackBar(LINE);
+    // The grid window lies at (0, 0) to (160, 95) but is hidden.
+    click(50, 50);
+    EXPECT_EQ(1, editor->pendingPointCount());
+
+    // A visible window's text box takes the click.
+    Window* train = editor->getTrainWindow();
+    Point box = editor->carriageNumBox->getPosition();
+    click(static_cast<int>(train->getArea().x1 + box.x) + 3, static_cast<int>(train->getArea().y1 + box.y) + 3);
+    EXPECT_EQ(1, editor->pendingPointCount());
+    EXPECT_EQ(0, track()->sections.count);
+    EXPECT_TRUE(editor->carriageNumBox->getActive());
+
+    // So does a tool bar button.
+    clickTrackBar(TRAIN_PROPS);
+    EXPECT_FALSE(train->getVisible());
+    EXPECT_EQ(1, editor->pendingPointCount());
+}
+
+TEST_F(LevelEditorTest, SectionsAreSteppedWithoutWrapAndOneIsHighlighted)
+{
+    drawThreeSections();
+    LETrain* t = track();
+    TrackSection* first = sectionAt(t, 0);
+    TrackSection* last = sectionAt(t, 2);
+    Uint32 highlight = editor->getHighlightColour();
+
+    auto highlighted = [&]() {
+        int count = 0;
+        for (int i = 0; i < t->sections.count; i++)
+            if (sectionAt(t, i)->getColour() == highlight) count++;
+        return count;
+    };
+
+    clickTrackBar(NEXT_SECTION);
+    EXPECT_EQ(last, editor->getCurrentSection());
+    for (int i = 0; i < 4; i++) clickTrackBar(PREVIOUS_SECTION);
+    EXPECT_EQ(first, editor->getCurrentSection());
+    EXPECT_EQ(1, highlighted());
+    EXPECT_EQ(highlight, first->getColour());
+    EXPECT_TRUE(editor->getLineWindow()->getVisible());
+    EXPECT_FALSE(editor->getSpiralWindow()->getVisible());
+
+    clickTrackBar(NEXT_SECTION);
+    EXPECT_EQ(sectionAt(t, 1), editor->getCurrentSection());
+    EXPECT_TRUE(editor->getArcWindow()->getVisible());
+    EXPECT_EQ(1, highlighted());
+
+    // Removing takes the last section whichever one is highlighted.
+    clickTrackBar(PREVIOUS_SECTION);
+    clickTrackBar(REMOVE_SECTION);
+    ASSERT_EQ(2, t->sections.count);
+    EXPECT_EQ(first, sectionAt(t, 0));
+    EXPECT_EQ(SECTION_ARC, sectionAt(t, 1)->getSectionType());
+    EXPECT_EQ(sectionAt(t, 1), editor->getCurrentSection());
+    EXPECT_EQ(t->colour, first->getColour());
+    EXPECT_EQ(1, highlighted());
+
+    clickTrackBar(REMOVE_SECTION);
+    clickTrackBar(REMOVE_SECTION);
+    EXPECT_EQ(0, t->sections.count);
+    EXPECT_EQ(nullptr, editor->getCurrentSection());
+    EXPECT_FALSE(editor->getLineWindow()->getVisible());
+    // Nothing left to remove or step through.
+    clickTrackBar(REMOVE_SECTION);
+    clickTrackBar(NEXT_SECTION);
+    EXPECT_EQ(nullptr, editor->getCurrentSection());
+}
+
+TEST_F(LevelEditorTest, TracksAreSteppedWithoutWrapAndRemoved)
+{
+    drawThreeSections();
+    LETrain* first = track();
+    clickTrackBar(NEW_TRACK);
+    LETrain* second = track();
+    EXPECT_NE(first, second);
+    EXPECT_EQ(nullptr, editor->getCurrentSection());
+    // Leaving a track gives its highlighted section back the track's colour.
+    EXPECT_EQ(first->colour, sectionAt(first, 2)->getColour());
+    clickTrackBar(NEW_TRACK);
+    LETrain* third = track();
+    ASSERT_EQ(3, editor->getTracks().count);
+
+    clickTrackBar(NEXT_TRACK);
+    EXPECT_EQ(third, track());
+    for (int i = 0; i < 4; i++) clickTrackBar(PREVIOUS_TRACK);
+    EXPECT_EQ(first, track());
+    EXPECT_EQ(sectionAt(first, 0), editor->getCurrentSection());
+    EXPECT_EQ(editor->getHighlightColour(), sectionAt(first, 0)->getColour());
+
+    clickTrackBar(NEXT_TRACK);
+    EXPECT_EQ(second, track());
+    EXPECT_EQ(first->colour, sectionAt(first, 0)->getColour());
+    clickTrackBar(REMOVE_TRACK);
+    ASSERT_EQ(2, editor->getTracks().count);
+    EXPECT_EQ(third, track());
+    clickTrackBar(REMOVE_TRACK);
+    EXPECT_EQ(first, track());
+    EXPECT_EQ(sectionAt(first, 0), editor->getCurrentSection());
+
+    // Removing the only track leaves a new empty one with the defaults.
+    track()->carriageNum = 42;
+    clickTrackBar(REMOVE_TRACK);
+    ASSERT_EQ(1, editor->getTracks().count);
+    EXPECT_EQ(0, track()->sections.count);
+    EXPECT_EQ(10, track()->carriageNum);
+    EXPECT_EQ(3, track()->colourNum);
+    EXPECT_DOUBLE_EQ(1.0, track()->speed);
+    EXPECT_EQ(1, track()->red);
+    EXPECT_STREQ("10", editor->carriageNumBox->getText());
+}
+
+TEST_F(LevelEditorTest, PropertyWindowsAreToggled)
+{
+    clickTrackBar(TRAIN_PROPS);
+    clickTrackBar(CANNON_PROPS);
+    clickTrackBar(GRID_PROPS);
+    EXPECT_FALSE(editor->getTrainWindow()->getVisible());
+    EXPECT_FALSE(editor->getCannonWindow()->getVisible());
+    EXPECT_TRUE(editor->getGridWindow()->getVisible());
+    clickTrackBar(TRAIN_PROPS);
+    EXPECT_TRUE(editor->getTrainWindow()->getVisible());
+}
+
+TEST_F(LevelEditorTest, TrainPropertiesAreStoredAsEntered)
+{
+    enter(editor->getTrainWindow(), editor->carriageNumBox, "25");
+    enter(editor->getTrainWindow(), editor->trainColourNumBox, "4");
+    enter(editor->getTrainWindow(), editor->trainSpeedBox, "2.5");
+    enter(editor->getTrainWindow(), editor->trainSfxRainbowBox, "2");
+    enter(editor->getTrainWindow(), editor->trainSfxSpeedBox, "1");
+    EXPECT_EQ(25, track()->carriageNum);
+    EXPECT_EQ(4, track()->colourNum);
+    EXPECT_DOUBLE_EQ(2.5, track()->speed);
+    EXPECT_EQ(2, track()->sfxRainbow);
+    EXPECT_EQ(1, track()->sfxSpeed);
+
+    // An empty field reads as 0.
+    enter(editor->getTrainWindow(), editor->carriageNumBox, "");
+    EXPECT_EQ(0, track()->carriageNum);
+}
+
+TEST_F(LevelEditorTest, TrackColourIsLimitedAndRepaintsAllButTheHighlightedSection)
+{
+    clickTrackBar(LINE);
+    clickTrackBar(LINE);
+    click(20, 20);
+    click(60, 20);
+    click(60, 80);
+    TrackSection* first = sectionAt(track(), 0);
+    TrackSection* highlighted = sectionAt(track(), 1);
+
+    Window* train = editor->getTrainWindow();
+    enter(train, editor->redBox, "300");
+    enter(train, editor->greenBox, "0");
+    enter(train, editor->blueBox, "128");
+    EXPECT_EQ(255, track()->red);
+    EXPECT_EQ(1, track()->green);
+    EXPECT_EQ(128, track()->blue);
+    Uint32 mapped = SDL_MapRGB(screen->format, 255, 1, 128);
+    EXPECT_EQ(mapped, track()->colour);
+    EXPECT_EQ(mapped, first->getColour());
+    EXPECT_EQ(editor->getHighlightColour(), highlighted->getColour());
+    // The limited value is not written back into the field.
+    EXPECT_STREQ("300", editor->redBox->getText());
+}
+
+TEST_F(LevelEditorTest, CannonAndGridPropertiesAreLimited)
+{
+    auto cannonColours = [this]() { return static_cast<double>(editor->getCannonColourNum()); };
+    auto bulletSpeed = [this]() { return editor->getBulletSpeed(); };
+    auto reload = [this]() { return static_cast<double>(editor->getBulletReloadTime()); };
+    auto bombs = [this]() { return static_cast<double>(editor->getCannonSfxBomb()); };
+    struct Row {
+        TextBox* LevelEditor::*field;
+        const char* entered;
+        double stored;
+        std::function<double()> read;
+    };
+    const Row cannonRows[] = {
+        {&LevelEditor::cannonColourNumBox, "1", 2, cannonColours},
+        {&LevelEditor::cannonColourNumBox, "9", 5, cannonColours},
+        {&LevelEditor::cannonColourNumBox, "4", 4, cannonColours},
+        {&LevelEditor::cannonSpeedBox, "-3", 1.0, bulletSpeed},
+        {&LevelEditor::cannonSpeedBox, "75", 50.0, bulletSpeed},
+        {&LevelEditor::cannonSpeedBox, "0", 0.0, bulletSpeed},
+        {&LevelEditor::cannonSpeedBox, "7.5", 7.5, bulletSpeed},
+        {&LevelEditor::reloadTimeBox, "-50", 0, reload},
+        {&LevelEditor::reloadTimeBox, "450", 450, reload},
+        {&LevelEditor::cannonSfxBombBox, "-1", 0, bombs},
+        {&LevelEditor::cannonSfxBombBox, "3", 3, bombs},
+    };
+    for (const Row& row : cannonRows) {
+        SCOPED_TRACE(row.entered);
+        enter(editor->getCannonWindow(), editor->*row.field, row.entered);
+        EXPECT_DOUBLE_EQ(row.stored, row.read());
+    }
+
+    clickTrackBar(GRID_PROPS);
+    Window* grid = editor->getGridWindow();
+    enter(grid, editor->gridXBox, "0");
+    EXPECT_EQ(1, editor->getGridX());
+    enter(grid, editor->gridYBox, "999");
+    EXPECT_EQ(200, editor->getGridY());
+    enter(grid, editor->gridYBox, "16");
+    EXPECT_EQ(16, editor->getGridY());
+    toggle(grid, editor->showGridCheck);
+    EXPECT_FALSE(editor->getShowGrid());
+}
+
+TEST_F(LevelEditorTest, MovingASectionsEndsKeepsTheChainJoined)
+{
+    clickTrackBar(LINE);
+    clickTrackBar(LINE);
+    click(20, 20);
+    click(60, 20);
+    click(60, 80);
+    click(100, 80);
+    TrackSection* first = sectionAt(track(), 0);
+    TrackSection* middle = sectionAt(track(), 1);
+    TrackSection* last = sectionAt(track(), 2);
+
+    clickTrackBar(PREVIOUS_SECTION);
+    ASSERT_EQ(middle, editor->getCurrentSection());
+    Window* window = editor->getLineWindow();
+    enter(window, editor->lineStartXBox, "70");
+    expectPoint(Point(70, 20), middle->getStartPosition());
+    expectPoint(Point(70, 20), first->getEndPosition());
+    enter(window, editor->lineEndYBox, "90");
+    expectPoint(Point(60, 90), middle->getEndPosition());
+    expectPoint(Point(60, 90), last->getStartPosition());
+
+    // The first section's start has nothing before it.
+    clickTrackBar(PREVIOUS_SECTION);
+    enter(window, editor->lineStartYBox, "30");
+    expectPoint(Point(20, 30), first->getStartPosition());
+    expectPoint(Point(70, 20), first->getEndPosition());
+}
+
+TEST_F(LevelEditorTest, ArcPropertiesChangeTheArc)
+{
+    clickTrackBar(ARC);
+    click(100, 50);
+    click(140, 50);
+    TrackArc* arc = static_cast<TrackArc*>(editor->getCurrentSection());
+    ASSERT_EQ(SECTION_ARC, arc->getSectionType());
+    Window* window = editor->getArcWindow();
+    EXPECT_TRUE(editor->arcRotationCheck->getChecked());
+    EXPECT_FALSE(editor->arcFlipCheck->getChecked());
+
+    enter(window, editor->arcRadiusBox, "25");
+    EXPECT_NEAR(25.0, arc->getRadius(), 0.01);
+    expectPoint(Point(120, 35), arc->getCentrePosition());
+    toggle(window, editor->arcFlipCheck);
+    EXPECT_TRUE(arc->getFlip());
+    expectPoint(Point(120, 65), arc->getCentrePosition());
+    EXPECT_STREQ("25", editor->arcRadiusBox->getText());
+    toggle(window, editor->arcRotationCheck);
+    EXPECT_EQ(ANTICLOCKWISE, arc->getRotation());
+    enter(window, editor->arcEndXBox, "160");
+    expectPoint(Point(160, 50), arc->getEndPosition());
+}
+
+TEST_F(LevelEditorTest, SpiralTurnsAndCentreMoveTheNextSectionsStartButRotationDoesNot)
+{
+    clickTrackBar(LINE);
+    click(20, 100);
+    click(60, 100);
+    clickTrackBar(SPIRAL);
+    click(100, 100);
+    clickTrackBar(LINE);
+    click(200, 200);
+    TrackSpiral* spiral = static_cast<TrackSpiral*>(sectionAt(track(), 1));
+    TrackSection* after = sectionAt(track(), 2);
+    expectPoint(spiral->getEndPosition(), after->getStartPosition());
+
+    clickTrackBar(PREVIOUS_SECTION);
+    ASSERT_EQ(spiral, editor->getCurrentSection());
+    Window* window = editor->getSpiralWindow();
+    EXPECT_STREQ("40", editor->spiralRadiusBox->getText());
+
+    enter(window, editor->spiralTurnsBox, "2");
+    EXPECT_NEAR(2.0, spiral->getNumberOfTurns(), 1e-6);
+    expectPoint(spiral->getEndPosition(), after->getStartPosition());
+
+    enter(window, editor->spiralCentreXBox, "110");
+    expectPoint(Point(110, 100), spiral->getCentrePosition());
+    expectPoint(spiral->getEndPosition(), after->getStartPosition());
+
+    Point before = after->getStartPosition();
+    toggle(window, editor->spiralRotationCheck);
+    EXPECT_EQ(ANTICLOCKWISE, spiral->getRotation());
+    expectPoint(before, after->getStartPosition());
+
+    // The radius field only shows the radius.
+    enter(window, editor->spiralRadiusBox, "5");
+    EXPECT_NEAR(50.0, spiral->getRadius(), 0.01);
+
+    // A new start moves the section before the spiral too.
+    enter(window, editor->spiralStartXBox, "50");
+    expectPoint(Point(50, 100), sectionAt(track(), 0)->getEndPosition());
+}
+
+TEST_F(LevelEditorTest, DrawsTracksMarkersGridAndTheGameArea)
+{
+    drawThreeSections();
+    clickTrackBar(NEW_TRACK);
+    clickTrackBar(LINE);
+    click(200, 200);
+    click(260, 200);
+
+    // The screen underneath shows through nothing: the editor paints it all.
+    SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 255, 255, 255));
+    editor->draw(screen);
+
+    Uint32 green = SDL_MapRGB(screen->format, 0, 255, 0);
+    // The current track's ends are filled discs, the other's are rings.
+    EXPECT_EQ(green, getPixel(screen, 201, 201));
+    EXPECT_EQ(green, getPixel(screen, 203, 200));
+    EXPECT_NE(green, getPixel(screen, 51, 51));
+    EXPECT_EQ(green, getPixel(screen, 53, 50));
+    // The first track's sections are drawn in its own colour (RGB 1, 1, 1),
+    // which maps to pixel 0 and must still show.
+    EXPECT_EQ(0u, getPixel(screen, 100, 50));
+    // The edge of the game's 320 by 240 screen is outlined.
+    Uint32 white = SDL_MapRGB(screen->format, 255, 255, 255);
+    EXPECT_EQ(white, getPixel(screen, 320, 101));
+    EXPECT_EQ(white, getPixel(screen, 101, 240));
+    // The grid, every 8 pixels.
+    Uint32 gridColour = SDL_MapRGB(screen->format, 153, 102, 102);
+    EXPECT_EQ(gridColour, getPixel(screen, 8, 101));
+    EXPECT_EQ(gridColour, getPixel(screen, 101, 16));
+    EXPECT_EQ(SDL_MapRGB(screen->format, 153, 153, 153), getPixel(screen, 9, 101));
+}
+
+TEST_F(LevelEditorTest, SavingANewEditorWritesTheDefaults)
+{
+    editor->saveLevel("new.lvl");
+    std::string text = readFile("new.lvl");
+    EXPECT_NE(std::string::npos,
+              text.find("<cannon type=\"rotation\" pos=\"160,230\" bulletreloadtime=\"600\" bulletspeed=\"10.00\">"))
+        << text;
+    EXPECT_NE(std::string::npos, text.find("<bullets random=\"1\" colour-num=\"3\"/>")) << text;
+    EXPECT_EQ(std::string::npos, text.find("<bullet ")) << text;
+    EXPECT_NE(std::string::npos, text.find("<trainstations>\n    <train speed=\"1.00\">")) << text;
+    EXPECT_NE(std::string::npos, text.find("<track colour=\"#010101\"/>")) << text;
+    EXPECT_NE(std::string::npos, text.find("<carriages random=\"1\" colour-num=\"3\" carriage-num=\"10\"/>")) << text;
+    EXPECT_STREQ("Save Level to (new.lvl)", editor->getStatusLabel()->getLabelText());
+    EXPECT_STREQ("new.lvl", editor->getFileName());
+}
+
+TEST_F(LevelEditorTest, SaveThenLoadGivesBackTheSameLevel)
+{
+    drawThreeSections();
+    Window* train = editor->getTrainWindow();
+    enter(train, editor->carriageNumBox, "25");
+    enter(train, editor->trainSfxRainbowBox, "2");
+    clickTrackBar(NEW_TRACK);
+    clickTrackBar(LINE);
+    click(20, 200);
+    click(60, 220);
+    enter(train, editor->redBox, "255");
+    enter(train, editor->greenBox, "128");
+    enter(train, editor->blueBox, "10");
+    enter(train, editor->trainSpeedBox, "1.75");
+    enter(train, editor->trainSfxSpeedBox, "3");
+    Window* cannon = editor->getCannonWindow();
+    enter(cannon, editor->cannonColourNumBox, "4");
+    enter(cannon, editor->cannonSpeedBox, "7.5");
+    enter(cannon, editor->reloadTimeBox, "450");
+    enter(cannon, editor->cannonSfxRainbowBox, "1");
+    enter(cannon, editor->cannonSfxColourBombBox, "2");
+
+    // Through the save button and its file box.
+    clickMainBar(SAVE);
+    FileLoadSaveBox* box = dynamic_cast<FileLoadSaveBox*>(winman->topWidget());
+    ASSERT_NE(nullptr, box);
+    EXPECT_EQ(FILE_SAVE, box->getType());
+    box->getFileBox()->setText("round.lvl");
+    winman->keyPress(SDLK_x, KMOD_NONE, 0);
+    winman->processFrame(screen);
+    ASSERT_EQ(editor, winman->topWidget());
+    std::string path = home + "/round.lvl";
+    ASSERT_TRUE(fileExist(path.c_str()));
+    EXPECT_EQ(path, editor->getFileName());
+
+    LevelEditor* loaded = new LevelEditor(screen);
+    winman->push(loaded);
+    loaded->loadLevel(path.c_str());
+    EXPECT_EQ(path, loaded->getFileName());
+    EXPECT_EQ("Load Level " + path, loaded->getStatusLabel()->getLabelText());
+
+    ASSERT_EQ(2, loaded->getTracks().count);
+    LETrain* one = trackAt(loaded, 0);
+    LETrain* two = trackAt(loaded, 1);
+    ASSERT_EQ(3, one->sections.count);
+    EXPECT_EQ(SECTION_LINE, sectionAt(one, 0)->getSectionType());
+    EXPECT_EQ(SECTION_ARC, sectionAt(one, 1)->getSectionType());
+    EXPECT_EQ(SECTION_SPIRAL, sectionAt(one, 2)->getSectionType());
+    expectPoint(Point(150, 85), static_cast<TrackArc*>(sectionAt(one, 1))->getCentrePosition());
+    expectPoint(Point(100, 150), static_cast<TrackSpiral*>(sectionAt(one, 2))->getCentrePosition());
+    EXPECT_NEAR(1.5, static_cast<TrackSpiral*>(sectionAt(one, 2))->getNumberOfTurns(), 0.05);
+    EXPECT_EQ(25, one->carriageNum);
+    EXPECT_EQ(2, one->sfxRainbow);
+    ASSERT_EQ(1, two->sections.count);
+    EXPECT_EQ(255, two->red);
+    EXPECT_EQ(128, two->green);
+    EXPECT_EQ(10, two->blue);
+    EXPECT_EQ(SDL_MapRGB(screen->format, 255, 128, 10), sectionAt(two, 0)->getColour());
+    EXPECT_DOUBLE_EQ(1.75, two->speed);
+    EXPECT_EQ(3, two->sfxSpeed);
+    EXPECT_EQ(4, loaded->getCannonColourNum());
+    EXPECT_DOUBLE_EQ(7.5, loaded->getBulletSpeed());
+    EXPECT_EQ(450, loaded->getBulletReloadTime());
+    EXPECT_EQ(1, loaded->getCannonSfxRainbow());
+    EXPECT_EQ(0, loaded->getCannonSfxSpeed());
+    EXPECT_EQ(0, loaded->getCannonSfxBomb());
+    EXPECT_EQ(2, loaded->getCannonSfxColourBomb());
+    EXPECT_STREQ("450", loaded->reloadTimeBox->getText());
+
+    // The first track is current, its first section highlighted.
+    EXPECT_EQ(one, loaded->getCurrentTrack());
+    EXPECT_EQ(sectionAt(one, 0), loaded->getCurrentSection());
+    EXPECT_EQ(loaded->getHighlightColour(), sectionAt(one, 0)->getColour());
+    EXPECT_STREQ("25", loaded->carriageNumBox->getText());
+
+    // Written again, the level is the same file.
+    loaded->saveLevel("again.lvl");
+    EXPECT_EQ(readFile("round.lvl"), readFile("again.lvl"));
+
+    // The save box proposes the path last loaded.
+    loaded->save();
+    box = dynamic_cast<FileLoadSaveBox*>(winman->topWidget());
+    ASSERT_NE(nullptr, box);
+    EXPECT_STREQ("again.lvl", box->getFileBox()->getText());
+}
+
+TEST_F(LevelEditorTest, LoadingReadsTracksInOrderAndTheFirstCannon)
+{
+    writeFile("three.lvl",
+              "<level><cannons>"
+              "<cannon pos='1,2' bulletspeed='4.5' bulletreloadtime='300'>"
+              "<bullets colour-num='2'><bullet type='SFX_BOMB' special='true' number='2'/>"
+              "<bullet special='true' number='7'/><bullet type='red' number='4'/></bullets></cannon>"
+              "<cannon pos='1,2' bulletspeed='9' bulletreloadtime='900'><bullets colour-num='5'/></cannon>"
+              "</cannons><trainstations>"
+              "<train speed='3'><track colour='#FF8000'><line startpos='0,0' endpos='10,0'/>"
+              "<line startpos='10,0' endpos='20,0'/></track>"
+              "<carriages colour-num='4' carriage-num='30'>"
+              "<carriage type='SFX_SPEED' special='true' number='5'/></carriages></train>"
+              "<train><track><arc startpos='0,0' endpos='20,0' centre='10,0' rotation='clockwise'/></track>"
+              "<carriages/></train>"
+              "<train><track colour='#00FF'><spiral startpos='160,70' endpos='160,93' centre='160,120' "
+              "rotation='anticlockwise'/><comment/></track><carriages carriage-num='12'/></train>"
+              "</trainstations></level>");
+    editor->loadLevel("three.lvl");
+
+    ASSERT_EQ(3, editor->getTracks().count);
+    LETrain* one = trackAt(editor, 0);
+    LETrain* two = trackAt(editor, 1);
+    LETrain* three = trackAt(editor, 2);
+    EXPECT_EQ(2, one->sections.count);
+    EXPECT_EQ(255, one->red);
+    EXPECT_EQ(128, one->green);
+    EXPECT_EQ(0, one->blue);
+    EXPECT_DOUBLE_EQ(3.0, one->speed);
+    EXPECT_EQ(4, one->colourNum);
+    EXPECT_EQ(30, one->carriageNum);
+    EXPECT_EQ(5, one->sfxSpeed);
+    EXPECT_EQ(SECTION_ARC, sectionAt(two, 0)->getSectionType());
+    EXPECT_DOUBLE_EQ(1.0, two->speed);
+    EXPECT_EQ(10, two->carriageNum);
+    EXPECT_EQ(3, two->colourNum);
+    // A colour of another length leaves the default; other elements are skipped.
+    EXPECT_EQ(1, three->red);
+    EXPECT_EQ(1, three->sections.count);
+    EXPECT_EQ(12, three->carriageNum);
+
+    EXPECT_EQ(one, editor->getCurrentTrack());
+    EXPECT_EQ(sectionAt(one, 0), editor->getCurrentSection());
+
+    EXPECT_DOUBLE_EQ(4.5, editor->getBulletSpeed());
+    EXPECT_EQ(300, editor->getBulletReloadTime());
+    EXPECT_EQ(2, editor->getCannonColourNum());
+    EXPECT_EQ(2, editor->getCannonSfxBomb());
+    EXPECT_EQ(0, editor->getCannonSfxRainbow());
+    EXPECT_STREQ("4.50", editor->cannonSpeedBox->getText());
+}
+
+TEST_F(LevelEditorTest, FailedLoadLeavesOneNewEmptyTrack)
+{
+    editor->saveLevel("kept.lvl");
+    writeFile("game.xml", "<game/>");
+    writeFile("empty.lvl", "<level><cannons><cannon pos='1,1'/></cannons></level>");
+    writeFile("broken.lvl", "<level><unclosed></level>");
+    for (const char* file : {"missing.lvl", "game.xml", "empty.lvl", "broken.lvl"}) {
+        SCOPED_TRACE(file);
+        drawThreeSections();
+        editor->loadLevel(file);
+        EXPECT_EQ(std::string("Failed to load ") + file, editor->getStatusLabel()->getLabelText());
+        ASSERT_EQ(1, editor->getTracks().count);
+        EXPECT_EQ(0, track()->sections.count);
+        EXPECT_EQ(10, track()->carriageNum);
+        EXPECT_STREQ("kept.lvl", editor->getFileName());
+        // The editor goes on working.
+        clickTrackBar(LINE);
+        click(10, 10);
+        click(30, 10);
+        EXPECT_EQ(1, track()->sections.count);
+    }
+    EXPECT_NE(std::string::npos, readFile("log.txt").find("Failed to load file missing.lvl"));
+}
+
+TEST_F(LevelEditorTest, LoadingWithoutACannonSetsTheCannonDefaults)
+{
+    enter(editor->getCannonWindow(), editor->reloadTimeBox, "450");
+    writeFile("nocannon.lvl",
+              "<level><trainstations><train><track><line startpos='0,0' endpos='1,1'/></track></train>"
+              "</trainstations></level>");
+    editor->loadLevel("nocannon.lvl");
+    EXPECT_EQ(600, editor->getBulletReloadTime());
+    EXPECT_STREQ("600", editor->reloadTimeBox->getText());
+    ASSERT_EQ(1, editor->getTracks().count);
+    // Without carriages the train keeps its defaults.
+    EXPECT_EQ(10, track()->carriageNum);
+}
+
+TEST_F(LevelEditorTest, AFailedSaveLeavesTheOldFile)
+{
+    writeFile("keep.lvl", "old level");
+    editor->saveLevel("keep.lvl");
+    ASSERT_STREQ("keep.lvl", editor->getFileName());
+    writeFile("keep.lvl", "old level");
+
+    // The temporary file cannot be written where a directory stands.
+    std::string blocker = "other.lvl.tmp" + std::to_string(getpid());
+    writeFile("other.lvl", "other level");
+    ASSERT_EQ(0, mkdir(blocker.c_str(), 0755));
+    editor->saveLevel("other.lvl");
+    EXPECT_EQ("other level", readFile("other.lvl"));
+    EXPECT_STREQ("Problem saving level", editor->getStatusLabel()->getLabelText());
+    EXPECT_STREQ("keep.lvl", editor->getFileName());
+    EXPECT_NE(std::string::npos, readFile("log.txt").find("Problem saving level [Failed to save file other.lvl]"));
+
+    // Nor into a directory that does not exist.
+    editor->saveLevel("no-such-dir/level.lvl");
+    EXPECT_STREQ("Problem saving level", editor->getStatusLabel()->getLabelText());
+}
+
+TEST_F(LevelEditorTest, ATrackWithoutSectionsEndsTheProgram)
+{
+    writeFile("nosections.lvl",
+              "<level><trainstations><train><track/><carriages/></train></trainstations></level>");
+    EXPECT_DIES_WITH(editor->loadLevel("nosections.lvl"), 1, "Track: Need at least one track section for a track");
+}
+
+TEST_F(LevelEditorTest, TheMenuOpensItAtTheWiderModeAndQuittingReturnsAtTheGamesMode)
+{
+    winman->clear();
+    winman->processFrame(screen);
+    ASSERT_NE(nullptr, setScreenMode(SCREEN_WIDTH, SCREEN_HEIGHT));
+    Theme::Instance()->initialise(screen);
+    MainMenu::LevelEditorFactory before = MainMenu::getLevelEditorFactory();
+    MainMenu::setLevelEditorFactory(&LevelEditor::create);
+    winman->push(new MainMenu(screen));
+    winman->processFrame(screen);
+
+    EXPECT_TRUE(winman->keyPress(SDLK_e, KMOD_NONE, 0));
+    winman->processFrame(screen);
+    ASSERT_EQ(1, winman->widgetCount());
+    ASSERT_NE(nullptr, dynamic_cast<LevelEditor*>(winman->topWidget()));
+    EXPECT_EQ(W, screen->w);
+    EXPECT_EQ(H, screen->h);
+    EXPECT_EQ(screen, SDL_GetVideoSurface());
+    EXPECT_EQ(screen, Theme::Instance()->getTargetSurface());
+
+    clickMainBar(QUIT);
+    EXPECT_EQ(SCREEN_WIDTH, screen->w);
+    EXPECT_EQ(SCREEN_HEIGHT, screen->h);
+    EXPECT_EQ(screen, Theme::Instance()->getTargetSurface());
+    winman->processFrame(screen);
+    ASSERT_EQ(1, winman->widgetCount());
+    MainMenu* menu = dynamic_cast<MainMenu*>(winman->topWidget());
+    ASSERT_NE(nullptr, menu);
+    EXPECT_FLOAT_EQ(SCREEN_WIDTH, menu->getArea().x2);
+    MainMenu::setLevelEditorFactory(before);
+}
+
+// A level drawn with the mouse, saved, then played by the game's own Level
+// and by the headless player.
+TEST_F(LevelEditorTest, ALevelDrawnInTheEditorPlaysInTheGame)
+{
+    clickTrackBar(LINE);
+    click(0, 30);
+    click(260, 30);
+    clickTrackBar(ARC);
+    click(260, 110);
+    clickTrackBar(LINE);
+    click(60, 110);
+    clickTrackBar(SPIRAL);
+    click(60, 140);
+    Window* train = editor->getTrainWindow();
+    enter(train, editor->carriageNumBox, "30");
+    enter(train, editor->trainSpeedBox, "0.5");
+    Window* cannon = editor->getCannonWindow();
+    enter(cannon, editor->cannonSpeedBox, "8");
+    enter(cannon, editor->reloadTimeBox, "400");
+    editor->saveLevel("drawn.lvl");
+    ASSERT_STREQ("drawn.lvl", editor->getFileName());
+
+    clickMainBar(QUIT);
+    winman->processFrame(screen);
+    ASSERT_EQ(SCREEN_WIDTH, screen->w);
+
+    for (int i = 0; i < NUM_COLOURS; i++) bubColors[i] = false;
+    bubColorsSetup = false;
+    Level* level = new Level(screen);
+    level->load("", "drawn.lvl");
+    ASSERT_EQ(1, level->getCannons().count);
+    ASSERT_EQ(1, level->getStations().count);
+    // The cannon stands where the game puts one, on its screen.
+    expectPoint(Point(160, 230), level->getCannons().head->data->getPosition());
+    level->setNum(1);
+    Bot bot(level);
+    level->startLevel();
+    int frames = 0;
+    while (frames < 60000 && level->getState() == LEVEL_PLAYING) {
+        bot.think();
+        level->pollKeyStates();
+        level->animate();
+        level->draw(screen);
+        advanceVirtualClock(FRAME_MILLISECONDS);
+        frames++;
+    }
+    EXPECT_EQ(LEVEL_WON, level->getState()) << frames;
+    EXPECT_GT(level->getShotsFired(), 0);
+    bot.releaseKeys();
+    delete level;
+
+    // The headless player sits beside the test binary when ctest runs it.
+    std::string sim = previous + "/orbrail-sim";
+    if (access(sim.c_str(), X_OK) != 0) GTEST_SKIP() << "no orbrail-sim in " << previous;
+    std::string command = "'" + sim + "' --seed 3 --bot --no-draw drawn.lvl 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(nullptr, pipe);
+    char line[TEXT_BUFFER_SIZE] = "";
+    std::string output;
+    while (fgets(line, sizeof(line), pipe)) output += line;
+    EXPECT_EQ(0, pclose(pipe)) << output;
+    EXPECT_NE(std::string::npos, output.find("\"outcome\": \"won\"")) << output;
+}
+
+TEST_F(LevelEditorTest, SectionsOfNoLengthAreDrawnSavedAndLoaded)
+{
+    clickTrackBar(LINE);
+    clickTrackBar(LINE);
+    click(50, 50);
+    click(50, 50);
+    clickTrackBar(ARC);
+    clickTrackBar(ARC);
+    click(50, 50);
+    clickTrackBar(SPIRAL);
+    clickTrackBar(SPIRAL);
+    click(50, 50);
+    ASSERT_EQ(3, track()->sections.count);
+    editor->draw(screen);
+    editor->saveLevel("points.lvl");
+    editor->loadLevel("points.lvl");
+    ASSERT_EQ(1, editor->getTracks().count);
+    EXPECT_EQ(3, track()->sections.count);
+    editor->draw(screen);
+}
