@@ -28,9 +28,9 @@ install(DIRECTORY DESTINATION "${ORBRAIL_INSTALL_DATADIR}")
 install(DIRECTORY
           "${CMAKE_SOURCE_DIR}/data/gfx"
           "${CMAKE_SOURCE_DIR}/data/snd"
+          "${CMAKE_SOURCE_DIR}/data/levels"
           "${CMAKE_SOURCE_DIR}/data/themes"
         DESTINATION "${ORBRAIL_INSTALL_DATADIR}")
-install(DIRECTORY "${CMAKE_SOURCE_DIR}/data/levels" DESTINATION "${ORBRAIL_INSTALL_DATADIR}" OPTIONAL)
 
 # The data carries the icon at some sizes, desktop/icons/ (tools/make_icons.py)
 # at the others; each file is named after its size.
