@@ -86,16 +86,20 @@ bool FastestTime::checkAddHS(const char* game, int level, int score)
     return level > last->level || (level == last->level && score <= last->score);
 }
 
+// Compared, not subtracted: the file may hold any int, and the difference of
+// two could overflow.
+static int order(int a, int b) { return (a > b) - (a < b); }
+
 int FastestTime::compare(int i, int j)
 {
-    if (entries[i]->level != entries[j]->level) return entries[i]->level - entries[j]->level;
-    return entries[j]->score - entries[i]->score;
+    if (entries[i]->level != entries[j]->level) return order(entries[i]->level, entries[j]->level);
+    return order(entries[j]->score, entries[i]->score);
 }
 
 int FastestTime::compareValues(int i, int level, int score)
 {
-    if (entries[i]->level != level) return entries[i]->level - level;
-    return score - entries[i]->score;
+    if (entries[i]->level != level) return order(entries[i]->level, level);
+    return order(score, entries[i]->score);
 }
 
 void FastestTime::sort()

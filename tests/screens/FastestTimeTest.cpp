@@ -241,6 +241,27 @@ TEST_F(FastestTimeTest, NumbersAreReadAsFarAsTheirLeadingDigits)
     expectEntry(1, "B", 0, 0);
 }
 
+// Ranking compares, never subtracts: a hand-edited file may hold any int
+// (found by fuzzing: the difference of the extremes overflowed).
+TEST_F(FastestTimeTest, ExtremeNumbersRankInOrder)
+{
+    writeFile(FastestTime::FILE_NAME,
+              tableFile(row("LOW", "g.gms", "-2147483648", "5") + row("MID", "g.gms", "6", "2147483647") +
+                        row("TOP", "g.gms", "2147483647", "-2147483648") + row("FAST", "g.gms", "6", "-2147483648")));
+    open();
+    ASSERT_EQ(table->getCount(), 4);
+    expectEntry(0, "TOP", 2147483647, -2147483648);
+    expectEntry(1, "FAST", 6, -2147483648);
+    expectEntry(2, "MID", 6, 2147483647);
+    expectEntry(3, "LOW", -2147483648, 5);
+    EXPECT_GT(table->compare(0, 3), 0);
+    EXPECT_LT(table->compare(3, 0), 0);
+    EXPECT_GT(table->compare(1, 2), 0);
+    EXPECT_LT(table->compareValues(3, 2147483647, 0), 0);
+    EXPECT_GT(table->compareValues(1, 6, 2147483647), 0);
+    EXPECT_LT(table->compareValues(2, 6, -2147483648), 0);
+}
+
 TEST_F(FastestTimeTest, OtherElementsAndAnUnreadableFileAreNoTrouble)
 {
     writeFile(FastestTime::FILE_NAME, tableFile("  <note text=\"x\"/>\n" + row("A", "g.gms", "1", "2")));
