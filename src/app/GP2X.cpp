@@ -52,8 +52,8 @@ bool GP2X_ButtonHeld(int button)
 {
     if (button < 0 || button >= GP2X_BUTTON_COUNT) return false;
     if (testButtons[button]) return true;
-    if (!joystick) return false;
     if (padMapping) return padButtons[button];
+    if (!joystick) return false;
     if (button >= SDL_JoystickNumButtons(joystick)) return false;
     return SDL_JoystickGetButton(joystick, button) != 0;
 }
@@ -110,6 +110,8 @@ void GP2X_JoystickClose()
 }
 
 bool GP2X_UsingPadMapping() { return padMapping; }
+
+void GP2X_UsePadMapping(bool on) { padMapping = on; }
 
 int GP2X_MapPadButton(int padButton)
 {
@@ -255,4 +257,5 @@ void GP2X_Reset()
     lastMouseX = lastMouseY = -1;
     axisX = axisY = 0;
     hatValue = SDL_HAT_CENTERED;
+    if (!joystick) padMapping = false;
 }

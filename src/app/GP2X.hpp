@@ -60,7 +60,10 @@ void GP2X_PadAxis(int axis, Sint16 value);
 // True when the opened joystick is driven through the gamepad mapping.
 bool GP2X_UsingPadMapping();
 
-// For tests and tools: buttons held without a joystick, and a full reset of
-// the layer's state (pointer, acceleration, key states).
+// For tests and tools: buttons held without a joystick, events taken as a
+// desktop gamepad's without one being opened, and a full reset of the layer's
+// state (pointer, acceleration, key states, the gamepad mapping when no
+// joystick is open).
 void GP2X_SetButton(int button, bool held);
+void GP2X_UsePadMapping(bool on);
 void GP2X_Reset();

@@ -202,3 +202,156 @@ TEST_F(FrameLoopTest, LosingFocusDeactivatesWidgetsButMouseFocusDoesNot)
     dispatchEvent(e);
     EXPECT_FALSE(recorder->getActive());
 }
+
+namespace {
+SDL_Event joystickEvent(Uint8 type, int button)
+{
+    SDL_Event e;
+    memset(&e, 0, sizeof(e));
+    e.type = type;
+    e.jbutton.button = static_cast<Uint8>(button);
+    return e;
+}
+
+SDL_Event hatEvent(Uint8 value)
+{
+    SDL_Event e;
+    memset(&e, 0, sizeof(e));
+    e.type = SDL_JOYHATMOTION;
+    e.jhat.value = value;
+    return e;
+}
+
+SDL_Event axisEvent(int axis, Sint16 value)
+{
+    SDL_Event e;
+    memset(&e, 0, sizeof(e));
+    e.type = SDL_JOYAXISMOTION;
+    e.jaxis.axis = static_cast<Uint8>(axis);
+    e.jaxis.value = value;
+    return e;
+}
+}
+
+TEST_F(FrameLoopTest, HandheldButtonsAreHeldWhileDownAndBecomeKeysOnRelease)
+{
+    char* keys = GP2X_GetKeyStateArray(nullptr);
+    struct Case { bool mouseOn; int button; SDLKey held; SDLKey released; };
+    const Case cases[] = {
+        {false, GP2X_BUTTON_LEFT, SDLK_LEFT, SDLK_LEFT},
+        {true, GP2X_BUTTON_LEFT, SDLK_LEFT, GP2X_NO_KEY},
+        {false, GP2X_BUTTON_DOWNRIGHT, SDLK_DOWN, SDLK_RIGHT},
+        {true, GP2X_BUTTON_B, SDLK_b, GP2X_NO_KEY},
+        {true, GP2X_BUTTON_START, SDLK_ESCAPE, SDLK_ESCAPE},
+    };
+    for (const Case& c : cases) {
+        recorder->keys.clear();
+        if (c.mouseOn) GP2X_MouseOn();
+        else GP2X_MouseOff();
+        GP2X_SetButton(c.button, true);
+        dispatchEvent(joystickEvent(SDL_JOYBUTTONDOWN, c.button));
+        EXPECT_EQ(keys[c.held], 1) << c.button;
+        EXPECT_TRUE(recorder->keys.empty()) << c.button;
+        GP2X_SetButton(c.button, false);
+        dispatchEvent(joystickEvent(SDL_JOYBUTTONUP, c.button));
+        EXPECT_EQ(keys[c.held], 0) << c.button;
+        EXPECT_EQ(recorder->keys, std::vector<int>{c.released}) << c.button;
+    }
+}
+
+TEST_F(FrameLoopTest, ReleasingXWithTheMouseOnClicksOnceAndSendsTheKeyOnce)
+{
+    GP2X_SetButton(GP2X_BUTTON_RIGHT, true);
+    GP2X_SetButton(GP2X_BUTTON_X, true);
+    dispatchEvent(joystickEvent(SDL_JOYBUTTONDOWN, GP2X_BUTTON_X));
+    runFrame();
+    runFrame();
+    GP2X_SetButton(GP2X_BUTTON_X, false);
+    dispatchEvent(joystickEvent(SDL_JOYBUTTONUP, GP2X_BUTTON_X));
+    runFrame();
+    runFrame();
+    EXPECT_EQ(recorder->keys, std::vector<int>{SDLK_x});
+    ASSERT_EQ(recorder->clicks.size(), 1u);
+    EXPECT_EQ(recorder->clicks[0], std::make_pair(3, 0));
+}
+
+class GamepadTest : public FrameLoopTest {
+protected:
+    void SetUp() override
+    {
+        FrameLoopTest::SetUp();
+        GP2X_UsePadMapping(true);
+    }
+    char* keys = GP2X_GetKeyStateArray(nullptr);
+};
+
+TEST_F(GamepadTest, ButtonsActAsTheHandheldsOwn)
+{
+    GP2X_MouseOff();
+    struct Case { int padButton; SDLKey key; };
+    const Case cases[] = {
+        {0, SDLK_x}, {1, SDLK_b}, {2, SDLK_a}, {3, SDLK_y}, {4, SDLK_l},
+        {5, SDLK_r}, {6, SDLK_SPACE}, {7, SDLK_ESCAPE}, {8, SDLK_RETURN},
+    };
+    for (const Case& c : cases) {
+        recorder->keys.clear();
+        dispatchEvent(joystickEvent(SDL_JOYBUTTONDOWN, c.padButton));
+        EXPECT_EQ(keys[c.key], 1) << c.padButton;
+        EXPECT_TRUE(recorder->keys.empty()) << c.padButton;
+        dispatchEvent(joystickEvent(SDL_JOYBUTTONUP, c.padButton));
+        EXPECT_EQ(keys[c.key], 0) << c.padButton;
+        EXPECT_EQ(recorder->keys, std::vector<int>{c.key}) << c.padButton;
+    }
+    // A button the handheld has no counterpart for does nothing at all.
+    recorder->keys.clear();
+    dispatchEvent(joystickEvent(SDL_JOYBUTTONDOWN, 12));
+    dispatchEvent(joystickEvent(SDL_JOYBUTTONUP, 12));
+    EXPECT_TRUE(recorder->keys.empty());
+}
+
+TEST_F(GamepadTest, HatAndStickAreTheDirectionButtons)
+{
+    GP2X_MouseOff();
+    dispatchEvent(hatEvent(SDL_HAT_LEFTUP));
+    EXPECT_EQ(keys[SDLK_LEFT], 1);
+    EXPECT_EQ(keys[SDLK_UP], 1);
+    EXPECT_TRUE(recorder->keys.empty());
+    // Rolling on to straight up lets go of up-left, which the handheld reports
+    // as its horizontal key.
+    dispatchEvent(hatEvent(SDL_HAT_UP));
+    EXPECT_EQ(keys[SDLK_LEFT], 0);
+    EXPECT_EQ(keys[SDLK_UP], 1);
+    dispatchEvent(hatEvent(SDL_HAT_CENTERED));
+    EXPECT_EQ(keys[SDLK_UP], 0);
+    EXPECT_EQ(recorder->keys, (std::vector<int>{SDLK_LEFT, SDLK_UP}));
+
+    recorder->keys.clear();
+    dispatchEvent(axisEvent(0, 8000)); // inside the dead zone
+    dispatchEvent(axisEvent(2, 32767)); // a trigger
+    EXPECT_EQ(keys[SDLK_RIGHT], 0);
+    dispatchEvent(axisEvent(0, 30000));
+    EXPECT_EQ(keys[SDLK_RIGHT], 1);
+    dispatchEvent(axisEvent(1, 30000));
+    EXPECT_EQ(keys[SDLK_DOWN], 1);
+    dispatchEvent(axisEvent(0, 0));
+    dispatchEvent(axisEvent(1, 0));
+    EXPECT_EQ(keys[SDLK_RIGHT], 0);
+    EXPECT_EQ(keys[SDLK_DOWN], 0);
+    // Right, down-right, down and back: each of the three buttons let go.
+    EXPECT_EQ(recorder->keys, (std::vector<int>{SDLK_RIGHT, SDLK_RIGHT, SDLK_DOWN}));
+}
+
+TEST_F(GamepadTest, DirectionsMoveThePointerAndTheSouthButtonClicks)
+{
+    dispatchEvent(hatEvent(SDL_HAT_RIGHTDOWN));
+    dispatchEvent(joystickEvent(SDL_JOYBUTTONDOWN, 0));
+    runFrame();
+    runFrame();
+    dispatchEvent(hatEvent(SDL_HAT_CENTERED));
+    dispatchEvent(joystickEvent(SDL_JOYBUTTONUP, 0));
+    runFrame();
+    ASSERT_EQ(recorder->clicks.size(), 1u);
+    EXPECT_EQ(recorder->clicks[0], std::make_pair(2, 2));
+    // With the virtual mouse on the directions send no key, X does.
+    EXPECT_EQ(recorder->keys, (std::vector<int>{GP2X_NO_KEY, SDLK_x}));
+}
