@@ -16,6 +16,9 @@ SDL_Surface* screen = nullptr;
 namespace {
 StartupHooks startupHooks = {nullptr, nullptr};
 bool virtualButtonDown = false;
+// The virtual pointer as last reported: kept across frames, because a click
+// released while the virtual mouse is off lands where the pointer was left.
+int pointerX = 0, pointerY = 0;
 // Sleep until this close to the end of a frame, then watch the clock.
 const Uint32 SPIN_MILLISECONDS = 2;
 }
@@ -140,11 +143,10 @@ void lockFrameRate()
 
 bool runFrame()
 {
-    int x = 0, y = 0;
-    if (GP2X_GetMouseState(&x, &y) & 1) {
+    if (GP2X_GetMouseState(&pointerX, &pointerY) & 1) {
         virtualButtonDown = true;
     } else if (virtualButtonDown) {
-        winman->mouseDown(x, y);
+        winman->mouseDown(pointerX, pointerY);
         virtualButtonDown = false;
     }
 

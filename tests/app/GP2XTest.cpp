@@ -275,6 +275,23 @@ TEST_F(FrameLoopTest, ReleasingXWithTheMouseOnClicksOnceAndSendsTheKeyOnce)
     EXPECT_EQ(recorder->clicks[0], std::make_pair(3, 0));
 }
 
+// A screen may switch the virtual mouse off while its button is held (a
+// level starts on the key of the same press): the click still lands where
+// the pointer was, not in the corner of the screen.
+TEST_F(FrameLoopTest, ClickReleasedWhileTheMouseIsOffLandsWhereThePointerWasLeft)
+{
+    GP2X_SetButton(GP2X_BUTTON_DOWNRIGHT, true);
+    for (int frame = 0; frame < 4; frame++) runFrame();
+    GP2X_SetButton(GP2X_BUTTON_DOWNRIGHT, false);
+    GP2X_SetButton(GP2X_BUTTON_CLICK, true);
+    runFrame();
+    GP2X_MouseOff();
+    GP2X_SetButton(GP2X_BUTTON_CLICK, false);
+    runFrame();
+    ASSERT_EQ(recorder->clicks.size(), 1u);
+    EXPECT_EQ(recorder->clicks[0], std::make_pair(4, 4));
+}
+
 class GamepadTest : public FrameLoopTest {
 protected:
     void SetUp() override
