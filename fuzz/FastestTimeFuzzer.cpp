@@ -18,6 +18,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    FuzzWorkingDirectory here;
     fuzzWriteFile(FastestTime::FILE_NAME, data, size);
     FastestTime* table = nullptr;
     try {

@@ -73,6 +73,7 @@ void writePicture(const uint8_t* data, size_t size)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    FuzzWorkingDirectory here;
     if (startsWith(data, size, "R")) fuzzWriteFile("image", data + 1, size - 1);
     else if (startsWith(data, size, "\x89PNG") || startsWith(data, size, "BM") || startsWith(data, size, "GIF8"))
         fuzzWriteFile("image", data, size);

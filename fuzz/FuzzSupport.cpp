@@ -26,6 +26,17 @@ extern "C" const char* __lsan_default_suppressions()
 
 namespace {
 std::string scratch;
+std::string startDirectory;
+
+void enterScratch()
+{
+    if (chdir((scratch + "/home").c_str()) != 0) fuzzFail("cannot enter the scratch directory");
+}
+
+void leaveScratch()
+{
+    if (chdir(startDirectory.c_str()) != 0) fuzzFail("cannot leave the scratch directory");
+}
 
 void refuse(int exitCode, const char* message)
 {
@@ -56,7 +67,8 @@ void linkTo(const std::string& target, const std::string& link)
 // written into it can name the shipped files beside it.
 void linkEach(const std::string& source, const std::string& directory)
 {
-    makeDirectory(directory);
+    struct stat info;
+    if (stat(directory.c_str(), &info) != 0) makeDirectory(directory);
     DIR* dir = opendir(source.c_str());
     if (!dir) return;
     while (struct dirent* entry = readdir(dir)) {
@@ -78,8 +90,8 @@ std::string fuzzSourcePath(const std::string& relative) { return std::string(ORB
 const std::string& fuzzScratch() { return scratch; }
 
 namespace {
-// libFuzzer reads its inputs and writes its corpus and findings after this
-// initialisation, relative to the directory it was started in.
+// libFuzzer reads its inputs and writes its corpus and findings relative to
+// the directory it was started in, also while an input runs (a crash).
 void makePathsAbsolute(int argc, char** argv)
 {
     static const char* const pathFlags[] = {"-artifact_prefix=", "-exact_artifact_path=", "-dict=",
@@ -126,7 +138,11 @@ void fuzzInitialise(int* argc, char*** argv)
     linkTo(fuzzSourcePath("data/gfx"), scratch + "/gfx");
     linkTo(fuzzSourcePath("data/snd"), scratch + "/snd");
     linkEach(fuzzSourcePath("data/levels"), scratch + "/levels");
-    if (chdir((scratch + "/home").c_str()) != 0) fuzzFail("cannot enter the scratch directory");
+    linkEach(fuzzSourcePath("tests/play/levels"), scratch + "/levels");
+    char cwd[4096];
+    if (!getcwd(cwd, sizeof(cwd))) fuzzFail("no working directory");
+    startDirectory = cwd;
+    enterScratch();
 
     Log::Instance()->setLogLevel(LOG_NONE);
     Log::setDieHandler(refuse);
@@ -136,6 +152,7 @@ void fuzzInitialise(int* argc, char*** argv)
     useVirtualClock(1000);
     srand(1);
     GP2X_Reset();
+    leaveScratch();
 }
 
 void fuzzWriteFile(const char* file, const uint8_t* data, size_t size)
@@ -150,6 +167,11 @@ void fuzzWriteFile(const char* file, const uint8_t* data, size_t size)
 
 void fuzzLoadDefaultTheme()
 {
+    FuzzWorkingDirectory here;
     Theme::Instance()->initialise(screen);
     Theme::Instance()->load("", "default");
 }
+
+FuzzWorkingDirectory::FuzzWorkingDirectory() { enterScratch(); }
+
+FuzzWorkingDirectory::~FuzzWorkingDirectory() { leaveScratch(); }

@@ -16,10 +16,21 @@ struct FuzzRefusal {
 };
 
 // Once per process (from LLVMFuzzerInitialize, with its arguments): SDL, the
-// screen, the scratch directories (the working directory becomes the scratch
-// "home/", so libFuzzer's relative paths among the arguments are made
-// absolute first), the die handler, the log silenced, the virtual clock.
+// screen, the scratch directories, the die handler, the log silenced, the
+// virtual clock. libFuzzer's relative paths among the arguments are made
+// absolute, as inputs run in another working directory.
 void fuzzInitialise(int* argc, char*** argv);
+
+// While one lives, the working directory is the scratch "home/" (the game's
+// run-time layout); every input runs inside one, and so does anything else
+// that reads the game's files.
+class FuzzWorkingDirectory {
+public:
+    FuzzWorkingDirectory();
+    ~FuzzWorkingDirectory();
+    FuzzWorkingDirectory(const FuzzWorkingDirectory&) = delete;
+    FuzzWorkingDirectory& operator=(const FuzzWorkingDirectory&) = delete;
+};
 
 // Absolute path of a file in the source tree ("data/themes/default").
 std::string fuzzSourcePath(const std::string& relative);

@@ -45,6 +45,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    FuzzWorkingDirectory here;
     remove("configuration.xml");
     Options::Instance();
     fuzzWriteFile("configuration.xml", data, size);

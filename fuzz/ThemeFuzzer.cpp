@@ -16,6 +16,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    FuzzWorkingDirectory here;
     fuzzWriteFile("../themes/fuzz/theme.xml", data, size);
     Theme::resetForTests();
     Theme* theme = Theme::Instance();

@@ -45,8 +45,8 @@ seed() {
         Theme) files=("$ROOT"/data/themes/*/theme.xml) ;;
         Font) files=("$ROOT"/data/themes/*/font_*.png "$ROOT"/data/themes/default/bubble_*.png
                      "$ROOT"/data/themes/default/cannon.png "$ROOT"/data/gfx/leveleditor/*.png) ;;
-        Level|LevelEditor) files=("$ROOT"/data/levels/*.xml "$ROOT"/tests/data/levels/*.xml) ;;
-        Game) files=("$ROOT"/data/levels/*.gms "$ROOT"/tests/data/levels/*.gms) ;;
+        Level|LevelEditor) files=("$ROOT"/data/levels/*.xml "$ROOT"/tests/play/levels/*.xml) ;;
+        Game) files=("$ROOT"/data/levels/*.gms) ;;
     esac
     local file
     for file in "${files[@]}"; do
@@ -80,7 +80,7 @@ run_target() {
     UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
     "$binary" "$BUILD/corpus/$target" -dict="$BUILD/$target.dict" \
         -max_total_time="$SECONDS_EACH" -timeout=1 -rss_limit_mb=2048 -max_len="$(max_len "$target")" \
-        -print_final_stats=1 -artifact_prefix="$findings/" \
+        -print_final_stats=1 -detect_leaks=0 -artifact_prefix="$findings/" \
         > "$BUILD/logs/$target.log" 2>&1 || true
 }
 

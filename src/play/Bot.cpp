@@ -21,6 +21,9 @@ const size_t MAX_SAMPLES = 5000;
 const double TURN_STEP = M_PI / 60.0;
 const double MAX_ANGLE = M_PI / 2.0;
 const double MUZZLE_DISTANCE = 18.0;
+// A carriage stays "aimed at" for no longer than this many frames: one far off
+// the screen would otherwise give a flight time past int's range (or none).
+const double MAX_FLIGHT_FRAMES = 10000.0;
 // What a shot is worth: completing a group, then anything that hits usefully.
 const double VALUE_BURST = 3.0;
 const double VALUE_PAIR = 1.0;
@@ -209,7 +212,8 @@ bool Bot::alreadyAimedAt(DListNode<Carriage*>* front, DListNode<Carriage*>* back
 
 void Bot::rememberAim(const Shot& shot)
 {
-    int until = thinkCount + static_cast<int>(shot.flightFrames) + 4;
+    double frames = shot.flightFrames < MAX_FLIGHT_FRAMES ? shot.flightFrames : MAX_FLIGHT_FRAMES;
+    int until = thinkCount + static_cast<int>(frames) + 4;
     for (DListNode<Carriage*>* n = shot.front; n; n = n->next) {
         aimed.push_back(Aimed{n->data, until});
         if (n == shot.back) break;

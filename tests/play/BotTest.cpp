@@ -66,4 +66,29 @@ TEST_F(BotTest, HoldsNoKeysOutsidePlay)
     EXPECT_FALSE(keys[Options::Instance()->getCannonRightKey()]);
 }
 
+// A track running off into the distance puts carriages so far away that the
+// time a bullet would take to reach them is past int's range (found by
+// fuzzing); the bot still plays.
+TEST_F(BotTest, PlaysATrackThatRunsFarOffTheScreen)
+{
+    writeFile("far.xml",
+              "<level><cannons><cannon pos=\"160,21\"><bullets colour-num=\"5\"/></cannon></cannons>"
+              "<trainstations><train speed=\"1\"><track>"
+              "<arc startpos=\"20,200\" endpos=\"-1e30,5\" centre=\"160,200\" rotation=\"anticlockwise\"/>"
+              "<spiral startpos=\"300,200\" endpos=\"28\" centre=\"260,170\" rotation=\"anticlockwise\"/>"
+              "</track><carriages><carriage type=\"yellow\"/></carriages></train></trainstations></level>");
+    Level level(surface);
+    srand(1);
+    level.load("", "far.xml");
+    Bot bot(&level);
+    level.startLevel();
+    for (int frame = 0; frame < 300 && level.getState() == LEVEL_PLAYING; frame++) {
+        bot.think();
+        level.pollKeyStates();
+        level.animate();
+        advanceVirtualClock(33);
+    }
+    EXPECT_GT(level.getShotsFired(), 0);
+}
+
 } // namespace
