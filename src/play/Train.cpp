@@ -86,6 +86,11 @@ void Train::addCarriage(Carriage* c)
 bool Train::clearedStation()
 {
     if (!carriages.tail) return true;
+    // A carriage knocked back past the start goes back to the station first,
+    // however far a fast train has carried it since; one let in behind it
+    // would leave it in the train marked as stationed, to be taken off the
+    // track later wherever it then stood.
+    if (carriages.tail->data->state == CARRIAGE_IN_STATION) return false;
     Point start = track->getTrackStartPosition();
     Point p = carriages.tail->data->bubble->getPosition();
     double dx = static_cast<double>(p.x) - start.x;

@@ -42,7 +42,8 @@ public:
     // Puts c on the start of the track at the back of the train; the train
     // owns it from now on.
     void addCarriage(Carriage* c);
-    // No carriage, or the newest one more than a diameter from the start.
+    // No carriage, or the newest one on the track more than a diameter from
+    // the start.
     bool clearedStation();
     // The back carriage when it was pushed back into the station (the caller
     // owns it), else null.

@@ -89,6 +89,32 @@ TEST_F(TrainStationTest, CarriagesPushedIntoTheStationQueueAgainAtTheFront)
     EXPECT_EQ(station.getFactory()->getCarriages().head->data, back);
 }
 
+TEST_F(TrainStationTest, ACarriageKnockedIntoTheStationGoesBackBeforeAnotherEnters)
+{
+    // A shot from behind at the newest carriage knocks the new one past the
+    // start; a fast train carries it more than a diameter on in the next
+    // frame. It must still go back to the station rather than stay in the
+    // train marked as stationed, from where it would later vanish off the
+    // track as soon as it became the back carriage again.
+    TrainStation station;
+    loadFixture(station);
+    for (int i = 0; i < 10; i++) station.animate(LEVEL_PLAYING);
+    Train* train = station.getTrain();
+    ASSERT_EQ(carriageXs(*train), (std::vector<float>{16, 4}));
+    Bubble shot(GREEN, Point(0, TRACK_Y));
+    ASSERT_TRUE(station.checkCollisionAndAdd(&shot));
+    Carriage* knocked = train->getCarriages().tail->data;
+    ASSERT_EQ(knocked->state, CARRIAGE_IN_STATION);
+    train->setSpeed(9.0);
+    station.animate(LEVEL_PLAYING);
+    EXPECT_EQ(station.getFactory()->getCarriages().head->data, knocked);
+    EXPECT_EQ(carriageColours(*train), (std::vector<int>{RED, RED}));
+    for (DListNode<Carriage*>* n = train->getCarriages().head; n; n = n->next)
+        EXPECT_EQ(n->data->state, CARRIAGE_ON_TRACK);
+    station.animate(LEVEL_PLAYING);
+    EXPECT_EQ(train->getCarriages().tail->data, knocked) << "it enters again next";
+}
+
 TEST_F(TrainStationTest, EmptyMeansNoCarriageWaiting)
 {
     TrainStation station;
