@@ -36,7 +36,11 @@ Game::Game(SDL_Surface* screen)
     messageText[0] = '\0';
     Theme::Instance()->initialise(screen);
     newGame();
+    // The configuration file is read as written; its credits mean what the
+    // options would have stored: 0 one life, below -1 no limit.
     lives = Options::Instance()->getCredits();
+    if (lives == 0) lives = 1;
+    else if (lives < -1) lives = -1;
     active = true;
 }
 

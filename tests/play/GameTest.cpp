@@ -230,6 +230,37 @@ TEST_F(GameTest, InfiniteLivesNeverRunOut)
     EXPECT_EQ(game->getLevel()->getState(), LEVEL_READY);
 }
 
+TEST_F(GameTest, CreditsFromAHandEditedFileCountAsTheOptionsWouldStoreThem)
+{
+    // The options screen stores 1 to 9 and the setter -1 for anything below
+    // -1 and 1 for 0; the file is read as written. Without the same reading
+    // here, 0 credits became endless lives after the first loss and -5 a
+    // count running further below zero.
+    writeLostLevel("lost.xml");
+    writeGame("lose.gms", {{"lost.xml", "default"}});
+    struct Case {
+        const char* credits;
+        int lives;
+    } cases[] = {{"0", 1}, {"-5", -1}, {"2", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.credits);
+        WindowManager::Instance()->clearList();
+        exits.calls.clear();
+        writeFile("configuration.xml", std::string("<options><sound/><game credits=\"") + c.credits +
+                                           "\"/><mouse/><key/></options>");
+        Options::Instance()->loadOptions();
+        start("lose.gms");
+        EXPECT_EQ(game->getLives(), c.lives);
+        playLevel(LEVEL_LOST);
+        EXPECT_EQ(message(), c.lives == 1 ? "Game Over" : "You lose - Try again");
+        press(SDLK_x);
+        EXPECT_EQ(exits.calls.size(), c.lives == 1 ? 1u : 0u);
+        if (c.lives != 1) {
+            EXPECT_EQ(game->getLives(), c.lives == -1 ? -1 : c.lives - 1);
+        }
+    }
+}
+
 TEST_F(GameTest, WinningTheLastLevelAddsItsTimeAndOpensTheGameEnd)
 {
     writeWonGame("three.gms", 3);
