@@ -32,6 +32,19 @@ void setIntProp(xmlNodePtr node, const char* name, int value)
     xmlNewProp(node, reinterpret_cast<const xmlChar*>(name), reinterpret_cast<const xmlChar*>(text));
 }
 
+// A play key as read, when it is an SDL key code: levels keep their keys as
+// key codes, and a number outside them is no key and never pressed.
+void readKey(xmlNodePtr node, const char* name, int& key)
+{
+    long value;
+    if (!readInt(node, name, value)) return;
+    if (value < 0 || value >= SDLK_LAST) {
+        Log::Instance()->log(SEV_WARNING, SEV_WARNING, "Options: key %s %ld is no key code, kept %d", name, value, key);
+        return;
+    }
+    key = static_cast<int>(value);
+}
+
 xmlNodePtr findSingle(xmlDocPtr doc, xmlNodePtr root, const char* name, const char* warning)
 {
     xmlXPathObjectPtr result = searchDocXpath(doc, root, name);
@@ -130,10 +143,10 @@ void Options::loadOptions()
         if (readInt(mouse, "sensitivity", value)) mouseSensitivity = static_cast<int>(value);
     }
     if (xmlNodePtr key = findSingle(doc, root, "key", "Options: failed to find the key option\n")) {
-        if (readInt(key, "fire", value)) fireKey = static_cast<int>(value);
-        if (readInt(key, "swap", value)) swapKey = static_cast<int>(value);
-        if (readInt(key, "left", value)) cannonLeftKey = static_cast<int>(value);
-        if (readInt(key, "right", value)) cannonRightKey = static_cast<int>(value);
+        readKey(key, "fire", fireKey);
+        readKey(key, "swap", swapKey);
+        readKey(key, "left", cannonLeftKey);
+        readKey(key, "right", cannonRightKey);
     }
     xmlFreeDoc(doc);
 }

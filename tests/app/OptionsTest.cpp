@@ -93,6 +93,20 @@ TEST_F(OptionsTest, FileValuesAreTakenAsReadWithoutClamping)
     EXPECT_EQ(options()->getCannonRightKey(), 13);
 }
 
+// Levels take the keys as SDL key codes; a number beyond them (a hand-edited
+// file) was undefined behaviour there.
+TEST_F(OptionsTest, KeysThatAreNoKeyCodesKeepTheirValue)
+{
+    writeFile("configuration.xml",
+              "<options><key fire=\"5000\" swap=\"-3\" left=\"322\" right=\"323\"/></options>");
+    options()->resetToDefaults();
+    EXPECT_EQ(options()->getFireKey(), SDLK_x);
+    EXPECT_EQ(options()->getSwapKey(), SDLK_b);
+    EXPECT_EQ(options()->getCannonLeftKey(), 322);
+    EXPECT_EQ(options()->getCannonRightKey(), SDLK_RIGHT);
+    EXPECT_NE(readFile("log.txt").find("Options: key fire 5000 is no key code, kept 120"), std::string::npos);
+}
+
 TEST_F(OptionsTest, TwoSoundElementsLeaveTheSoundDefaultsAndReadTheRest)
 {
     writeFile("configuration.xml",
