@@ -110,7 +110,9 @@ bool Button::mouseDown(int x, int y)
 
 bool Button::keyPress(SDLKey key, SDLMod mod, unsigned short unicode)
 {
-    if (accessKey != ANY_KEY && accessKey != key) return false;
+    // A button without an access key (0) is not clicked by the keys that come
+    // as key code 0 either: the keyboard's media keys arrive so.
+    if (accessKey != ANY_KEY && (accessKey != key || accessKey == SDLK_UNKNOWN)) return false;
     click();
     return true;
 }

@@ -38,6 +38,10 @@ TEST_F(ButtonTest, AccessKeys)
         {Button::ANY_KEY, SDLK_HELP, true},    // the handheld's buttons without a key
         {Button::ANY_KEY, SDLK_ESCAPE, true},
         {static_cast<SDLKey>(0), SDLK_a, false},
+        // Keys without a code of their own (media keys) come as 0: no key
+        // is not their key, but any key is.
+        {static_cast<SDLKey>(0), SDLK_UNKNOWN, false},
+        {Button::ANY_KEY, SDLK_UNKNOWN, true},
     };
     for (const Case& c : cases) {
         EventRecorder rec;
