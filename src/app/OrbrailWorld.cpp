@@ -86,6 +86,8 @@ bool dispatchEvent(const SDL_Event& event)
         else winman->keyPress(event.key.keysym.sym, event.key.keysym.mod, 0);
         break;
     case SDL_MOUSEBUTTONDOWN:
+        // The wheel comes as buttons too; a turn of it over a menu is no click.
+        if (event.button.button == SDL_BUTTON_WHEELUP || event.button.button == SDL_BUTTON_WHEELDOWN) break;
         winman->mouseDown(event.button.x, event.button.y);
         break;
     case SDL_JOYBUTTONDOWN:

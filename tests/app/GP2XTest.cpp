@@ -177,6 +177,23 @@ TEST_F(FrameLoopTest, VirtualClickArrivesOnReleaseAtThePointer)
     EXPECT_EQ(recorder->clicks.size(), 1u);
 }
 
+TEST_F(FrameLoopTest, MouseButtonsClickWhereTheyArePressedButTheWheelDoesNot)
+{
+    const Uint8 buttons[] = {SDL_BUTTON_LEFT, SDL_BUTTON_WHEELUP, SDL_BUTTON_RIGHT, SDL_BUTTON_WHEELDOWN,
+                             SDL_BUTTON_MIDDLE};
+    for (Uint8 button : buttons) {
+        SDL_Event e;
+        memset(&e, 0, sizeof(e));
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.button = button;
+        e.button.x = button;
+        e.button.y = 7;
+        dispatchEvent(e);
+    }
+    EXPECT_EQ(recorder->clicks, (std::vector<std::pair<int, int>>{{SDL_BUTTON_LEFT, 7}, {SDL_BUTTON_RIGHT, 7},
+                                                                  {SDL_BUTTON_MIDDLE, 7}}));
+}
+
 TEST_F(FrameLoopTest, QuitFinishesTheFrame)
 {
     SDL_Event quit;
