@@ -32,6 +32,19 @@ TEST_F(OptionsTest, DefaultsHoldAndNothingIsWrittenUntilASetterRuns)
     EXPECT_FALSE(fileExist("configuration.xml"));
 }
 
+TEST_F(OptionsTest, TheFileAsWrittenWithTheDefaults)
+{
+    options()->setCredits(3);
+    EXPECT_EQ(readFile("configuration.xml"),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<options>\n"
+              "  <sound enabled=\"1\" musicvolume=\"64\" effectvolume=\"64\"/>\n"
+              "  <game credits=\"3\"/>\n"
+              "  <mouse enabled=\"1\" sensitivity=\"1\"/>\n"
+              "  <key fire=\"120\" swap=\"98\" left=\"276\" right=\"275\"/>\n"
+              "</options>\n");
+}
+
 TEST_F(OptionsTest, SettersClampAndEverySaveCanBeReadBack)
 {
     struct Case { int given, storedCredits; };
@@ -44,6 +57,7 @@ TEST_F(OptionsTest, SettersClampAndEverySaveCanBeReadBack)
         EXPECT_EQ(options()->getMouseSensitivity(), c.second) << c.first;
     }
     options()->setSoundEnabled(false);
+    options()->setMouseEnabled(false);
     options()->setMusicVolume(128);
     options()->setEffectVolume(0);
     options()->setFireKey(SDLK_a);
@@ -57,6 +71,7 @@ TEST_F(OptionsTest, SettersClampAndEverySaveCanBeReadBack)
     EXPECT_EQ(options()->getEffectVolume(), 0);
     EXPECT_EQ(options()->getCredits(), 7);
     EXPECT_EQ(options()->getMouseSensitivity(), 42);
+    EXPECT_FALSE(options()->getMouseEnabled());
     EXPECT_EQ(options()->getFireKey(), SDLK_a);
     EXPECT_EQ(options()->getSwapKey(), SDLK_y);
     EXPECT_EQ(options()->getCannonLeftKey(), SDLK_l);
