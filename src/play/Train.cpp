@@ -26,6 +26,10 @@ const int SNAP_REACH = 16;
 // apart each way: one diameter in all.
 const double INSERT_PUSH = BUBBLE_DIAMETER / 2.0;
 const double BOMB_RADIUS = 24.0;
+// The longest single push of a frame's move, and the most pushes a frame
+// makes (a train faster than they cover is absurd, but must not stall).
+const double MAX_PUSH_STEP = BUBBLE_DIAMETER / 2.0;
+const double MAX_PUSH_STEPS = 32.0;
 
 double centreDistance(Carriage* a, Carriage* b)
 {
@@ -130,10 +134,18 @@ void Train::animate(LevelState levelState)
     if (levelState != LEVEL_PLAYING || state == TRAIN_EMPTY || carriages.count == 0) return;
 
     updateSpeedMultiplier();
-    if (speedMultiplier < 0.0)
-        rippleMove(pushedGroupFront(), BACKWARDS, std::fabs(speed * speedMultiplier));
-    else
-        rippleMove(DListIterator<Carriage*>(&carriages, carriages.tail), FORWARDS, speed * speedMultiplier);
+    bool backwards = speedMultiplier < 0.0;
+    double distance = backwards ? std::fabs(speed * speedMultiplier) : speed * speedMultiplier;
+    DListIterator<Carriage*> pusher =
+        backwards ? pushedGroupFront() : DListIterator<Carriage*>(&carriages, carriages.tail);
+    // A carriage moved further than a radius at once can land beyond the one
+    // it pushes, which then moves too little: a fast train (speed bubbles
+    // add up) would squeeze its carriages together and through each other.
+    // Short steps push exactly as one long one would.
+    int steps = 1;
+    if (distance > MAX_PUSH_STEP)
+        steps = static_cast<int>(std::min(std::ceil(distance / MAX_PUSH_STEP), MAX_PUSH_STEPS));
+    for (int i = 0; i < steps; i++) rippleMove(pusher, backwards ? BACKWARDS : FORWARDS, distance / steps);
     snapBack(DListIterator<Carriage*>(&carriages, carriages.tail));
 
     for (DListNode<Carriage*>* n = carriages.head; n; n = n->next) {

@@ -75,6 +75,34 @@ TEST_F(TrainTest, PushedFromBehindAsFarAsTheCarriagesTouch)
     }
 }
 
+TEST_F(TrainTest, AFastTrainKeepsItsOrderAndSpacing)
+{
+    // Moved more than a diameter at once, the back carriage would land beyond
+    // the one it pushes, which then moves too little: the spacing shrinks
+    // frame by frame until carriages pass through each other.
+    struct Case {
+        const char* name;
+        double speed;
+        double headMultiplier;
+        int frames;
+        std::vector<float> expected;
+    } cases[] = {
+        {"forwards 12.5 a frame", 12.5, 1.0, 4, {174, 162, 150}},
+        {"forwards 30 a frame", 30.0, 1.0, 2, {184, 172, 160}},
+        {"backwards 25 a frame", 12.5, -3.0, 2, {74, 62, 50}},
+        {"slow trains unchanged", 2.0, 1.0, 3, {130, 118, 106}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        train.reset(new Train(track.get()));
+        build({{RED, 124}, {BLUE, 112}, {GREEN, 100}});
+        train->setSpeed(c.speed);
+        carriage(0)->bubble->setSpeedMultiplier(c.headMultiplier);
+        for (int i = 0; i < c.frames; i++) train->animate(LEVEL_PLAYING);
+        expectXs(*train, c.expected);
+    }
+}
+
 TEST_F(TrainTest, SpeedFromTheElement)
 {
     XmlText fast("<train speed=\"3.5\"/>");
