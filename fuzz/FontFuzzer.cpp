@@ -2,13 +2,16 @@
 // into glyph rectangles and drawn with. The same picture is also read as a
 // theme graphic (transparent bitmap) and turned, as bubbles and the cannon are.
 //
-// An input that starts like a PNG, BMP or GIF file (or with 'R' before any
-// other bytes) is the image file itself. Coverage cannot see inside the image
-// libraries, so every other input describes a picture that is written as a
-// BMP file first: width (two bytes), height, bits per pixel, then palette and
-// pixel bytes; this lets the fuzzer reach every glyph layout and pixel format.
+// An input that starts like a PNG or BMP file (or with 'R' before any other
+// bytes) is the image file itself. Coverage cannot see inside the image libraries,
+// so every other input describes a picture that is written as a PNG file
+// first: width (two bytes), height, pixel format, then palette and pixel
+// bytes; this lets the fuzzer reach every glyph layout and pixel format.
 #include <cstdint>
 #include <cstring>
+#include <vector>
+
+#include <png.h>
 
 #include "FuzzSupport.hpp"
 #include "app/OrbrailWorld.hpp"
@@ -42,32 +45,35 @@ private:
 void writePicture(const uint8_t* data, size_t size)
 {
     Bytes in(data, size);
-    int width = (in.next() | (in.next() << 8)) % 1024 + 1;
-    int height = in.next() % 64 + 1;
-    static const int depths[] = {8, 16, 24, 32};
-    int depth = depths[in.next() % 4];
-    SDL_Surface* picture = SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, depth, 0, 0, 0, 0);
-    if (!picture) fuzzFail("cannot make a picture");
-    if (depth == 8) {
-        SDL_Color colours[256];
-        int count = in.next() + 1;
-        for (int i = 0; i < count; i++) colours[i] = {in.next(), in.next(), in.next(), 0};
-        SDL_SetColors(picture, colours, 0, count);
+    png_image image;
+    memset(&image, 0, sizeof(image));
+    image.version = PNG_IMAGE_VERSION;
+    image.width = (in.next() | (in.next() << 8)) % 1024 + 1;
+    image.height = in.next() % 64 + 1;
+    static const png_uint_32 formats[] = {PNG_FORMAT_GRAY, PNG_FORMAT_RGB, PNG_FORMAT_RGBA,
+                                          PNG_FORMAT_RGB_COLORMAP};
+    image.format = formats[in.next() % 4];
+    std::vector<png_byte> colourMap;
+    if (image.format & PNG_FORMAT_FLAG_COLORMAP) {
+        image.colormap_entries = in.next() + 1;
+        for (png_uint_32 i = 0; i < 3 * image.colormap_entries; i++) colourMap.push_back(in.next());
     }
+    const size_t bytesPerPixel = (image.format & PNG_FORMAT_FLAG_COLORMAP) ? 1 : PNG_IMAGE_SAMPLE_CHANNELS(image.format);
     // Pixels come in runs (count, value bytes), so that a short input can
     // still draw wide background gaps and glyphs.
-    int bpp = picture->format->BytesPerPixel;
-    for (int y = 0; y < height; y++) {
-        Uint8* row = static_cast<Uint8*>(picture->pixels) + y * picture->pitch;
-        int x = 0;
-        while (x < width) {
+    std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
+    for (png_uint_32 y = 0; y < image.height; y++) {
+        png_byte* row = &pixels[y * image.width * bytesPerPixel];
+        png_uint_32 x = 0;
+        while (x < image.width) {
             int run = in.next() + 1;
-            uint8_t value[4] = {in.next(), in.next(), in.next(), in.next()};
-            for (; run > 0 && x < width; run--, x++) memcpy(row + x * bpp, value, bpp);
+            png_byte value[4] = {in.next(), in.next(), in.next(), in.next()};
+            if (image.format & PNG_FORMAT_FLAG_COLORMAP) value[0] = static_cast<png_byte>(value[0] % image.colormap_entries);
+            for (; run > 0 && x < image.width; run--, x++) memcpy(row + x * bytesPerPixel, value, bytesPerPixel);
         }
     }
-    if (SDL_SaveBMP(picture, "image") != 0) fuzzFail("cannot write the picture");
-    SDL_FreeSurface(picture);
+    if (!png_image_write_to_file(&image, "image", 0, pixels.data(), 0, colourMap.empty() ? nullptr : colourMap.data()))
+        fuzzFail("cannot write the picture");
 }
 }
 
@@ -75,8 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzWorkingDirectory here;
     if (startsWith(data, size, "R")) fuzzWriteFile("image", data + 1, size - 1);
-    else if (startsWith(data, size, "\x89PNG") || startsWith(data, size, "BM") || startsWith(data, size, "GIF8"))
-        fuzzWriteFile("image", data, size);
+    else if (startsWith(data, size, "\x89PNG") || startsWith(data, size, "BM")) fuzzWriteFile("image", data, size);
     else writePicture(data, size);
     Font* font = nullptr;
     try {

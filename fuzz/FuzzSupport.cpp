@@ -1,5 +1,6 @@
 #include "FuzzSupport.hpp"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -175,3 +176,24 @@ void fuzzLoadDefaultTheme()
 FuzzWorkingDirectory::FuzzWorkingDirectory() { enterScratch(); }
 
 FuzzWorkingDirectory::~FuzzWorkingDirectory() { leaveScratch(); }
+
+namespace {
+long long nowMicroseconds()
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+}
+
+FuzzStopwatch::FuzzStopwatch() : start(nowMicroseconds()) {}
+
+void FuzzStopwatch::lap(const char* what)
+{
+    long long now = nowMicroseconds();
+    if (now - start > 1000000) {
+        fprintf(stderr, "fuzz: %s took %lld ms\n", what, (now - start) / 1000);
+        fuzzFail("a step took over a second");
+    }
+    start = now;
+}

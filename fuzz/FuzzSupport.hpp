@@ -43,6 +43,19 @@ void fuzzWriteFile(const char* file, const uint8_t* data, size_t size);
 // Loads the shipped default theme once, for targets that draw.
 void fuzzLoadDefaultTheme();
 
+// Times the steps of one input (a load, a frame): a step that takes longer
+// than a second is a hang, wherever in the input it comes. libFuzzer's own
+// -timeout covers a step that never ends.
+class FuzzStopwatch {
+public:
+    FuzzStopwatch();
+    // Fails the run when more than a second passed since the last lap.
+    void lap(const char* what);
+
+private:
+    long long start;
+};
+
 // Ends the run with a report (libFuzzer records the input as a crash) when
 // an invariant the game relies on does not hold.
 [[noreturn]] void fuzzFail(const char* what);

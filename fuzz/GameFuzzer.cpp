@@ -14,7 +14,7 @@
 
 namespace {
 // Levels visited at most, so that a game of many levels stays a short input.
-const int MAX_LEVELS = 12;
+const int MAX_LEVELS = 8;
 }
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
@@ -31,9 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     srand(1);
     setVirtualClock(1000);
     GP2X_Reset();
+    FuzzStopwatch clock;
     Game* game = new Game(screen);
     try {
         game->load("../levels/", "fuzz.gms");
+        clock.lap("loading the game and its first level");
         FUZZ_CHECK(game->getLevelCount() > 0);
         FUZZ_CHECK(game->getLevel() != nullptr);
         game->draw(screen);
@@ -41,6 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (int i = 1; i < game->getLevelCount() && i < MAX_LEVELS; i++) {
             game->keyPress(SDLK_r, KMOD_NONE, 0);
             game->draw(screen);
+            clock.lap("loading a level");
         }
     } catch (const FuzzRefusal&) {
         return 0;

@@ -48,12 +48,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // A refused file ends the editor with the game: the next input starts
     // from a fresh one. (Made once otherwise: building one takes long.)
     if (!editor) editor = new LevelEditor(screen);
+    FuzzStopwatch clock;
     try {
         editor->loadLevel("level.xml");
+        clock.lap("loading the level");
         stepThrough(editor);
+        clock.lap("stepping through the level");
         editor->saveLevel("saved.xml");
         editor->loadLevel("saved.xml");
+        clock.lap("saving and loading the level again");
         stepThrough(editor);
+        clock.lap("stepping through the saved level");
     } catch (const FuzzRefusal&) {
         delete editor;
         editor = nullptr;

@@ -2,7 +2,6 @@
 // for a few hundred frames and drawn, so that hostile geometry (huge, tiny or
 // degenerate sections, absurd speeds and counts) is run and not only parsed.
 // Any single frame taking longer than a second is a hang.
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 
@@ -19,19 +18,6 @@ const int FRAMES = 300;
 // reach every drawing path.
 const int DRAW_EVERY = 15;
 
-class FrameClock {
-public:
-    FrameClock() : start(std::chrono::steady_clock::now()) {}
-    void check(const char* what)
-    {
-        auto now = std::chrono::steady_clock::now();
-        if (now - start > std::chrono::seconds(1)) fuzzFail(what);
-        start = now;
-    }
-
-private:
-    std::chrono::steady_clock::time_point start;
-};
 }
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
@@ -48,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     srand(1);
     setVirtualClock(1000);
     GP2X_Reset();
-    FrameClock clock;
+    FuzzStopwatch clock;
     Level* level = new Level(screen);
     try {
         level->load("", "level.xml");
@@ -57,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // game ends there.
         return 0;
     }
-    clock.check("loading the level took over a second");
+    clock.lap("loading the level");
     Bot* bot = new Bot(level);
     try {
         level->setNum(1);
@@ -69,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             level->animate();
             if (frame % DRAW_EVERY == 0) level->draw(screen);
             advanceVirtualClock(FRAME_MILLISECONDS);
-            clock.check("a frame took over a second");
+            clock.lap("a frame");
         }
         level->draw(screen);
     } catch (const FuzzRefusal&) {
@@ -79,6 +65,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     bot->releaseKeys();
     delete bot;
     delete level;
-    clock.check("ending the level took over a second");
+    clock.lap("ending the level");
     return 0;
 }

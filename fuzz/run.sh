@@ -56,6 +56,15 @@ seed() {
     done
 }
 
+# A target that runs many steps per input (frames, levels) checks each step
+# against the second itself; libFuzzer's limit is for the whole input.
+timeout_for() {
+    case "$1" in
+        Level|Game|LevelEditor) echo 10 ;;
+        *) echo 1 ;;
+    esac
+}
+
 max_len() {
     case "$1" in
         Font) echo 24576 ;;
@@ -79,7 +88,7 @@ run_target() {
     ASAN_OPTIONS="detect_leaks=0:allocator_may_return_null=1:handle_abort=1" \
     UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
     "$binary" "$BUILD/corpus/$target" -dict="$BUILD/$target.dict" \
-        -max_total_time="$SECONDS_EACH" -timeout=1 -rss_limit_mb=2048 -max_len="$(max_len "$target")" \
+        -max_total_time="$SECONDS_EACH" -timeout="$(timeout_for "$target")" -rss_limit_mb=2048 -max_len="$(max_len "$target")" \
         -print_final_stats=1 -detect_leaks=0 -artifact_prefix="$findings/" \
         > "$BUILD/logs/$target.log" 2>&1 || true
 }

@@ -1,6 +1,7 @@
 #include "app/OrbrailWorld.hpp"
 
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include <SDL/SDL_image.h>
@@ -25,13 +26,68 @@ const Uint32 SPIN_MILLISECONDS = 2;
 
 void setStartupHooks(const StartupHooks& hooks) { startupHooks = hooks; }
 
+namespace {
+Uint32 bigEndian32(const Uint8* p) { return (Uint32(p[0]) << 24) | (Uint32(p[1]) << 16) | (Uint32(p[2]) << 8) | p[3]; }
+Uint32 littleEndian32(const Uint8* p) { return (Uint32(p[3]) << 24) | (Uint32(p[2]) << 16) | (Uint32(p[1]) << 8) | p[0]; }
+Uint32 littleEndian16(const Uint8* p) { return (Uint32(p[1]) << 8) | p[0]; }
+
+bool sizeAcceptable(Sint64 width, Sint64 height)
+{
+    return width > 0 && height > 0 && width <= MAX_PICTURE_SIDE && height <= MAX_PICTURE_SIDE &&
+           width * height <= MAX_PICTURE_PIXELS;
+}
+
+// Reads the first `size` bytes and goes back to where the stream was.
+bool peek(SDL_RWops* in, Uint8* header, int size)
+{
+    int start = SDL_RWtell(in);
+    int read = SDL_RWread(in, header, 1, size);
+    SDL_RWseek(in, start, RW_SEEK_SET);
+    return read == size;
+}
+
+// The picture's header must declare a size within MAX_PICTURE_SIDE and
+// MAX_PICTURE_PIXELS, as the image library makes (and clears) the whole
+// picture before it finds out whether the file holds it.
+bool pngAcceptable(SDL_RWops* in)
+{
+    // Signature, the IHDR chunk's length and type, then width and height.
+    Uint8 header[24];
+    if (!peek(in, header, sizeof(header)) || memcmp(header + 12, "IHDR", 4) != 0) return false;
+    return sizeAcceptable(bigEndian32(header + 16), bigEndian32(header + 20));
+}
+
+// Besides the size, only uncompressed BMP files: the image library's
+// run-length decoders are the part least to be trusted with a damaged file.
+bool bmpAcceptable(SDL_RWops* in)
+{
+    // File header, the information header's size, then width, height,
+    // planes, bits per pixel and compression (or the old header's 16-bit
+    // width and height).
+    Uint8 header[34];
+    if (!peek(in, header, sizeof(header))) return false;
+    Uint32 infoSize = littleEndian32(header + 14);
+    if (infoSize == 12) return sizeAcceptable(littleEndian16(header + 18), littleEndian16(header + 20));
+    if (infoSize < 40) return false;
+    Uint32 compression = littleEndian32(header + 30);
+    const Uint32 uncompressed = 0, bitFields = 3;
+    if (compression != uncompressed && compression != bitFields) return false;
+    // A negative height means rows stored top down.
+    Sint64 height = static_cast<Sint32>(littleEndian32(header + 22));
+    return sizeAcceptable(static_cast<Sint32>(littleEndian32(header + 18)), height < 0 ? -height : height);
+}
+}
+
 SDL_Surface* DisplayFormat_IMG_Load(const char* file)
 {
     SDL_RWops* in = SDL_RWFromFile(file, "rb");
     if (!in) return nullptr;
-    // Only the formats the game's pictures come in: not every decoder of the
-    // image library stops on a damaged file (a broken GIF never returns).
-    if (!IMG_isPNG(in) && !IMG_isBMP(in)) {
+    // Only the formats the game's pictures come in, checked before the image
+    // library decodes them: not all of its readers stop on a damaged file (a
+    // broken GIF never returns, a BMP of four bytes asks for a picture of
+    // gigabytes).
+    bool acceptable = IMG_isPNG(in) ? pngAcceptable(in) : IMG_isBMP(in) && bmpAcceptable(in);
+    if (!acceptable) {
         SDL_RWclose(in);
         return nullptr;
     }

@@ -20,8 +20,11 @@ struct StartupHooks {
 };
 void setStartupHooks(const StartupHooks& hooks);
 
-// Loads a PNG or BMP image converted to the display's format; null when it
-// cannot (other formats included). The caller owns the surface.
+// Loads a PNG or uncompressed BMP image converted to the display's format;
+// null when it cannot (other formats, and pictures larger than these,
+// included). The caller owns the surface.
+const Uint32 MAX_PICTURE_SIDE = 8192;
+const Uint32 MAX_PICTURE_PIXELS = 4 * 1024 * 1024;
 SDL_Surface* DisplayFormat_IMG_Load(const char* file);
 
 // Sets the video mode (software, windowed, 16 bits) and updates `screen`.

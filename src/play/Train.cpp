@@ -200,7 +200,9 @@ void Train::snapBack(DListIterator<Carriage*> from)
     if (!back) return;
     for (DListNode<Carriage*>* front = back->prev; front; back = front, front = front->prev) {
         double d = centreDistance(back->data, front->data);
-        if (pulling) pulling = static_cast<int>(d) <= SNAP_REACH;
+        // As the whole pixels of the gap, compared without making an int of
+        // it: a broken track can leave a gap past any int.
+        if (pulling) pulling = d < SNAP_REACH + 1.0;
         if (d > BUBBLE_DIAMETER && back->data->bubble->getColour() == front->data->bubble->getColour())
             pulling = true;
         if (!pulling) continue;

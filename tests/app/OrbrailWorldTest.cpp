@@ -8,9 +8,37 @@
 
 class DisplayFormatImageTest : public SdlTest {};
 
-// Pictures are read only in the formats the game's own come in: the image
-// library's GIF reader never returns on this damaged file (found by fuzzing).
-TEST_F(DisplayFormatImageTest, OnlyPngAndBmpAreRead)
+namespace {
+// A PNG signature and header chunk declaring width x height, and no data.
+std::string pngHeader(Uint32 width, Uint32 height)
+{
+    std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (Uint32 value : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8) png += static_cast<char>((value >> shift) & 0xff);
+    png += std::string("\x08\x02\0\0\0", 5);
+    return png + std::string(4, '\0');
+}
+
+// A BMP file header and information header declaring width x height and the
+// compression, and no pixels.
+std::string bmpHeader(Sint32 width, Sint32 height, Uint32 compression)
+{
+    auto little = [](Uint32 value, int bytes) {
+        std::string out;
+        for (int i = 0; i < bytes; i++) out += static_cast<char>((value >> (8 * i)) & 0xff);
+        return out;
+    };
+    return "BM" + little(54, 4) + little(0, 4) + little(54, 4) + little(40, 4) + little(width, 4) +
+           little(height, 4) + little(1, 2) + little(24, 2) + little(compression, 4) + std::string(20, '\0');
+}
+}
+
+// Pictures are read only in the formats the game's own come in, and only of
+// a sensible size, as the image library's readers do not all stop on a
+// damaged file (found by fuzzing): a broken GIF never returned, a four-byte
+// BMP had it make and clear a picture of gigabytes, and so would a header
+// declaring one.
+TEST_F(DisplayFormatImageTest, OnlyPngAndBmpPicturesOfASensibleSizeAreRead)
 {
     SDL_Surface* png = DisplayFormat_IMG_Load(sourcePath("data/themes/default/cannon.png").c_str());
     ASSERT_NE(png, nullptr);
@@ -25,6 +53,14 @@ TEST_F(DisplayFormatImageTest, OnlyPngAndBmpAreRead)
     EXPECT_EQ(bmp->w, 5);
     EXPECT_EQ(bmp->format->BitsPerPixel, 16);
     SDL_FreeSurface(bmp);
+    writeFile("tiny.bmp", "BM00");
+    EXPECT_EQ(DisplayFormat_IMG_Load("tiny.bmp"), nullptr);
+    const Sint32 over = MAX_PICTURE_SIDE + 1;
+    for (const std::string& header : {bmpHeader(over, 1, 0), bmpHeader(1, over, 0), bmpHeader(1, -over, 0),
+                                      bmpHeader(-1, 1, 0), bmpHeader(4096, 4096, 0), bmpHeader(8, 8, 1)}) {
+        writeFile("bad.bmp", header);
+        EXPECT_EQ(DisplayFormat_IMG_Load("bad.bmp"), nullptr);
+    }
 
     static const unsigned char brokenGif[] = {
         0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x2e, 0x42, 0x4a, 0x49, 0x44, 0x41, 0x54, 0x04, 0x00, 0x00, 0x00,
@@ -33,6 +69,17 @@ TEST_F(DisplayFormatImageTest, OnlyPngAndBmpAreRead)
         0x04, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x02, 0x01, 0x00, 0x00, 0x04, 0xff, 0xff};
     writeFile("font.gif", std::string(reinterpret_cast<const char*>(brokenGif), sizeof(brokenGif)));
     EXPECT_EQ(DisplayFormat_IMG_Load("font.gif"), nullptr);
+
+    for (Uint32 side : {MAX_PICTURE_SIDE + 1, 30000u, 0x7fffffffu}) {
+        writeFile("wide.png", pngHeader(side, 1));
+        EXPECT_EQ(DisplayFormat_IMG_Load("wide.png"), nullptr) << side;
+        writeFile("tall.png", pngHeader(1, side));
+        EXPECT_EQ(DisplayFormat_IMG_Load("tall.png"), nullptr) << side;
+    }
+    writeFile("large.png", pngHeader(4096, 4096));
+    EXPECT_EQ(DisplayFormat_IMG_Load("large.png"), nullptr);
+    writeFile("short.png", pngHeader(10, 10).substr(0, 20));
+    EXPECT_EQ(DisplayFormat_IMG_Load("short.png"), nullptr);
 
     writeFile("text.png", "not a picture");
     EXPECT_EQ(DisplayFormat_IMG_Load("text.png"), nullptr);

@@ -423,4 +423,15 @@ TEST_F(TrainTest, DrawsCarriagesAndBurstingBubbles)
     EXPECT_NE(getPixel(surface, 90, 100), 0u);
 }
 
+// A broken track (a section ending far off the screen, the next starting on
+// it) can leave a carriage unimaginably far from the one behind it; that gap
+// ends a pull like any wide one, and is never turned into an int (found by
+// fuzzing).
+TEST_F(TrainTest, AGapTooWideForAnyIntEndsThePull)
+{
+    build({{BLUE, 1e30f}, {RED, 130}, {RED, 100}});
+    train->snapBack(DListIterator<Carriage*>());
+    expectXs(*train, {1e30f, 126, 100});
+}
+
 } // namespace
