@@ -2,7 +2,11 @@
 // on SDL's dummy drivers and the virtual clock, optionally with the built-in
 // bot, then prints one line of JSON about the outcome.
 //
-//   orbrail-sim [--frames N] [--seed S] [--bot] [--no-draw] LEVELFILE
+//   orbrail-sim [--frames N] [--seed S] [--bot] [--no-draw] [--screenshot BMP] [--theme NAME] LEVELFILE
+//
+// --theme plays in another theme than "default", as a game file may ask;
+// --screenshot saves the screen as it stands after the last frame played, so
+// that a level's look can be judged without starting the game.
 //
 // Run it from the game's working directory (data/home), as the game itself.
 
@@ -29,7 +33,7 @@ const long DEFAULT_FRAMES = 60000;
 
 void usage()
 {
-    fputs("usage: orbrail-sim [--frames N] [--seed S] [--bot] [--no-draw] LEVELFILE\n", stderr);
+    fputs("usage: orbrail-sim [--frames N] [--seed S] [--bot] [--no-draw] [--screenshot BMP] [--theme NAME] LEVELFILE\n", stderr);
 }
 
 // The game's fatal message goes to the log; show it on standard error too.
@@ -97,6 +101,8 @@ int main(int argc, char** argv)
     bool useBot = false;
     bool drawing = true;
     const char* levelFile = nullptr;
+    const char* screenshot = nullptr;
+    const char* themeName = nullptr;
     for (int i = 1; i < argc; i++) {
         if (strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
             if (!readNumber(argv[++i], &frames) || frames < 0) {
@@ -110,6 +116,10 @@ int main(int argc, char** argv)
             }
         } else if (strcmp(argv[i], "--bot") == 0) {
             useBot = true;
+        } else if (strcmp(argv[i], "--theme") == 0 && i + 1 < argc) {
+            themeName = argv[++i];
+        } else if (strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
+            screenshot = argv[++i];
         } else if (strcmp(argv[i], "--no-draw") == 0) {
             drawing = false;
         } else if (argv[i][0] == '-' || levelFile) {
@@ -138,6 +148,7 @@ int main(int argc, char** argv)
 
     Theme::Instance()->initialise(screen);
     Theme::loadDefaultTheme();
+    if (themeName) Theme::Instance()->load("", themeName);
     Level* level = new Level(screen);
     level->load("", levelFile);
     level->setNum(1);
@@ -154,6 +165,10 @@ int main(int argc, char** argv)
         played++;
     }
 
+    if (screenshot) {
+        level->draw(screen);
+        if (SDL_SaveBMP(screen, screenshot) != 0) fprintf(stderr, "orbrail-sim: cannot save %s: %s\n", screenshot, SDL_GetError());
+    }
     printf("{\"level\": %s, \"outcome\": \"%s\", \"frames\": %ld, \"shots\": %d, \"removed\": %d, \"seconds\": %d}\n",
            jsonString(levelFile).c_str(), outcomeName(level->getState()), played, level->getShotsFired(),
            level->getRemovedCount(), LevelTimer::Instance()->getTime());

@@ -21,18 +21,39 @@ const size_t MAX_SAMPLES = 5000;
 const double TURN_STEP = M_PI / 60.0;
 const double MAX_ANGLE = M_PI / 2.0;
 const double MUZZLE_DISTANCE = 18.0;
-// A carriage stays "aimed at" for no longer than this many frames: one far off
-// the screen would otherwise give a flight time past int's range (or none).
+// A stretch stays "aimed at" for no longer than this many frames: a carriage
+// far off the screen would otherwise give a flight time past int's range.
 const double MAX_FLIGHT_FRAMES = 10000.0;
-// What a shot is worth: completing a group, then anything that hits usefully.
-const double VALUE_BURST = 3.0;
-const double VALUE_PAIR = 1.0;
-const double VALUE_SPECIAL = 2.5;
-const double VALUE_CHAIN = 2.0;
-const double PROGRESS_WEIGHT = 800.0;
-const double TURN_COST = 2.0;
-// Below this a shot only adds to the trains: worth swapping for a better one.
-const double GOOD_SCORE = VALUE_BURST * 1000.0;
+const double HIT_DISTANCE = 12.0;
+// A bullet passing further from a carriage's centre than this may slip past
+// it between two frames: such a hit is not counted on.
+const double SURE_HIT_DISTANCE = 10.5;
+const double BOMB_RADIUS = 24.0;
+const double FRAME_MS = 33.0;
+
+// What a shot is worth, in two currencies: shots saved (a single needs two
+// more shots to burst, a pair one) and carriages of train length, removed or
+// added. Length counts for more the sooner a train would reach the end of
+// its track; an added carriage costs little until then. Weighed against many
+// levels played by the bot.
+const double SHOT_WEIGHT = 1.5;
+const double LENGTH_WEIGHT_CALM = 0.5;
+const double LENGTH_WEIGHT_URGENT = 3.0;
+const double ADD_COST_CALM = 0.0;
+const double ADD_COST_URGENT = 0.5;
+const double URGENT_FRAMES = 400.0;
+// A shot into carriages another bullet is already meant for.
+const double AIMED_PENALTY = -1.0;
+// How far beyond a stretch aimed at a carriage still counts as aimed at, in
+// track samples (half a carriage).
+const double AIM_SLACK = 1.5;
+const double UNSURE_FACTOR = 0.5;
+// A rainbow bursts with a neighbouring run only once it takes its colour.
+const double RAINBOW_FACTOR = 0.7;
+const double BOMB_SHOTS_PER_CARRIAGE = 0.6;
+// Turning for longer than the reload takes costs this per frame.
+const double TURN_COST = 0.2;
+const double SWAP_MARGIN = 0.25;
 
 double squaredDistance(Point a, Point b)
 {
@@ -41,71 +62,17 @@ double squaredDistance(Point a, Point b)
     return dx * dx + dy * dy;
 }
 
-// Cannon angle that points from `from` at `to`: 0 straight up, positive left.
-double angleTowards(Point from, Point to)
+// Shots a run of this many carriages still needs.
+int shotsFor(int run)
 {
-    return std::atan2(static_cast<double>(from.x) - to.x, static_cast<double>(from.y) - to.y);
-}
-
-Point muzzleFor(Point pivot, double angle)
-{
-    return Point(toSingle(pivot.x - MUZZLE_DISTANCE * std::sin(angle)),
-                 toSingle(pivot.y - MUZZLE_DISTANCE * std::cos(angle)));
-}
-
-// Distance from p to the segment a-b, and how far along the segment (in
-// pixels) the nearest point lies.
-double segmentDistance(Point a, Point b, Point p, double* along)
-{
-    double abx = static_cast<double>(b.x) - a.x;
-    double aby = static_cast<double>(b.y) - a.y;
-    double apx = static_cast<double>(p.x) - a.x;
-    double apy = static_cast<double>(p.y) - a.y;
-    double length2 = abx * abx + aby * aby;
-    double t = length2 > 0.0 ? (apx * abx + apy * aby) / length2 : 0.0;
-    if (t < 0.0) t = 0.0;
-    if (t > 1.0) t = 1.0;
-    *along = t * std::sqrt(length2);
-    double dx = apx - t * abx;
-    double dy = apy - t * aby;
-    return std::sqrt(dx * dx + dy * dy);
-}
-
-// Length of the run of touching carriages of `colour` from n on, walking
-// towards the head (forwards false) or the tail.
-int runFrom(Train* train, DListNode<Carriage*>* n, Colour colour, bool towardsTail, DListNode<Carriage*>** last)
-{
-    int run = 0;
-    DListNode<Carriage*>* previous = nullptr;
-    while (n && n->data->bubble->getColour() == colour &&
-           (!previous || train->touchingCarriages(previous->data, n->data))) {
-        run++;
-        previous = n;
-        n = towardsTail ? n->next : n->prev;
-    }
-    if (last) *last = previous;
-    return run;
-}
-
-// What one more carriage of the run's colour is worth: a pair, a burst, or a
-// burst whose gap closes onto another group.
-double shotValue(Train* train, DListNode<Carriage*>* front, DListNode<Carriage*>* back, int run)
-{
-    if (run < 2) return VALUE_PAIR;
-    DListNode<Carriage*>* ahead = front->prev;
-    DListNode<Carriage*>* behind = back->next;
-    if (!ahead || !behind) return VALUE_BURST;
-    Colour next = ahead->data->bubble->getColour();
-    if (behind->data->bubble->getColour() != next) return VALUE_BURST;
-    int joined = runFrom(train, ahead, next, false, nullptr) + runFrom(train, behind, next, true, nullptr);
-    return joined >= 3 ? VALUE_BURST + VALUE_CHAIN : VALUE_BURST + VALUE_CHAIN / 4.0;
+    return run >= 3 ? 0 : (run == 2 ? 1 : 2);
 }
 
 } // namespace
 
 Bot::Bot(Level* l)
-    : level(l), tables(), builtFor(nullptr), builtCount(-1), thinkCount(0), targetValid(false), targetAngle(0.0), targetScore(0.0), targetCarriage(nullptr),
-      wantSwap(false)
+    : level(l), tables(), views(), aimed(), places(), newPlaces(), builtFor(nullptr), builtCount(-1), thinkCount(0),
+      lastFire(-1000), targetValid(false), targetAngle(0.0), targetScore(0.0), targetCarriage(nullptr)
 {
 }
 
@@ -141,6 +108,7 @@ bool Bot::tablesStale() const
 void Bot::rebuildTables()
 {
     tables.clear();
+    places.clear();
     List<TrainStation*>& stations = level->getStations();
     for (DListNode<TrainStation*>* n = stations.head; n; n = n->next) {
         TrackTable table;
@@ -167,168 +135,393 @@ const Bot::TrackTable* Bot::tableFor(Track* track) const
     return nullptr;
 }
 
-size_t Bot::nearestSample(const TrackTable& table, Point p) const
+// Where along the table p lies, as a fractional sample index. Where a track
+// crosses itself the nearest sample may lie on the other stretch, so the
+// search starts where the carriage was last seen.
+double Bot::locate(const TrackTable& table, Carriage* carriage, Point p)
 {
+    const std::vector<Point>& s = table.samples;
+    size_t count = s.size();
+    if (count == 0) return 0.0;
     size_t best = 0;
     double bestDistance = -1.0;
-    for (size_t i = 0; i < table.samples.size(); i++) {
-        double d = squaredDistance(table.samples[i], p);
-        if (bestDistance < 0.0 || d < bestDistance) {
-            bestDistance = d;
-            best = i;
-        }
-    }
-    return best;
-}
-
-bool Bot::pathClear(Point from, Point to, DListNode<Carriage*>* front, DListNode<Carriage*>* back) const
-{
-    double along = 0.0;
-    double length = std::sqrt(squaredDistance(from, to));
-    for (DListNode<TrainStation*>* s = level->getStations().head; s; s = s->next) {
-        for (DListNode<Carriage*>* n = s->data->getTrain()->getCarriages().head; n; n = n->next) {
-            if (n == front) {
-                // The carriages aimed at may be reached.
-                while (n != back && n->next) n = n->next;
-                continue;
+    for (const std::pair<Carriage*, double>& place : places) {
+        if (place.first != carriage) continue;
+        long centre = static_cast<long>(place.second + 0.5);
+        long from = std::max(0L, centre - 12);
+        long to = std::min(static_cast<long>(count) - 1, centre + 12);
+        for (long i = from; i <= to; i++) {
+            double d = squaredDistance(s[static_cast<size_t>(i)], p);
+            if (bestDistance < 0.0 || d < bestDistance) {
+                bestDistance = d;
+                best = static_cast<size_t>(i);
             }
-            double d = segmentDistance(from, to, n->data->bubble->getPosition(), &along);
-            // Carriages beside the aim are reached at about the same time.
-            if (d <= BUBBLE_DIAMETER && along < length - BUBBLE_DIAMETER) return false;
+        }
+        break;
+    }
+    if (bestDistance < 0.0 || bestDistance > SAMPLE_STEP * SAMPLE_STEP) {
+        bestDistance = -1.0;
+        for (size_t i = 0; i < count; i++) {
+            double d = squaredDistance(s[i], p);
+            if (bestDistance < 0.0 || d < bestDistance) {
+                bestDistance = d;
+                best = i;
+            }
         }
     }
-    return true;
+    // Between the nearest sample and the neighbour on p's side.
+    double index = static_cast<double>(best);
+    size_t other = best + 1 < count ? best + 1 : best;
+    if (best > 0 && squaredDistance(s[best - 1], p) < squaredDistance(s[other], p)) other = best - 1;
+    if (other != best) {
+        double ax = static_cast<double>(s[other].x) - s[best].x;
+        double ay = static_cast<double>(s[other].y) - s[best].y;
+        double length2 = ax * ax + ay * ay;
+        if (length2 > 0.0) {
+            double t = ((static_cast<double>(p.x) - s[best].x) * ax + (static_cast<double>(p.y) - s[best].y) * ay) / length2;
+            t = std::max(0.0, std::min(1.0, t));
+            index += other > best ? t : -t;
+        }
+    }
+    newPlaces.push_back(std::make_pair(carriage, index));
+    return index;
 }
 
-bool Bot::alreadyAimedAt(DListNode<Carriage*>* front, DListNode<Carriage*>* back) const
+void Bot::buildViews()
 {
-    for (DListNode<Carriage*>* n = front; n; n = n->next) {
-        for (const Aimed& a : aimed)
-            if (a.carriage == n->data) return true;
-        if (n == back) break;
+    views.clear();
+    newPlaces.clear();
+    for (DListNode<TrainStation*>* s = level->getStations().head; s; s = s->next) {
+        TrainView view;
+        view.train = s->data->getTrain();
+        view.table = tableFor(view.train->getTrack());
+        view.velocity = 0.0;
+        view.lengthWeight = LENGTH_WEIGHT_CALM;
+        view.addCost = ADD_COST_CALM;
+        if (!view.table || view.table->samples.empty()) {
+            views.push_back(view);
+            continue;
+        }
+        List<Carriage*>& carriages = view.train->getCarriages();
+        for (DListNode<Carriage*>* n = carriages.head; n; n = n->next) {
+            Car car;
+            car.carriage = n->data;
+            car.index = locate(*view.table, n->data, n->data->bubble->getPosition());
+            car.colour = static_cast<int>(n->data->bubble->getColour());
+            car.speed = n->data->bubble->getType() == SFX_SPEED;
+            car.touchesAhead = n->prev && view.train->touchingCarriages(n->prev->data, n->data);
+            car.pushed = false;
+            view.cars.push_back(car);
+        }
+        // The back carriage and every one touching the one behind it.
+        for (size_t i = view.cars.size(); i-- > 0;) {
+            view.cars[i].pushed = true;
+            if (!view.cars[i].touchesAhead) break;
+        }
+        double pixelsPerFrame = view.train->getSpeed() * view.train->getSpeedMultiplier();
+        view.velocity = pixelsPerFrame / SAMPLE_STEP;
+        if (!view.cars.empty()) {
+            // Frames until the pushed group, closing every gap ahead of it,
+            // would drive the front carriage off the end.
+            size_t front = view.cars.size() - 1;
+            while (front > 0 && view.cars[front - 1].pushed) front--;
+            double length = (view.table->samples.size() - 1) * SAMPLE_STEP;
+            double reach = view.cars[front].index * SAMPLE_STEP + BUBBLE_DIAMETER * static_cast<double>(front);
+            double framesLeft = pixelsPerFrame > 0.01 ? (length - reach) / pixelsPerFrame : 1e9;
+            double urgency = std::max(0.0, std::min(1.0, 1.0 - framesLeft / URGENT_FRAMES));
+            view.lengthWeight = LENGTH_WEIGHT_CALM + (LENGTH_WEIGHT_URGENT - LENGTH_WEIGHT_CALM) * urgency;
+            view.addCost = ADD_COST_CALM + (ADD_COST_URGENT - ADD_COST_CALM) * urgency * urgency;
+        }
+        views.push_back(view);
+    }
+    places.swap(newPlaces);
+}
+
+Point Bot::predicted(const TrainView& view, const Car& car, double frames) const
+{
+    if (!car.pushed || view.velocity == 0.0) return car.carriage->bubble->getPosition();
+    const std::vector<Point>& s = view.table->samples;
+    double index = car.index + view.velocity * frames;
+    double last = static_cast<double>(s.size() - 1);
+    index = std::max(0.0, std::min(index, last));
+    size_t i = static_cast<size_t>(index);
+    if (i + 1 >= s.size()) return s.back();
+    double t = index - static_cast<double>(i);
+    return Point(toSingle(s[i].x + (s[i + 1].x - s[i].x) * t), toSingle(s[i].y + (s[i + 1].y - s[i].y) * t));
+}
+
+// The first carriage a bullet fired at `angle` after `fireFrames` would touch.
+Bot::Hit Bot::castRay(Cannon* cannon, double angle, double fireFrames) const
+{
+    Hit hit = {-1, -1, Point(), 0.0};
+    double speed = cannon->getBulletSpeed() > 0 ? cannon->getBulletSpeed() : 1.0;
+    double dx = -std::sin(angle);
+    double dy = -std::cos(angle);
+    Point pivot = cannon->getPosition();
+    double mx = pivot.x + MUZZLE_DISTANCE * dx;
+    double my = pivot.y + MUZZLE_DISTANCE * dy;
+    double bestEntry = -1.0;
+    double bestOffset = 0.0;
+    for (size_t t = 0; t < views.size(); t++) {
+        const TrainView& view = views[t];
+        for (size_t c = 0; c < view.cars.size(); c++) {
+            const Car& car = view.cars[c];
+            Point p = predicted(view, car, fireFrames);
+            double along = (p.x - mx) * dx + (p.y - my) * dy;
+            if (car.pushed && view.velocity != 0.0) {
+                p = predicted(view, car, fireFrames + std::max(0.0, along - HIT_DISTANCE) / speed);
+                along = (p.x - mx) * dx + (p.y - my) * dy;
+            }
+            if (along < 0.0) continue;
+            double offset = std::fabs((p.x - mx) * dy - (p.y - my) * dx);
+            if (offset > HIT_DISTANCE) continue;
+            double entry = along - std::sqrt(HIT_DISTANCE * HIT_DISTANCE - offset * offset);
+            if (bestEntry < 0.0 || entry < bestEntry) {
+                bestEntry = std::max(entry, 0.0);
+                bestOffset = offset;
+                hit.train = static_cast<int>(t);
+                hit.car = static_cast<int>(c);
+            }
+        }
+    }
+    if (hit.train >= 0) {
+        hit.where = Point(toSingle(mx + bestEntry * dx), toSingle(my + bestEntry * dy));
+        hit.frames = fireFrames + bestEntry / speed;
+        // A grazing hit is marked by a negative time: it may not happen.
+        if (bestOffset > SURE_HIT_DISTANCE) hit.frames = -hit.frames - 1.0;
+    }
+    return hit;
+}
+
+int Bot::runLength(const TrainView& view, int at, int* first, int* last) const
+{
+    // The train scans from the back: a carriage carries a run on towards the
+    // front unless it is a speed bubble, so a speed bubble can only be the
+    // backmost carriage of a run.
+    int colour = view.cars[at].colour;
+    int f = at;
+    int l = at;
+    while (f > 0 && view.cars[f].touchesAhead && !view.cars[f - 1].speed && view.cars[f - 1].colour == colour) f--;
+    while (l + 1 < static_cast<int>(view.cars.size()) && !view.cars[l].speed && view.cars[l + 1].touchesAhead &&
+           view.cars[l + 1].colour == colour)
+        l++;
+    if (first) *first = f;
+    if (last) *last = l;
+    return l - f + 1;
+}
+
+int Bot::chainRemoved(const TrainView& view, int first, int last, double* shotsSaved) const
+{
+    int removed = 0;
+    int count = static_cast<int>(view.cars.size());
+    // The parts either side of the gap are pulled together when their facing
+    // carriages match, and burst again when the joined run is long enough.
+    for (int depth = 0; depth < 20; depth++) {
+        int ahead = first - 1;
+        int behind = last + 1;
+        if (ahead < 0 || behind >= count) break;
+        int colour = view.cars[ahead].colour;
+        if (colour != view.cars[behind].colour || view.cars[ahead].speed) break;
+        int aheadFirst = 0;
+        int behindLast = 0;
+        int aheadRun = runLength(view, ahead, &aheadFirst, nullptr);
+        int behindRun = runLength(view, behind, nullptr, &behindLast);
+        int joined = aheadRun + behindRun;
+        if (joined < 3) {
+            *shotsSaved += shotsFor(aheadRun) + shotsFor(behindRun) - shotsFor(joined);
+            break;
+        }
+        *shotsSaved += shotsFor(aheadRun) + shotsFor(behindRun);
+        removed += joined;
+        first = aheadFirst;
+        last = behindLast;
+    }
+    return removed;
+}
+
+double Bot::judgeInsert(int colour, const TrainView& view, int at, bool behind) const
+{
+    int count = static_cast<int>(view.cars.size());
+    // The new carriage goes between `before` (nearer the head) and `after`.
+    int before = behind ? at : at - 1;
+    int after = behind ? at + 1 : at;
+    bool touchBefore = before >= 0 && (before == at || view.cars[at].touchesAhead);
+    bool touchAfter = after < count && (after == at || view.cars[after].touchesAhead);
+    // Its run: carriages of its colour ahead of it, then behind it, where
+    // only the backmost may be a speed bubble.
+    int first = before + 1;
+    int last = after - 1;
+    if (touchBefore && !view.cars[before].speed && view.cars[before].colour == colour)
+        runLength(view, before, &first, nullptr);
+    if (touchAfter && view.cars[after].colour == colour) {
+        last = after;
+        while (last + 1 < count && !view.cars[last].speed && view.cars[last + 1].touchesAhead &&
+               view.cars[last + 1].colour == colour)
+            last++;
+    }
+    int aheadPart = before + 1 - first;
+    int behindPart = last - after + 1;
+    int run = aheadPart + behindPart + 1;
+    if (run >= 3) {
+        double saved = (aheadPart > 0 ? shotsFor(aheadPart) : 0) + (behindPart > 0 ? shotsFor(behindPart) : 0);
+        int removed = run - 1 + chainRemoved(view, first, last, &saved);
+        return SHOT_WEIGHT * saved + view.lengthWeight * removed;
+    }
+    if (run == 2) return SHOT_WEIGHT * (shotsFor(1) - shotsFor(2)) - view.addCost;
+    // A new single; splitting a run costs the shots its parts now need.
+    double shots = -2.0;
+    if (touchBefore && touchAfter) {
+        int runFirst = 0;
+        int runLast = 0;
+        int whole = runLength(view, before, &runFirst, &runLast);
+        if (runLast >= after) {
+            int part = after - runFirst;
+            shots += shotsFor(whole) - shotsFor(part) - shotsFor(whole - part);
+        }
+    }
+    return SHOT_WEIGHT * shots - view.addCost;
+}
+
+double Bot::judgeBomb(const TrainView& view, const Hit& hit, bool colourBomb) const
+{
+    double frames = std::fabs(hit.frames);
+    int colour = view.cars[hit.car].colour;
+    int removed = 0;
+    for (const Car& car : view.cars) {
+        if (colourBomb) {
+            if (car.colour == colour) removed++;
+        } else if (squaredDistance(predicted(view, car, frames), hit.where) < BOMB_RADIUS * BOMB_RADIUS) {
+            removed++;
+        }
+    }
+    return (view.lengthWeight + SHOT_WEIGHT * BOMB_SHOTS_PER_CARRIAGE) * removed;
+}
+
+double Bot::judgeSpeed(double multiplier, const TrainView& view, int at) const
+{
+    double strength = std::fabs(multiplier);
+    if (strength <= 0.0) return -SHOT_WEIGHT * 2.0 - view.addCost;
+    double seconds = std::min(10.0, std::floor(5.0 / strength));
+    double pixels = view.train->getSpeed() * strength * seconds * 1000.0 / FRAME_MS;
+    double carriages = pixels / BUBBLE_DIAMETER;
+    if (!view.cars[at].pushed) return -SHOT_WEIGHT * 2.0 - view.addCost;
+    if (multiplier < 0.0) return view.lengthWeight * (carriages - 1.0) - SHOT_WEIGHT * 2.0;
+    return -view.lengthWeight * (carriages + 1.0) - SHOT_WEIGHT * 2.0;
+}
+
+double Bot::judgeRainbow(int colours, const TrainView& view, int at, bool behind) const
+{
+    int count = static_cast<int>(view.cars.size());
+    int neighbour = behind ? at + 1 : at - 1;
+    bool touching = neighbour >= 0 && neighbour < count &&
+                    (behind ? view.cars[neighbour].touchesAhead : view.cars[at].touchesAhead);
+    // It takes the colour of a neighbouring run sooner or later, if that is
+    // one of the colours it cycles through.
+    int run = 0;
+    if (view.cars[at].colour < std::max(colours, 1)) run = runLength(view, at, nullptr, nullptr);
+    if (touching && view.cars[neighbour].colour < std::max(colours, 1))
+        run = std::max(run, runLength(view, neighbour, nullptr, nullptr));
+    if (run >= 2) return RAINBOW_FACTOR * (SHOT_WEIGHT * shotsFor(run) + view.lengthWeight * run);
+    if (run == 1) return SHOT_WEIGHT - view.addCost;
+    return -SHOT_WEIGHT * 2.0 - view.addCost;
+}
+
+bool Bot::isAimed(int train, const Car& car) const
+{
+    for (const Aimed& a : aimed) {
+        if (a.train != train) continue;
+        double moved = a.velocity * (thinkCount - a.since);
+        if (car.index >= a.low + moved - AIM_SLACK && car.index <= a.high + moved + AIM_SLACK) return true;
     }
     return false;
 }
 
-void Bot::rememberAim(const Shot& shot)
+double Bot::judge(Bullet* bullet, const Hit& hit) const
 {
-    double frames = shot.flightFrames < MAX_FLIGHT_FRAMES ? shot.flightFrames : MAX_FLIGHT_FRAMES;
-    int until = thinkCount + static_cast<int>(frames) + 4;
-    for (DListNode<Carriage*>* n = shot.front; n; n = n->next) {
-        aimed.push_back(Aimed{n->data, until});
-        if (n == shot.back) break;
-    }
-}
-
-Bot::Shot Bot::aimAt(Cannon* cannon, Train* train, DListNode<Carriage*>* front, DListNode<Carriage*>* back,
-                     double value)
-{
-    Shot shot = {0.0, 0.0, false, front, back, 0.0};
-    const TrackTable* table = tableFor(train->getTrack());
-    if (!table || table->samples.empty()) return shot;
-
-    // The middle of the carriages aimed at: a hit a little to either side
-    // still lands the new carriage among or beside them.
-    int length = 1;
-    for (DListNode<Carriage*>* n = front; n != back && n->next; n = n->next) length++;
-    DListNode<Carriage*>* middle = front;
-    for (int i = 0; i < (length - 1) / 2; i++) middle = middle->next;
-    Point aim = middle->data->bubble->getPosition();
-    if (length % 2 == 0) {
-        Point other = middle->next->data->bubble->getPosition();
-        aim = Point((aim.x + other.x) / 2.0f, (aim.y + other.y) / 2.0f);
-    }
-    size_t index = nearestSample(*table, aim);
-    double progress = table->samples.size() > 1 ? static_cast<double>(index) / (table->samples.size() - 1) : 0.0;
-
-    // Carriages touching the back of the train are the ones being pushed.
-    bool moving = false;
-    for (DListNode<Carriage*>* n = train->getCarriages().tail; n; n = n->prev) {
-        if (n == back) {
-            moving = true;
-            break;
-        }
-        if (n->prev && !train->touchingCarriages(n->data, n->prev->data)) break;
-    }
-    Point pivot = cannon->getPosition();
-    double speed = cannon->getBulletSpeed() > 0 ? cannon->getBulletSpeed() : 1.0;
-    double velocity = moving ? train->getSpeed() * train->getSpeedMultiplier() : 0.0;
-    Point target = aim;
-    for (int pass = 0; pass < 2; pass++) {
-        double angle = angleTowards(pivot, target);
-        double turnFrames = std::fabs(angle - cannon->getAngle()) / TURN_STEP;
-        // A bullet hits one diameter short of the centre.
-        shot.flightFrames = std::max(0.0, std::sqrt(squaredDistance(pivot, target)) - MUZZLE_DISTANCE -
-                                              BUBBLE_DIAMETER) / speed;
-        double ahead = static_cast<double>(index) + velocity * (turnFrames + shot.flightFrames) / SAMPLE_STEP;
-        ahead = std::max(0.0, std::min(ahead, static_cast<double>(table->samples.size() - 1)));
-        target = velocity != 0.0 ? table->samples[static_cast<size_t>(ahead + 0.5)] : aim;
-    }
-    shot.angle = angleTowards(pivot, target);
-    if (std::fabs(shot.angle) > MAX_ANGLE) return shot;
-    if (!pathClear(muzzleFor(pivot, shot.angle), target, front, back)) return shot;
-    double turnFrames = std::fabs(shot.angle - cannon->getAngle()) / TURN_STEP;
-    shot.score = value * 1000.0 + progress * PROGRESS_WEIGHT - turnFrames * TURN_COST;
-    shot.valid = true;
-    return shot;
-}
-
-Bot::Shot Bot::bestShot(Cannon* cannon, Bullet* bullet)
-{
-    Shot best = {0.0, 0.0, false, nullptr, nullptr, 0.0};
+    if (!bullet || hit.train < 0) return 0.0;
+    const TrainView& view = views[static_cast<size_t>(hit.train)];
+    if (isAimed(hit.train, view.cars[static_cast<size_t>(hit.car)])) return AIMED_PENALTY;
     Bubble* bubble = bullet->getBubble();
+    double value = 0.0;
+    bool behind = false;
     SFX type = bubble->getType();
-    if (type == SFX_RAINBOW || (type == SFX_SPEED && bubble->getSpeedMultiplier() >= 0.0)) return best;
-    auto consider = [&best](const Shot& shot) {
-        if (shot.valid && (!best.valid || shot.score > best.score)) best = shot;
-    };
+    if (type != SFX_BOMB && type != SFX_COLOUR_BOMB) {
+        const Car& car = view.cars[static_cast<size_t>(hit.car)];
+        behind = view.train->getTrack()->bulletInsertPosition(hit.where, predicted(view, car, std::fabs(hit.frames)));
+    }
+    switch (type) {
+    case SFX_BOMB: value = judgeBomb(view, hit, false); break;
+    case SFX_COLOUR_BOMB: value = judgeBomb(view, hit, true); break;
+    case SFX_SPEED: value = judgeSpeed(bubble->getSpeedMultiplier(), view, hit.car); break;
+    case SFX_RAINBOW: value = judgeRainbow(bubble->getMaxColour(), view, hit.car, behind); break;
+    default: value = judgeInsert(static_cast<int>(bubble->getColour()), view, hit.car, behind); break;
+    }
+    if (hit.frames < 0.0 && value > 0.0) value *= UNSURE_FACTOR;
+    return value;
+}
 
-    for (DListNode<TrainStation*>* s = level->getStations().head; s; s = s->next) {
-        Train* train = s->data->getTrain();
-        List<Carriage*>& carriages = train->getCarriages();
-        if (!carriages.head) continue;
-        if (type == SFX_BOMB || type == SFX_COLOUR_BOMB) {
-            consider(aimAt(cannon, train, carriages.head, carriages.head, VALUE_SPECIAL));
-            continue;
+int Bot::bestStep(const std::vector<Bullet*>& bullets, double* score, Hit* firstHit)
+{
+    List<Cannon*>& cannons = level->getCannons();
+    Cannon* first = cannons.head->data;
+    int rateFrames = static_cast<int>(std::ceil(first->getBulletRate() / FRAME_MS)) + 1;
+    int wait = first->canFireBullet() ? 0 : std::max(1, rateFrames - (thinkCount - lastFire));
+    int best = 0;
+    double bestScore = 0.0;
+    bool found = false;
+    double previousAngle = 1e9;
+    for (int step = -60; step <= 60; step++) {
+        double angle = std::max(-MAX_ANGLE, std::min(MAX_ANGLE, first->getAngle() + step * TURN_STEP));
+        if (std::fabs(angle - previousAngle) < 1e-9) continue;
+        previousAngle = angle;
+        int turn = std::abs(step);
+        double fireFrames = std::max(turn, wait);
+        double total = -TURN_COST * std::max(0, turn - wait);
+        Hit leading = {-1, -1, Point(), 0.0};
+        size_t i = 0;
+        for (DListNode<Cannon*>* n = cannons.head; n && i < bullets.size(); n = n->next, i++) {
+            if (!bullets[i]) continue;
+            Cannon* cannon = n->data;
+            double own = std::max(-MAX_ANGLE, std::min(MAX_ANGLE, cannon->getAngle() + step * TURN_STEP));
+            Hit hit = castRay(cannon, own, fireFrames);
+            if (i == 0) leading = hit;
+            total += judge(bullets[i], hit);
         }
-        if (type == SFX_SPEED) {
-            consider(aimAt(cannon, train, carriages.tail, carriages.tail, VALUE_SPECIAL));
-            continue;
-        }
-        Colour colour = bubble->getColour();
-        for (DListNode<Carriage*>* front = carriages.head; front;) {
-            DListNode<Carriage*>* back = nullptr;
-            Colour runColour = front->data->bubble->getColour();
-            int run = runFrom(train, front, runColour, true, &back);
-            DListNode<Carriage*>* next = back->next;
-            bool onTrack = true;
-            for (DListNode<Carriage*>* n = front; n != next; n = n->next) onTrack = onTrack && n->data->state == CARRIAGE_ON_TRACK;
-            if (runColour == colour && onTrack && !alreadyAimedAt(front, back))
-                consider(aimAt(cannon, train, front, back, shotValue(train, front, back, run)));
-            front = next;
+        // Ties go to the smaller turn: steps are tried outwards in order of
+        // |step| only loosely, so compare the turn too.
+        if (!found || total > bestScore + 1e-9 ||
+            (std::fabs(total - bestScore) <= 1e-9 && std::abs(step) < std::abs(best))) {
+            found = true;
+            best = step;
+            bestScore = total;
+            if (firstHit) *firstHit = leading;
         }
     }
+    *score = bestScore;
     return best;
 }
 
-Bot::Shot Bot::dumpShot(Cannon* cannon)
+void Bot::rememberAim(const std::vector<Bullet*>& bullets, int step)
 {
-    // The nearest angle whose path leaves the screen without touching a carriage.
-    Shot shot = {cannon->getAngle(), 0.0, false, nullptr, nullptr, 0.0};
-    Point pivot = cannon->getPosition();
-    for (int k = 0; k <= 60; k++) {
-        for (int sign = -1; sign <= 1; sign += 2) {
-            double angle = cannon->getAngle() + sign * k * TURN_STEP;
-            if (std::fabs(angle) > MAX_ANGLE) continue;
-            Point far(toSingle(pivot.x - 400.0 * std::sin(angle)), toSingle(pivot.y - 400.0 * std::cos(angle)));
-            if (pathClear(muzzleFor(pivot, angle), far, nullptr, nullptr)) {
-                shot.angle = angle;
-                shot.valid = true;
-                return shot;
-            }
-        }
+    size_t i = 0;
+    for (DListNode<Cannon*>* n = level->getCannons().head; n && i < bullets.size(); n = n->next, i++) {
+        if (!bullets[i]) continue;
+        Cannon* cannon = n->data;
+        double angle = std::max(-MAX_ANGLE, std::min(MAX_ANGLE, cannon->getAngle() + step * TURN_STEP));
+        Hit hit = castRay(cannon, angle, std::abs(step));
+        if (hit.train < 0) continue;
+        const TrainView& view = views[static_cast<size_t>(hit.train)];
+        int until = thinkCount + static_cast<int>(std::min(std::fabs(hit.frames), MAX_FLIGHT_FRAMES)) + 4;
+        int first = 0;
+        int last = 0;
+        runLength(view, hit.car, &first, &last);
+        first = std::max(0, first - 1);
+        last = std::min(static_cast<int>(view.cars.size()) - 1, last + 1);
+        // Head first: the last carriage lies furthest back along the track.
+        Aimed a = {hit.train, view.cars[static_cast<size_t>(last)].index, view.cars[static_cast<size_t>(first)].index,
+                   view.cars[static_cast<size_t>(hit.car)].pushed ? view.velocity : 0.0, thinkCount, until};
+        aimed.push_back(a);
     }
-    return shot;
 }
 
 void Bot::think()
@@ -336,6 +529,7 @@ void Bot::think()
     releaseKeys();
     targetValid = false;
     targetCarriage = nullptr;
+    targetScore = 0.0;
     if (level->getState() != LEVEL_PLAYING || !level->getActive() || !level->getCannons().head) return;
     if (tablesStale()) {
         rebuildTables();
@@ -350,42 +544,57 @@ void Bot::think()
             i++;
         }
     }
+    buildViews();
+
+    // The bullets each cannon would fire: the loaded one, or while it
+    // reloads the one waiting, which the bot can already turn for.
+    std::vector<Bullet*> planned;
+    std::vector<Bullet*> swapped;
+    bool anyLoaded = false;
+    bool canSwap = false;
+    for (DListNode<Cannon*>* n = level->getCannons().head; n; n = n->next) {
+        Cannon* cannon = n->data;
+        Bullet* loaded = cannon->peakNextBullet();
+        Bullet* waiting = cannon->peakWaitingBullet();
+        planned.push_back(loaded ? loaded : waiting);
+        bool swaps = loaded && waiting && cannon->canBulletSwap();
+        swapped.push_back(swaps ? waiting : (loaded ? loaded : waiting));
+        anyLoaded = anyLoaded || loaded;
+        canSwap = canSwap || swaps;
+    }
+    if (!planned[0]) return;
 
     Options* options = Options::Instance();
-    Cannon* cannon = level->getCannons().head->data;
-    Bullet* loaded = cannon->peakNextBullet();
-    Bullet* waiting = cannon->peakWaitingBullet();
-    Bullet* planned = loaded ? loaded : waiting;
-    if (!planned) return;
-
-    Shot shot = bestShot(cannon, planned);
-    if (loaded && waiting && cannon->canBulletSwap() && (!shot.valid || shot.score < GOOD_SCORE)) {
-        Shot other = bestShot(cannon, waiting);
-        if (other.valid && (!shot.valid || other.score > shot.score + 500.0)) {
+    Hit hit = {-1, -1, Point(), 0.0};
+    double score = 0.0;
+    int step = bestStep(planned, &score, &hit);
+    if (canSwap) {
+        double swappedScore = 0.0;
+        Hit swappedHit = hit;
+        int swappedStep = bestStep(swapped, &swappedScore, &swappedHit);
+        if (swappedScore > score + SWAP_MARGIN) {
             hold(options->getSwapKey(), true);
             targetValid = true;
-            targetAngle = other.angle;
+            targetAngle = level->getCannons().head->data->getAngle() + swappedStep * TURN_STEP;
+            targetScore = swappedScore;
             return;
         }
     }
-    if (!shot.valid) shot = dumpShot(cannon);
+
+    Cannon* cannon = level->getCannons().head->data;
     targetValid = true;
-    targetAngle = shot.angle;
-    targetScore = shot.valid ? shot.score : 0.0;
-    targetCarriage = shot.front ? shot.front->data : nullptr;
+    targetAngle = std::max(-MAX_ANGLE, std::min(MAX_ANGLE, cannon->getAngle() + step * TURN_STEP));
+    targetScore = score;
+    if (hit.train >= 0) targetCarriage = views[static_cast<size_t>(hit.train)].cars[static_cast<size_t>(hit.car)].carriage;
 
     // The level turns before it fires in the same frame.
-    double angle = cannon->getAngle();
-    double difference = targetAngle - angle;
-    if (difference > TURN_STEP / 2.0) {
-        hold(options->getCannonLeftKey(), true);
-        angle = std::min(angle + TURN_STEP, MAX_ANGLE);
-    } else if (difference < -TURN_STEP / 2.0) {
-        hold(options->getCannonRightKey(), true);
-        angle = std::max(angle - TURN_STEP, -MAX_ANGLE);
-    }
-    if (loaded && std::fabs(targetAngle - angle) <= TURN_STEP / 2.0 && level->canFireBullet()) {
+    if (step > 0) hold(options->getCannonLeftKey(), true);
+    if (step < 0) hold(options->getCannonRightKey(), true);
+    if (anyLoaded && std::abs(step) <= 1 && level->canFireBullet()) {
         hold(options->getFireKey(), true);
-        if (shot.front) rememberAim(shot);
+        std::vector<Bullet*> firing;
+        for (DListNode<Cannon*>* n = level->getCannons().head; n; n = n->next) firing.push_back(n->data->peakNextBullet());
+        rememberAim(firing, step);
+        lastFire = thinkCount;
     }
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "app/General.hpp"
 #include "app/Geometry.hpp"
 #include "app/List.hpp"
 
@@ -14,10 +15,13 @@ class Track;
 class Train;
 
 // A built-in player: turns, swaps and fires the level's cannons through the
-// same held keys a player uses. It aims at carriages of the loaded bullet's
-// colour, preferring shots that complete a group and carriages nearest the
-// end of their track, and leads moving carriages. Used by the headless
-// player, the tests and the fuzz targets.
+// same held keys a player uses. Every frame it looks at each angle the
+// cannons can reach, works out which carriage each loaded bullet would hit
+// there (leading moving carriages, blocked by those in the way) and what the
+// hit would do: burst a group (and the chain that follows), make a pair, or
+// only lengthen a train. Trains near the end of their track weigh more. All
+// cannons turn and fire together, so their shots are judged together. Used
+// by the headless player, the tests and the fuzz targets.
 class Bot {
 public:
     explicit Bot(Level* level);
@@ -33,9 +37,9 @@ public:
     // Where the bot is aiming, for tests: valid after think().
     bool hasTarget() const { return targetValid; }
     double getTargetAngle() const { return targetAngle; }
-    // What the bot expects of its shot: 0 for none, higher for better.
+    // What the bot expects of its shot: 0 for nothing, higher for better.
     double getTargetScore() const { return targetScore; }
-    // The carriage aimed at, if any.
+    // The carriage the first cannon's shot is expected to hit, if any.
     Carriage* getTargetCarriage() const { return targetCarriage; }
 
 private:
@@ -45,46 +49,82 @@ private:
         Track* track;
         std::vector<Point> samples;
     };
-    struct Shot {
-        double angle;
-        double score;
-        bool valid;
-        // The touching carriages aimed at, front (nearer the head) to back.
-        DListNode<Carriage*>* front;
-        DListNode<Carriage*>* back;
-        double flightFrames;
-    };
-    // A carriage a bullet in flight is meant for, until the frame it should
-    // have arrived: no second bullet is wasted on the same group.
-    struct Aimed {
+    // One carriage as the bot sees it this frame.
+    struct Car {
         Carriage* carriage;
+        double index;  // position along the track table
+        int colour;
+        bool speed;    // a speed bubble: it only ever ends a run at its back
+        bool touchesAhead;  // touches the carriage nearer the head
+        bool pushed;   // in the group pushed from the back
+    };
+    // One train, head first.
+    struct TrainView {
+        Train* train;
+        const TrackTable* table;
+        std::vector<Car> cars;
+        double velocity;  // samples per frame of the pushed group
+        double lengthWeight;  // what a carriage removed is worth here
+        double addCost;  // what a carriage added costs here
+    };
+    struct Hit {
+        int train;  // -1: the shot hits nothing
+        int car;
+        Point where;  // the bullet when it touches
+        double frames;  // from now until the hit
+    };
+    // Where along a train's track a bullet in flight is meant to land, until
+    // it should have arrived: no second bullet is wasted on the same group.
+    // Kept as a stretch of track, moving with the train if the carriages
+    // there were pushed, and not as carriages, whose addresses a later
+    // carriage may take.
+    struct Aimed {
+        int train;
+        double low;
+        double high;
+        double velocity;
+        int since;
         int until;
     };
 
     void rebuildTables();
     bool tablesStale() const;
     const TrackTable* tableFor(Track* track) const;
-    // Index of the sample nearest p.
-    size_t nearestSample(const TrackTable& table, Point p) const;
-    Shot bestShot(Cannon* cannon, Bullet* bullet);
-    Shot aimAt(Cannon* cannon, Train* train, DListNode<Carriage*>* front, DListNode<Carriage*>* back, double value);
-    Shot dumpShot(Cannon* cannon);
-    // No carriage other than those from front to back lies in the way.
-    bool pathClear(Point from, Point to, DListNode<Carriage*>* front, DListNode<Carriage*>* back) const;
-    bool alreadyAimedAt(DListNode<Carriage*>* front, DListNode<Carriage*>* back) const;
-    void rememberAim(const Shot& shot);
+    double locate(const TrackTable& table, Carriage* carriage, Point p);
+    void buildViews();
+    Point predicted(const TrainView& view, const Car& car, double frames) const;
+    Hit castRay(Cannon* cannon, double angle, double fireFrames) const;
+    double judge(Bullet* bullet, const Hit& hit) const;
+    double judgeInsert(int colour, const TrainView& view, int at, bool behind) const;
+    double judgeBomb(const TrainView& view, const Hit& hit, bool colourBomb) const;
+    double judgeSpeed(double multiplier, const TrainView& view, int at) const;
+    // `colours`: how many colours the rainbow cycles through.
+    double judgeRainbow(int colours, const TrainView& view, int at, bool behind) const;
+    // Length of the run of touching carriages of one colour through `at`.
+    int runLength(const TrainView& view, int at, int* first, int* last) const;
+    // Carriages removed when [first, last] bursts, with the chain after it.
+    int chainRemoved(const TrainView& view, int first, int last, double* shotsSaved) const;
+    bool isAimed(int train, const Car& car) const;
+    // The best reachable angle for the bullets given (one per cannon, null
+    // for a cannon that will not fire); its score through *score.
+    int bestStep(const std::vector<Bullet*>& bullets, double* score, Hit* firstHit);
+    void rememberAim(const std::vector<Bullet*>& bullets, int step);
     void hold(int key, bool down);
 
     Level* level;
     std::vector<TrackTable> tables;
+    std::vector<TrainView> views;
     std::vector<Aimed> aimed;
+    // Last known place of each carriage along its track, by carriage.
+    std::vector<std::pair<Carriage*, double>> places;
+    std::vector<std::pair<Carriage*, double>> newPlaces;
     // The stations the tables were built for.
     void* builtFor;
     int builtCount;
     int thinkCount;
+    int lastFire;
     bool targetValid;
     double targetAngle;
     double targetScore;
     Carriage* targetCarriage;
-    bool wantSwap;
 };

@@ -7,8 +7,13 @@
 #include "app/GP2X.hpp"
 #include "app/Options.hpp"
 #include "play/Bot.hpp"
+#include "play/Bubble.hpp"
+#include "play/Bullet.hpp"
 #include "play/Cannon.hpp"
+#include "play/Carriage.hpp"
 #include "play/Level.hpp"
+#include "play/Train.hpp"
+#include "play/TrainStation.hpp"
 
 namespace {
 
@@ -31,6 +36,26 @@ protected:
         }
         return frames;
     }
+
+    // Loads a fixture level and plays it without the bot until its train is
+    // on the track, then makes both of the cannon's bullets of one kind.
+    void loadWithBullets(Level& level, const char* name, int frames, SFX type, double multiplier)
+    {
+        srand(1);
+        level.load(sourcePath("tests/play/levels/").c_str(), name);
+        level.startLevel();
+        for (int i = 0; i < frames; i++) {
+            level.animate();
+            advanceVirtualClock(33);
+        }
+        Cannon* cannon = level.getCannons().head->data;
+        for (Bullet* bullet : {cannon->peakNextBullet(), cannon->peakWaitingBullet()}) {
+            ASSERT_NE(bullet, nullptr);
+            bullet->getBubble()->setType(type);
+            bullet->getBubble()->setMaxColour(2);
+            bullet->getBubble()->setSpeedMultiplier(multiplier);
+        }
+    }
 };
 
 TEST_F(BotTest, WinsAGentleLevelInMostSeeds)
@@ -51,6 +76,63 @@ TEST_F(BotTest, WinsTheBurstLevelWithOneShot)
     play("burst.xml", 1, level, 2000);
     EXPECT_EQ(level.getState(), LEVEL_WON);
     EXPECT_EQ(level.getRemovedCount(), 6);
+}
+
+TEST_F(BotTest, AimsBothCannonsTogether)
+{
+    // Only the right cannon's bullets can burst anything; the left one fires
+    // with it at the same angle.
+    for (unsigned seed = 1; seed <= 3; seed++) {
+        Level level(surface);
+        play("twin-cannons.xml", seed, level, 1000);
+        EXPECT_EQ(level.getState(), LEVEL_WON) << "seed " << seed;
+        EXPECT_EQ(level.getRemovedCount(), 6) << "seed " << seed;
+    }
+}
+
+TEST_F(BotTest, AimsARainbowAtAPairOfAColourItCanTake)
+{
+    Level level(surface);
+    loadWithBullets(level, "pairs.xml", 300, SFX_RAINBOW, 1.0);
+    Bot bot(&level);
+    bot.think();
+    ASSERT_TRUE(bot.hasTarget());
+    Carriage* target = bot.getTargetCarriage();
+    ASSERT_NE(target, nullptr);
+    EXPECT_GT(bot.getTargetScore(), 0.0);
+    // Every carriage is one of a blue or red pair: the shot lands beside one.
+    EXPECT_LT(static_cast<int>(target->bubble->getColour()), 2);
+}
+
+TEST_F(BotTest, FiresASpeedUpBubbleAwayFromTheTrains)
+{
+    Level level(surface);
+    loadWithBullets(level, "pairs.xml", 300, SFX_SPEED, 1.5);
+    Bot bot(&level);
+    bot.think();
+    ASSERT_TRUE(bot.hasTarget());
+    EXPECT_EQ(bot.getTargetCarriage(), nullptr);
+}
+
+TEST_F(BotTest, FiresASlowDownBubbleIntoTheBackOfATrainNearTheEnd)
+{
+    // After 900 frames the train's front is some 100 pixels from the end.
+    Level level(surface);
+    loadWithBullets(level, "pairs.xml", 900, SFX_SPEED, -1.5);
+    ASSERT_EQ(level.getState(), LEVEL_PLAYING);
+    Bot bot(&level);
+    bot.think();
+    Carriage* target = bot.getTargetCarriage();
+    ASSERT_NE(target, nullptr);
+    List<Carriage*>& carriages = level.getStations().head->data->getTrain()->getCarriages();
+    // The carriages touching the back one are the ones a speed bubble moves.
+    bool pushed = false;
+    for (DListNode<Carriage*>* n = carriages.tail; n; n = n->prev) {
+        if (n->data == target) pushed = true;
+        if (n->prev && !level.getStations().head->data->getTrain()->touchingCarriages(n->prev->data, n->data)) break;
+    }
+    EXPECT_TRUE(pushed);
+    EXPECT_GT(bot.getTargetScore(), 0.0);
 }
 
 TEST_F(BotTest, HoldsNoKeysOutsidePlay)

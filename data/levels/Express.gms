@@ -1,0 +1,10 @@
+<?xml version="1.0" encoding="UTF-8"?>
+<game>
+  <level src="express-01-night-mail.xml" theme="night"/>
+  <level src="express-02-whirlpool.xml" theme="default"/>
+  <level src="express-03-crossfire.xml" theme="default"/>
+  <level src="express-04-shuttle.xml" theme="night"/>
+  <level src="express-05-overdrive.xml" theme="night"/>
+  <level src="express-06-five-lines.xml" theme="default"/>
+  <level src="express-07-last-train.xml" theme="night"/>
+</game>
