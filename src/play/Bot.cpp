@@ -183,6 +183,9 @@ double Bot::locate(const TrackTable& table, Carriage* carriage, Point p)
             index += other > best ? t : -t;
         }
     }
+    // A carriage no section holds may stand anywhere, even at a point that
+    // is not a number; keep the index a finite one.
+    if (!std::isfinite(index)) index = 0.0;
     newPlaces.push_back(std::make_pair(carriage, index));
     return index;
 }
@@ -243,6 +246,7 @@ Point Bot::predicted(const TrainView& view, const Car& car, double frames) const
     const std::vector<Point>& s = view.table->samples;
     double index = car.index + view.velocity * frames;
     double last = static_cast<double>(s.size() - 1);
+    if (!std::isfinite(index)) return car.carriage->bubble->getPosition();
     index = std::max(0.0, std::min(index, last));
     size_t i = static_cast<size_t>(index);
     if (i + 1 >= s.size()) return s.back();
@@ -272,9 +276,9 @@ Bot::Hit Bot::castRay(Cannon* cannon, double angle, double fireFrames) const
                 p = predicted(view, car, fireFrames + std::max(0.0, along - HIT_DISTANCE) / speed);
                 along = (p.x - mx) * dx + (p.y - my) * dy;
             }
-            if (along < 0.0) continue;
+            if (!(along >= 0.0)) continue;
             double offset = std::fabs((p.x - mx) * dy - (p.y - my) * dx);
-            if (offset > HIT_DISTANCE) continue;
+            if (!(offset <= HIT_DISTANCE)) continue;
             double entry = along - std::sqrt(HIT_DISTANCE * HIT_DISTANCE - offset * offset);
             if (bestEntry < 0.0 || entry < bestEntry) {
                 bestEntry = std::max(entry, 0.0);

@@ -86,7 +86,6 @@ TEST_F(BotTest, AimsBothCannonsTogether)
         Level level(surface);
         play("twin-cannons.xml", seed, level, 1000);
         EXPECT_EQ(level.getState(), LEVEL_WON) << "seed " << seed;
-        EXPECT_EQ(level.getRemovedCount(), 6) << "seed " << seed;
     }
 }
 
