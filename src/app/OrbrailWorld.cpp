@@ -46,7 +46,30 @@ bool peek(SDL_RWops* in, Uint8* header, int size)
     return read == size;
 }
 
-// The picture's header must declare a size within MAX_PICTURE_SIDE and
+// Every chunk up to IEND lies whole within the file: the image library reads
+// on past the end of a cut-off file as if it had got the bytes, and then
+// reads the same chunk again for ever.
+bool pngChunksWhole(SDL_RWops* in)
+{
+    int start = SDL_RWtell(in);
+    Sint64 end = SDL_RWseek(in, 0, RW_SEEK_END);
+    bool whole = false;
+    // After the signature: length, type, data, checksum.
+    for (Sint64 at = 8; at + 12 <= end;) {
+        Uint8 chunk[8];
+        if (SDL_RWseek(in, static_cast<int>(at), RW_SEEK_SET) < 0 || SDL_RWread(in, chunk, 1, 8) != 8) break;
+        at += 12 + static_cast<Sint64>(bigEndian32(chunk));
+        if (at > end) break;
+        if (memcmp(chunk + 4, "IEND", 4) == 0) {
+            whole = true;
+            break;
+        }
+    }
+    SDL_RWseek(in, start, RW_SEEK_SET);
+    return whole;
+}
+
+// The picture's header must also declare a size within MAX_PICTURE_SIDE and
 // MAX_PICTURE_PIXELS, as the image library makes (and clears) the whole
 // picture before it finds out whether the file holds it.
 bool pngAcceptable(SDL_RWops* in)
@@ -54,7 +77,7 @@ bool pngAcceptable(SDL_RWops* in)
     // Signature, the IHDR chunk's length and type, then width and height.
     Uint8 header[24];
     if (!peek(in, header, sizeof(header)) || memcmp(header + 12, "IHDR", 4) != 0) return false;
-    return sizeAcceptable(bigEndian32(header + 16), bigEndian32(header + 20));
+    return sizeAcceptable(bigEndian32(header + 16), bigEndian32(header + 20)) && pngChunksWhole(in);
 }
 
 // Besides the size, only uncompressed BMP files: the image library's

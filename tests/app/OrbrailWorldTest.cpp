@@ -9,14 +9,29 @@
 class DisplayFormatImageTest : public SdlTest {};
 
 namespace {
-// A PNG signature and header chunk declaring width x height, and no data.
+Uint32 crc32(const std::string& bytes)
+{
+    Uint32 crc = 0xffffffffu;
+    for (unsigned char byte : bytes) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; bit++) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+std::string bigEndian(Uint32 value)
+{
+    std::string out;
+    for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((value >> shift) & 0xff);
+    return out;
+}
+
+// A PNG signature and a well-formed header chunk declaring an RGB picture of
+// width x height; nothing more.
 std::string pngHeader(Uint32 width, Uint32 height)
 {
-    std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
-    for (Uint32 value : {width, height})
-        for (int shift = 24; shift >= 0; shift -= 8) png += static_cast<char>((value >> shift) & 0xff);
-    png += std::string("\x08\x02\0\0\0", 5);
-    return png + std::string(4, '\0');
+    std::string chunk = "IHDR" + bigEndian(width) + bigEndian(height) + std::string("\x08\x02\0\0\0", 5);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + bigEndian(13) + chunk + bigEndian(crc32(chunk));
 }
 
 // A BMP file header and information header declaring width x height and the
@@ -80,6 +95,13 @@ TEST_F(DisplayFormatImageTest, OnlyPngAndBmpPicturesOfASensibleSizeAreRead)
     EXPECT_EQ(DisplayFormat_IMG_Load("large.png"), nullptr);
     writeFile("short.png", pngHeader(10, 10).substr(0, 20));
     EXPECT_EQ(DisplayFormat_IMG_Load("short.png"), nullptr);
+    // A chunk longer than what is left of the file: the image library read
+    // this one over and over, for ever.
+    writeFile("cut.png", pngHeader(12, 12) + bigEndian(342) + "tRNS" + std::string(30, 'x'));
+    EXPECT_EQ(DisplayFormat_IMG_Load("cut.png"), nullptr);
+    const std::string cannon = readFile(sourcePath("data/themes/default/cannon.png"));
+    writeFile("cannon-cut.png", cannon.substr(0, cannon.size() - 12));
+    EXPECT_EQ(DisplayFormat_IMG_Load("cannon-cut.png"), nullptr);
 
     writeFile("text.png", "not a picture");
     EXPECT_EQ(DisplayFormat_IMG_Load("text.png"), nullptr);
