@@ -1,9 +1,9 @@
 #include "FuzzSupport.hpp"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <ftw.h>
 #include <sys/stat.h>
@@ -181,11 +181,13 @@ FuzzWorkingDirectory::FuzzWorkingDirectory() { enterScratch(); }
 FuzzWorkingDirectory::~FuzzWorkingDirectory() { leaveScratch(); }
 
 namespace {
+// The processor time this thread has used: a busy machine (several fuzzers,
+// other builds) does not make a step look slow, a loop that never ends does.
 long long nowMicroseconds()
 {
-    return std::chrono::duration_cast<std::chrono::microseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+    struct timespec now;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
 }
 }
 
@@ -195,7 +197,7 @@ void FuzzStopwatch::lap(const char* what)
 {
     long long now = nowMicroseconds();
     if (now - start > 1000000) {
-        fprintf(stderr, "fuzz: %s took %lld ms\n", what, (now - start) / 1000);
+        fprintf(stderr, "fuzz: %s took %lld ms of processor time\n", what, (now - start) / 1000);
         fuzzFail("a step took over a second");
     }
     start = now;

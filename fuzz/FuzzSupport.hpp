@@ -43,9 +43,9 @@ void fuzzWriteFile(const char* file, const uint8_t* data, size_t size);
 // Loads the shipped default theme once, for targets that draw.
 void fuzzLoadDefaultTheme();
 
-// Times the steps of one input (a load, a frame): a step that takes longer
-// than a second is a hang, wherever in the input it comes. libFuzzer's own
-// -timeout covers a step that never ends.
+// Times the steps of one input (a load, a frame): a step that takes more than
+// a second of processor time is a hang, wherever in the input it comes.
+// libFuzzer's own -timeout covers a step that never ends.
 class FuzzStopwatch {
 public:
     FuzzStopwatch();

@@ -14,6 +14,7 @@
 #include "app/OrbrailWorld.hpp"
 #include "app/WindowManager.hpp"
 #include "editor/LETrain.hpp"
+#include "play/LevelFile.hpp"
 #include "play/TrackArc.hpp"
 #include "play/TrackLine.hpp"
 #include "play/TrackSection.hpp"
@@ -52,6 +53,8 @@ void paintSection(TrackSection* section, Uint32 colour)
 int readInt(TextBox* box) { return static_cast<int>(strtol(box->getText(), nullptr, 10)); }
 double readReal(TextBox* box) { return strtod(box->getText(), nullptr); }
 
+// Coordinates are shown through truncateToInt: a loaded level may hold any
+// float, far outside int's range.
 void showInt(TextBox* box, int value)
 {
     char text[32];
@@ -806,21 +809,21 @@ void LevelEditor::populateLinePropWindow()
 {
     TrackSection* line = currentSectionOfType(SECTION_LINE);
     if (!line) return;
-    showInt(lineStartXBox, static_cast<int>(line->getStartPosition().x));
-    showInt(lineStartYBox, static_cast<int>(line->getStartPosition().y));
-    showInt(lineEndXBox, static_cast<int>(line->getEndPosition().x));
-    showInt(lineEndYBox, static_cast<int>(line->getEndPosition().y));
+    showInt(lineStartXBox, truncateToInt(line->getStartPosition().x));
+    showInt(lineStartYBox, truncateToInt(line->getStartPosition().y));
+    showInt(lineEndXBox, truncateToInt(line->getEndPosition().x));
+    showInt(lineEndYBox, truncateToInt(line->getEndPosition().y));
 }
 
 void LevelEditor::populateArcPropWindow()
 {
     TrackArc* arc = static_cast<TrackArc*>(currentSectionOfType(SECTION_ARC));
     if (!arc) return;
-    showInt(arcStartXBox, static_cast<int>(arc->getStartPosition().x));
-    showInt(arcStartYBox, static_cast<int>(arc->getStartPosition().y));
-    showInt(arcEndXBox, static_cast<int>(arc->getEndPosition().x));
-    showInt(arcEndYBox, static_cast<int>(arc->getEndPosition().y));
-    showInt(arcRadiusBox, static_cast<int>(arc->getRadius()));
+    showInt(arcStartXBox, truncateToInt(arc->getStartPosition().x));
+    showInt(arcStartYBox, truncateToInt(arc->getStartPosition().y));
+    showInt(arcEndXBox, truncateToInt(arc->getEndPosition().x));
+    showInt(arcEndYBox, truncateToInt(arc->getEndPosition().y));
+    showInt(arcRadiusBox, truncateToInt(arc->getRadius()));
     arcRotationCheck->setChecked(arc->getRotation() == CLOCKWISE);
     arcFlipCheck->setChecked(arc->getFlip());
 }
@@ -829,13 +832,13 @@ void LevelEditor::populateSpiralPropWindow()
 {
     TrackSpiral* spiral = static_cast<TrackSpiral*>(currentSectionOfType(SECTION_SPIRAL));
     if (!spiral) return;
-    showInt(spiralStartXBox, static_cast<int>(spiral->getStartPosition().x));
-    showInt(spiralStartYBox, static_cast<int>(spiral->getStartPosition().y));
+    showInt(spiralStartXBox, truncateToInt(spiral->getStartPosition().x));
+    showInt(spiralStartYBox, truncateToInt(spiral->getStartPosition().y));
     Point centre = spiral->getCentrePosition();
-    showInt(spiralCentreXBox, static_cast<int>(centre.x));
-    showInt(spiralCentreYBox, static_cast<int>(centre.y));
+    showInt(spiralCentreXBox, truncateToInt(centre.x));
+    showInt(spiralCentreYBox, truncateToInt(centre.y));
     showReal(spiralTurnsBox, spiral->getNumberOfTurns());
-    showInt(spiralRadiusBox, static_cast<int>(spiral->getRadius()));
+    showInt(spiralRadiusBox, truncateToInt(spiral->getRadius()));
     spiralRotationCheck->setChecked(spiral->getRotation() == CLOCKWISE);
 }
 
@@ -939,7 +942,7 @@ void LevelEditor::updateArcFlip()
     TrackArc* arc = static_cast<TrackArc*>(currentSectionOfType(SECTION_ARC));
     if (!arc) return;
     arc->setFlip(arcFlipCheck->getChecked());
-    showInt(arcRadiusBox, static_cast<int>(arc->getRadius()));
+    showInt(arcRadiusBox, truncateToInt(arc->getRadius()));
 }
 
 void LevelEditor::updateSpiralStartPos()

@@ -812,6 +812,29 @@ TEST_F(LevelEditorTest, AFailedSaveLeavesTheOldFile)
     EXPECT_STREQ("Problem saving level", editor->getStatusLabel()->getLabelText());
 }
 
+// A level may hold coordinates far outside int's range; the property windows
+// show them at int's limits (found by fuzzing: they were converted as they
+// were).
+TEST_F(LevelEditorTest, CoordinatesPastIntsRangeShowAtItsLimits)
+{
+    writeFile("far.lvl",
+              "<level><trainstations><train><track>"
+              "<line startpos=\"1e30,-1e30\" endpos=\"5,5\"/>"
+              "<arc startpos=\"5,5\" endpos=\"3e38,5\" centre=\"-3e38,0\" rotation=\"clockwise\"/>"
+              "<spiral startpos=\"1e30,2\" endpos=\"0,0\" centre=\"-1e30,7\" rotation=\"clockwise\"/>"
+              "</track><carriages/></train></trainstations></level>");
+    editor->loadLevel("far.lvl");
+    ASSERT_EQ(3, track()->sections.count);
+    EXPECT_STREQ("2147483647", editor->lineStartXBox->getText());
+    EXPECT_STREQ("-2147483648", editor->lineStartYBox->getText());
+    editor->nextTrackSection();
+    EXPECT_STREQ("5", editor->arcStartXBox->getText());
+    EXPECT_STREQ("2147483647", editor->arcEndXBox->getText());
+    editor->nextTrackSection();
+    EXPECT_STREQ("2147483647", editor->spiralStartXBox->getText());
+    EXPECT_STREQ("-2147483648", editor->spiralCentreXBox->getText());
+}
+
 TEST_F(LevelEditorTest, ATrackWithoutSectionsEndsTheProgram)
 {
     writeFile("nosections.lvl",
