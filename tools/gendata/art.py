@@ -33,8 +33,8 @@ def bubble_layer(w, h, cx, cy, r, colour, outline=True, ss=SS):
     bounce = np.clip(dx * 0.5 + dy * 0.6, 0, 1) ** 2 * (d2 > 0.45)
     col += base * 0.35 * bounce[..., None]
     hx, hy = dx + 0.38, dy + 0.42
-    spec = np.exp(-(hx * hx + hy * hy) / 0.03)
-    col = col * (1 - spec[..., None]) + spec[..., None]
+    highlight = np.exp(-(hx * hx + hy * hy) / 0.03)
+    col = col * (1 - highlight[..., None]) + highlight[..., None]
     if outline:
         edge = np.clip((np.sqrt(d2) - (1 - 1.1 / r)) * r / 1.1, 0, 1)
         col = col * (1 - edge[..., None]) + (base * 0.3) * edge[..., None]

@@ -176,14 +176,14 @@ DARK = (26, 18, 44)
 NAVY = (14, 22, 52)
 
 
-def make_font(spec):
-    kind = spec["kind"]
+def make_font(style):
+    kind = style["kind"]
     if kind == "bitmap":
-        cells = style_bitmap(bitmap_glyph_masks(spec["face"]), spec["fill"][0], spec["fill"][1],
-                             spec["shadow"], bold=spec.get("bold", False))
+        cells = style_bitmap(bitmap_glyph_masks(style["face"]), style["fill"][0], style["fill"][1],
+                             style["shadow"], bold=style.get("bold", False))
     else:
-        cells, _ = style_outline(tt_glyph_masks(spec["size"], **spec.get("face_kw", {})),
-                                 spec["fill"][0], spec["fill"][1], spec["outline"])
+        cells, _ = style_outline(tt_glyph_masks(style["size"], **style.get("face_kw", {})),
+                                 style["fill"][0], style["fill"][1], style["outline"])
     return trim_and_join(cells)
 
 

@@ -63,8 +63,8 @@ def sphere_shade(x, y, cx, cy, r, base, rim=None, gloss=1.0, ambient=0.42):
         col = col * (1 - 0.6 * rimf[..., None]) + np.array(rim, float)[None, None, :] / 255.0 * 0.6 * rimf[..., None]
     # Specular spot and a small window glint.
     hx, hy = dx + 0.38, dy + 0.42
-    spec = np.exp(-(hx * hx + hy * hy) / 0.045) * gloss
-    col = col * (1 - spec[..., None]) + spec[..., None]
+    highlight = np.exp(-(hx * hx + hy * hy) / 0.045) * gloss
+    col = col * (1 - highlight[..., None]) + highlight[..., None]
     return np.clip(col, 0, 1), inside
 
 

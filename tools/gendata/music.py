@@ -69,14 +69,14 @@ class Loop:
 
 def fft_filter(x, low=None, high=None, slope=1.0):
     """Circular (loop-safe) filter: smooth low-pass and/or high-pass in the frequency domain."""
-    spec = np.fft.rfft(x)
+    spectrum = np.fft.rfft(x)
     f = np.fft.rfftfreq(len(x), 1.0 / RATE)
     gain = np.ones_like(f)
     if low is not None:
         gain *= 1.0 / np.sqrt(1.0 + (f / low) ** (4 * slope))
     if high is not None:
         gain *= 1.0 / np.sqrt(1.0 + (high / np.maximum(f, 1e-3)) ** (4 * slope))
-    return np.fft.irfft(spec * gain, len(x))
+    return np.fft.irfft(spectrum * gain, len(x))
 
 
 def circular_echo(x, delay_s, feedback, taps, low=None):
