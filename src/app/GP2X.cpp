@@ -87,18 +87,22 @@ char* GP2X_GetKeyStateArray(int* count)
     return keystate;
 }
 
+bool GP2X_HandheldBuild()
+{
+#ifdef ORBRAIL_HANDHELD
+    return true;
+#else
+    return false;
+#endif
+}
+
 SDL_Joystick* GP2X_JoystickOpen()
 {
     joystick = SDL_NumJoysticks() > 0 ? SDL_JoystickOpen(0) : nullptr;
-    padMapping = false;
-    if (joystick) {
-        // The handheld reports its 19 buttons and no hat; anything else is a
-        // desktop gamepad that goes through the mapping.
-        const char* name = SDL_JoystickName(0);
-        bool handheld = SDL_JoystickNumButtons(joystick) >= GP2X_BUTTON_COUNT && SDL_JoystickNumHats(joystick) == 0
-            && name && strstr(name, "GP2X");
-        padMapping = !handheld;
-    }
+    // The build says which machine this is, not the joystick's name or button
+    // count: a driver that names the handheld otherwise would have all of its
+    // buttons remapped, and a gamepad that looks like it would not be.
+    padMapping = joystick && !GP2X_HandheldBuild();
     return joystick;
 }
 

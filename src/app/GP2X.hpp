@@ -35,6 +35,11 @@ const int GP2X_KEYSTATE_SIZE = SDLK_LAST;
 
 SDLKey GP2X_to_SDLK(int button);
 char* GP2X_GetKeyStateArray(int* count);
+// True in the handheld's own build (the ORBRAIL_HANDHELD build option): its
+// joystick is the handheld's buttons. Every other build reads any joystick
+// through the gamepad mapping below.
+bool GP2X_HandheldBuild();
+// Opens joystick 0 and chooses how its buttons are read (GP2X_HandheldBuild).
 SDL_Joystick* GP2X_JoystickOpen();
 void GP2X_JoystickClose();
 void GP2X_SetKeyStates();

@@ -1,12 +1,12 @@
 #include "app/Options.hpp"
 
 #include <cstdio>
-#include <cstdlib>
 
 #include <SDL/SDL.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include "app/DataValue.hpp"
 #include "app/General.hpp"
 #include "app/Log.hpp"
 
@@ -15,34 +15,49 @@ Options* Options::_instance = nullptr;
 namespace {
 const char* const CONFIG_FILE = "configuration.xml";
 
-// Reads an attribute as a base-10 integer; false when absent or empty.
-bool readInt(xmlNodePtr node, const char* name, long& out)
+// The ranges a value of the file may take; anything else keeps the setting's
+// default. Volumes are the mixer's (0 to 128), credits -1 (without limit) to
+// 99, and sensitivity what its setter allows.
+const int MAX_VOLUME = 128;
+const int MIN_CREDITS = -1;
+const int MAX_CREDITS = 99;
+const int MIN_SENSITIVITY = 1;
+const int MAX_SENSITIVITY = 100;
+
+void warnKept(const char* element, const char* name, const char* text, ValueStatus status, int kept)
 {
-    xmlChar* text = getAttribute(node, name);
-    if (!text) return false;
-    out = strtol(reinterpret_cast<const char*>(text), nullptr, 10);
-    xmlFree(text);
-    return true;
+    Log::Instance()->log(SEV_WARNING, SEV_WARNING, "Options: %s %s \"%s\" is %s, kept %d", element, name, text,
+                         valueStatusText(status), kept);
 }
 
-void setIntProp(xmlNodePtr node, const char* name, int value)
+void readInt(xmlNodePtr node, const char* element, const char* name, int min, int max, int& field)
 {
-    char text[32];
-    snprintf(text, sizeof(text), "%d", value);
-    xmlNewProp(node, reinterpret_cast<const xmlChar*>(name), reinterpret_cast<const xmlChar*>(text));
+    char text[64];
+    ValueStatus status = checkIntAttribute(node, name, min, max, &field, text, sizeof(text));
+    if (status != VALUE_OK && status != VALUE_MISSING) warnKept(element, name, text, status, field);
 }
 
-// A play key as read, when it is an SDL key code: levels keep their keys as
-// key codes, and a number outside them is no key and never pressed.
+void readBool(xmlNodePtr node, const char* element, const char* name, bool& field)
+{
+    int value = field ? 1 : 0;
+    readInt(node, element, name, 0, 1, value);
+    field = value != 0;
+}
+
+void readVolume(xmlNodePtr node, const char* name, unsigned char& field)
+{
+    int value = field;
+    readInt(node, "sound", name, 0, MAX_VOLUME, value);
+    field = static_cast<unsigned char>(value);
+}
+
+// Levels take the keys as SDL key codes; 0, the handheld's no-key code and
+// numbers beyond the codes would leave the player without that key.
 void readKey(xmlNodePtr node, const char* name, int& key)
 {
-    long value;
-    if (!readInt(node, name, value)) return;
-    if (value < 0 || value >= SDLK_LAST) {
-        Log::Instance()->log(SEV_WARNING, SEV_WARNING, "Options: key %s %ld is no key code, kept %d", name, value, key);
-        return;
-    }
-    key = static_cast<int>(value);
+    char text[64];
+    ValueStatus status = checkKeyAttribute(node, name, &key, text, sizeof(text));
+    if (status != VALUE_OK && status != VALUE_MISSING) warnKept("key", name, text, status, key);
 }
 
 xmlNodePtr findSingle(xmlDocPtr doc, xmlNodePtr root, const char* name, const char* warning)
@@ -129,18 +144,16 @@ void Options::loadOptions()
         return;
     }
 
-    long value;
     if (xmlNodePtr sound = findSingle(doc, root, "sound", "Options: failed to find the sound option\n")) {
-        if (readInt(sound, "enabled", value)) soundEnabled = value != 0;
-        if (readInt(sound, "musicvolume", value)) musicVolume = static_cast<unsigned char>(value & 0xff);
-        if (readInt(sound, "effectvolume", value)) effectVolume = static_cast<unsigned char>(value & 0xff);
+        readBool(sound, "sound", "enabled", soundEnabled);
+        readVolume(sound, "musicvolume", musicVolume);
+        readVolume(sound, "effectvolume", effectVolume);
     }
-    if (xmlNodePtr game = findSingle(doc, root, "game", "Options: failed to find the game option\n")) {
-        if (readInt(game, "credits", value)) credits = static_cast<int>(value);
-    }
+    if (xmlNodePtr game = findSingle(doc, root, "game", "Options: failed to find the game option\n"))
+        readInt(game, "game", "credits", MIN_CREDITS, MAX_CREDITS, credits);
     if (xmlNodePtr mouse = findSingle(doc, root, "mouse", "Options: failed to find the mouse option\n")) {
-        if (readInt(mouse, "enabled", value)) mouseEnabled = value != 0;
-        if (readInt(mouse, "sensitivity", value)) mouseSensitivity = static_cast<int>(value);
+        readBool(mouse, "mouse", "enabled", mouseEnabled);
+        readInt(mouse, "mouse", "sensitivity", MIN_SENSITIVITY, MAX_SENSITIVITY, mouseSensitivity);
     }
     if (xmlNodePtr key = findSingle(doc, root, "key", "Options: failed to find the key option\n")) {
         readKey(key, "fire", fireKey);
@@ -159,19 +172,19 @@ void Options::saveOptions()
     xmlDocSetRootElement(doc, root);
 
     xmlNodePtr sound = xmlNewChild(root, nullptr, reinterpret_cast<const xmlChar*>("sound"), nullptr);
-    setIntProp(sound, "enabled", soundEnabled ? 1 : 0);
-    setIntProp(sound, "musicvolume", musicVolume);
-    setIntProp(sound, "effectvolume", effectVolume);
+    writeIntAttribute(sound, "enabled", soundEnabled ? 1 : 0);
+    writeIntAttribute(sound, "musicvolume", musicVolume);
+    writeIntAttribute(sound, "effectvolume", effectVolume);
     xmlNodePtr game = xmlNewChild(root, nullptr, reinterpret_cast<const xmlChar*>("game"), nullptr);
-    setIntProp(game, "credits", credits);
+    writeIntAttribute(game, "credits", credits);
     xmlNodePtr mouse = xmlNewChild(root, nullptr, reinterpret_cast<const xmlChar*>("mouse"), nullptr);
-    setIntProp(mouse, "enabled", mouseEnabled ? 1 : 0);
-    setIntProp(mouse, "sensitivity", mouseSensitivity);
+    writeIntAttribute(mouse, "enabled", mouseEnabled ? 1 : 0);
+    writeIntAttribute(mouse, "sensitivity", mouseSensitivity);
     xmlNodePtr key = xmlNewChild(root, nullptr, reinterpret_cast<const xmlChar*>("key"), nullptr);
-    setIntProp(key, "fire", fireKey);
-    setIntProp(key, "swap", swapKey);
-    setIntProp(key, "left", cannonLeftKey);
-    setIntProp(key, "right", cannonRightKey);
+    writeIntAttribute(key, "fire", fireKey);
+    writeIntAttribute(key, "swap", swapKey);
+    writeIntAttribute(key, "left", cannonLeftKey);
+    writeIntAttribute(key, "right", cannonRightKey);
 
     if (!saveXMLDocumentAtomic(doc, CONFIG_FILE))
         Log::Instance()->log(SEV_WARNING, SEV_ERROR, "Problem saving options table [Failed to save file]");

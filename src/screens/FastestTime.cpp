@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/DataValue.hpp"
 #include "app/General.hpp"
 #include "app/Geometry.hpp"
 #include "app/Log.hpp"
@@ -157,8 +158,8 @@ void FastestTime::load()
         char* game = requireAttribute(node, "game");
         char* levelText = requireAttribute(node, "level");
         char* scoreText = requireAttribute(node, "score");
-        int level = static_cast<int>(strtol(levelText, nullptr, 10));
-        int score = static_cast<int>(strtol(scoreText, nullptr, 10));
+        int level = parseInteger(levelText);
+        int score = parseInteger(scoreText);
         insert(name, game, level, score);
         xmlFree(name);
         xmlFree(game);

@@ -89,37 +89,65 @@ TEST_F(OptionsTest, TheLeftKeyAloneIsNotSavedUntilTheNextSetter)
     EXPECT_NE(readFile("configuration.xml").find("right=\"107\""), std::string::npos);
 }
 
-TEST_F(OptionsTest, FileValuesAreTakenAsReadWithoutClamping)
+TEST_F(OptionsTest, GoodValuesAreTakenAsRead)
 {
     writeFile("configuration.xml",
-              "<options><sound enabled=\"0\" musicvolume=\"300\" effectvolume=\"12abc\"/>"
-              "<game credits=\"0\"/><mouse enabled=\"0\" sensitivity=\"500\"/>"
-              "<key fire=\"97\" swap=\"\" left=\"x\" right=\"13\"/></options>");
+              "<options><sound enabled=\"0\" musicvolume=\"128\" effectvolume=\"12abc\"/>"
+              "<game credits=\"-1\"/><mouse enabled=\"0\" sensitivity=\"100\"/>"
+              "<key fire=\"97\" swap=\"\" left=\"322\" right=\" 13\"/></options>");
     options()->resetToDefaults();
     EXPECT_FALSE(options()->getSoundEnabled());
-    EXPECT_EQ(options()->getMusicVolume(), 44); // 300 modulo 256
-    EXPECT_EQ(options()->getEffectVolume(), 12);
-    EXPECT_EQ(options()->getCredits(), 0);
-    EXPECT_EQ(options()->getMouseSensitivity(), 500);
+    EXPECT_EQ(options()->getMusicVolume(), 128);
+    EXPECT_EQ(options()->getEffectVolume(), 12); // text after the number is ignored
+    EXPECT_EQ(options()->getCredits(), -1);
+    EXPECT_EQ(options()->getMouseSensitivity(), 100);
     EXPECT_FALSE(options()->getMouseEnabled());
     EXPECT_EQ(options()->getFireKey(), 97);
     EXPECT_EQ(options()->getSwapKey(), SDLK_b); // empty: stays
-    EXPECT_EQ(options()->getCannonLeftKey(), 0); // no digits read as 0
+    EXPECT_EQ(options()->getCannonLeftKey(), 322);
     EXPECT_EQ(options()->getCannonRightKey(), 13);
+    EXPECT_EQ(readFile("log.txt").find("Options:"), std::string::npos);
 }
 
-// Levels take the keys as SDL key codes; a number beyond them (a hand-edited
-// file) was undefined behaviour there.
-TEST_F(OptionsTest, KeysThatAreNoKeyCodesKeepTheirValue)
+// A hand-edited value that is not a number or out of range once became 0 (no
+// fire key, sound off) or wrapped (endless lives); it keeps its default.
+TEST_F(OptionsTest, ValuesThatAreNotNumbersOrOutOfRangeKeepTheirDefaults)
 {
-    writeFile("configuration.xml",
-              "<options><key fire=\"5000\" swap=\"-3\" left=\"322\" right=\"323\"/></options>");
-    options()->resetToDefaults();
-    EXPECT_EQ(options()->getFireKey(), SDLK_x);
-    EXPECT_EQ(options()->getSwapKey(), SDLK_b);
-    EXPECT_EQ(options()->getCannonLeftKey(), 322);
-    EXPECT_EQ(options()->getCannonRightKey(), SDLK_RIGHT);
-    EXPECT_NE(readFile("log.txt").find("Options: key fire 5000 is no key code, kept 120"), std::string::npos);
+    struct Case { const char* element; const char* attribute; const char* value; const char* warning; };
+    const Case cases[] = {
+        {"key", "fire", "nan", "Options: key fire \"nan\" is not a number, kept 120"},
+        {"key", "left", "0x114", "Options: key left \"0x114\" is out of range, kept 276"},
+        {"key", "right", "0", "Options: key right \"0\" is out of range, kept 275"},
+        {"key", "swap", "315", "Options: key swap \"315\" is out of range, kept 98"},
+        {"key", "fire", "5000", "Options: key fire \"5000\" is out of range, kept 120"},
+        {"key", "swap", "-3", "Options: key swap \"-3\" is out of range, kept 98"},
+        {"sound", "enabled", "yes", "Options: sound enabled \"yes\" is not a number, kept 1"},
+        {"sound", "enabled", "2", "Options: sound enabled \"2\" is out of range, kept 1"},
+        {"sound", "musicvolume", "300", "Options: sound musicvolume \"300\" is out of range, kept 64"},
+        {"sound", "effectvolume", "-1", "Options: sound effectvolume \"-1\" is out of range, kept 64"},
+        {"game", "credits", "99999999999999999999", "Options: game credits \"99999999999999999999\" is out of range, kept 3"},
+        {"game", "credits", "4294967295", "Options: game credits \"4294967295\" is out of range, kept 3"},
+        {"game", "credits", "-2", "Options: game credits \"-2\" is out of range, kept 3"},
+        {"mouse", "sensitivity", "500", "Options: mouse sensitivity \"500\" is out of range, kept 1"},
+        {"mouse", "enabled", "inf", "Options: mouse enabled \"inf\" is not a number, kept 1"},
+    };
+    for (const Case& c : cases) {
+        writeFile("configuration.xml",
+                  std::string("<options><") + c.element + " " + c.attribute + "=\"" + c.value + "\"/></options>");
+        Log::resetForTests();
+        options()->resetToDefaults();
+        EXPECT_TRUE(options()->getSoundEnabled()) << c.value;
+        EXPECT_EQ(options()->getMusicVolume(), 64) << c.value;
+        EXPECT_EQ(options()->getEffectVolume(), 64) << c.value;
+        EXPECT_EQ(options()->getCredits(), 3) << c.value;
+        EXPECT_TRUE(options()->getMouseEnabled()) << c.value;
+        EXPECT_EQ(options()->getMouseSensitivity(), 1) << c.value;
+        EXPECT_EQ(options()->getFireKey(), SDLK_x) << c.value;
+        EXPECT_EQ(options()->getSwapKey(), SDLK_b) << c.value;
+        EXPECT_EQ(options()->getCannonLeftKey(), SDLK_LEFT) << c.value;
+        EXPECT_EQ(options()->getCannonRightKey(), SDLK_RIGHT) << c.value;
+        EXPECT_NE(readFile("log.txt").find(c.warning), std::string::npos) << readFile("log.txt");
+    }
 }
 
 TEST_F(OptionsTest, TwoSoundElementsLeaveTheSoundDefaultsAndReadTheRest)

@@ -1,0 +1,263 @@
+#include "app/DataValue.hpp"
+
+#include <cerrno>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/GP2X.hpp"
+#include "app/General.hpp"
+
+const char* valueStatusText(ValueStatus status)
+{
+    switch (status) {
+    case VALUE_OK: return "";
+    case VALUE_MISSING: return "missing";
+    case VALUE_NOT_A_NUMBER: return "not a number";
+    case VALUE_OUT_OF_RANGE: return "out of range";
+    }
+    return "";
+}
+
+ValueStatus checkInteger(const char* text, long min, long max, long* value)
+{
+    if (!text) return VALUE_MISSING;
+    char* end = nullptr;
+    errno = 0;
+    long read = strtol(text, &end, 10);
+    if (end == text) return VALUE_NOT_A_NUMBER;
+    if (errno == ERANGE || read < min || read > max) return VALUE_OUT_OF_RANGE;
+    *value = read;
+    return VALUE_OK;
+}
+
+ValueStatus checkInteger(const char* text, int min, int max, int* value)
+{
+    long read = 0;
+    ValueStatus status = checkInteger(text, static_cast<long>(min), static_cast<long>(max), &read);
+    if (status == VALUE_OK) *value = static_cast<int>(read);
+    return status;
+}
+
+ValueStatus checkReal(const char* text, double min, double max, double* value)
+{
+    if (!text) return VALUE_MISSING;
+    char* end = nullptr;
+    double read = strtod(text, &end);
+    if (end == text || !std::isfinite(read)) return VALUE_NOT_A_NUMBER;
+    if (read < min || read > max) return VALUE_OUT_OF_RANGE;
+    *value = read;
+    return VALUE_OK;
+}
+
+ValueStatus checkKeyCode(const char* text, int* key)
+{
+    int read = 0;
+    ValueStatus status = checkInteger(text, 1, static_cast<int>(SDLK_LAST) - 1, &read);
+    if (status == VALUE_OK && read == GP2X_NO_KEY) status = VALUE_OUT_OF_RANGE;
+    if (status == VALUE_OK) *key = read;
+    return status;
+}
+
+double parseReal(const char* text)
+{
+    double value = 0.0;
+    checkReal(text, -DBL_MAX, DBL_MAX, &value);
+    return value;
+}
+
+float parseSingle(const char* text)
+{
+    double value = parseReal(text);
+    if (std::fabs(value) > FLT_MAX) return 0.0f;
+    return toSingle(value);
+}
+
+int parseInteger(const char* text)
+{
+    // Out of range clamps: strtol has already stopped at its own limits.
+    if (!text) return 0;
+    long value = strtol(text, nullptr, 10);
+    if (value > INT_MAX) return INT_MAX;
+    if (value < INT_MIN) return INT_MIN;
+    return static_cast<int>(value);
+}
+
+bool parsePoint(const char* text, Point* point)
+{
+    if (!text) return false;
+    const char* comma = strchr(text, ',');
+    if (!comma) return false;
+    // strtod stops at the comma by itself, so the first half needs no copy.
+    point->x = parseSingle(text);
+    point->y = parseSingle(comma + 1);
+    return true;
+}
+
+bool parseHexColour(const char* text, Uint8* red, Uint8* green, Uint8* blue)
+{
+    if (!text || strlen(text) != 7) return false;
+    Uint8* channels[3] = {red, green, blue};
+    for (int i = 0; i < 3; i++) {
+        char pair[3] = {text[1 + 2 * i], text[2 + 2 * i], '\0'};
+        long value = strtol(pair, nullptr, 16);
+        // A sign is all strtol lets through besides digits; keep to a channel.
+        if (value < 0) value = 0;
+        *channels[i] = static_cast<Uint8>(value);
+    }
+    return true;
+}
+
+namespace {
+// Runs `read` on the attribute's text when it is present and not empty.
+template <class Read>
+bool withAttribute(xmlNodePtr node, const char* name, Read read)
+{
+    xmlChar* value = getAttribute(node, name);
+    if (!value) return false;
+    bool result = read(reinterpret_cast<const char*>(value));
+    xmlFree(value);
+    return result;
+}
+}
+
+bool hasAttribute(xmlNodePtr node, const char* name)
+{
+    return withAttribute(node, name, [](const char*) { return true; });
+}
+
+bool readIntAttribute(xmlNodePtr node, const char* name, int* value)
+{
+    return withAttribute(node, name, [value](const char* text) {
+        *value = parseInteger(text);
+        return true;
+    });
+}
+
+bool readRealAttribute(xmlNodePtr node, const char* name, double* value)
+{
+    return withAttribute(node, name, [value](const char* text) {
+        *value = parseReal(text);
+        return true;
+    });
+}
+
+bool readPointAttribute(xmlNodePtr node, const char* name, Point* point)
+{
+    return withAttribute(node, name, [point](const char* text) {
+        parsePoint(text, point);
+        return true;
+    });
+}
+
+bool readHexColourAttribute(xmlNodePtr node, const char* name, Uint8* red, Uint8* green, Uint8* blue)
+{
+    return withAttribute(node, name, [=](const char* text) { return parseHexColour(text, red, green, blue); });
+}
+
+bool readTextAttribute(xmlNodePtr node, const char* name, char* buffer, size_t size)
+{
+    return withAttribute(node, name, [=](const char* text) {
+        if (size > 0) snprintf(buffer, size, "%s", text);
+        return true;
+    });
+}
+
+ValueStatus checkIntAttribute(xmlNodePtr node, const char* name, int min, int max, int* value, char* text,
+                              size_t textSize)
+{
+    ValueStatus status = VALUE_MISSING;
+    withAttribute(node, name, [&](const char* read) {
+        if (text && textSize > 0) snprintf(text, textSize, "%s", read);
+        status = checkInteger(read, min, max, value);
+        return true;
+    });
+    return status;
+}
+
+ValueStatus checkKeyAttribute(xmlNodePtr node, const char* name, int* key, char* text, size_t textSize)
+{
+    ValueStatus status = VALUE_MISSING;
+    withAttribute(node, name, [&](const char* read) {
+        if (text && textSize > 0) snprintf(text, textSize, "%s", read);
+        status = checkKeyCode(read, key);
+        return true;
+    });
+    return status;
+}
+
+namespace {
+xmlNodePtr findElement(xmlNodePtr from, const char* name)
+{
+    for (xmlNodePtr n = from; n; n = n->next)
+        if (n->type == XML_ELEMENT_NODE && xmlStrcmp(n->name, reinterpret_cast<const xmlChar*>(name)) == 0) return n;
+    return nullptr;
+}
+}
+
+xmlNodePtr firstChildElement(xmlNodePtr node, const char* name)
+{
+    return node ? findElement(node->children, name) : nullptr;
+}
+
+xmlNodePtr nextSiblingElement(xmlNodePtr node, const char* name)
+{
+    return node ? findElement(node->next, name) : nullptr;
+}
+
+int truncateToInt(double value)
+{
+    if (std::isnan(value)) return 0;
+    if (value >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (value <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(value);
+}
+
+void formatPoint(Point point, char* buffer, size_t size)
+{
+    snprintf(buffer, size, "%d,%d", truncateToInt(point.x), truncateToInt(point.y));
+}
+
+xmlAttrPtr writeTextAttribute(xmlNodePtr node, const char* name, const char* text)
+{
+    if (!node) return nullptr;
+    return xmlNewProp(node, reinterpret_cast<const xmlChar*>(name), reinterpret_cast<const xmlChar*>(text));
+}
+
+xmlAttrPtr writePointAttribute(xmlNodePtr node, const char* name, Point point)
+{
+    char buffer[TEXT_BUFFER_SIZE];
+    formatPoint(point, buffer, sizeof(buffer));
+    return writeTextAttribute(node, name, buffer);
+}
+
+xmlAttrPtr writeIntAttribute(xmlNodePtr node, const char* name, int value)
+{
+    char buffer[TEXT_BUFFER_SIZE];
+    snprintf(buffer, sizeof(buffer), "%d", value);
+    return writeTextAttribute(node, name, buffer);
+}
+
+xmlAttrPtr writeRealAttribute(xmlNodePtr node, const char* name, double value)
+{
+    // The buffer holds "%.2f" of any double (at most 309 digits before the point).
+    char buffer[TEXT_BUFFER_SIZE];
+    snprintf(buffer, sizeof(buffer), "%.2f", value);
+    return writeTextAttribute(node, name, buffer);
+}
+
+xmlAttrPtr writeColourAttribute(xmlNodePtr node, const char* name, Uint8 red, Uint8 green, Uint8 blue)
+{
+    char buffer[8];
+    snprintf(buffer, sizeof(buffer), "#%02X%02X%02X", red, green, blue);
+    return writeTextAttribute(node, name, buffer);
+}
+
+xmlNodePtr addChildElement(xmlNodePtr parent, const char* name)
+{
+    if (!parent) return nullptr;
+    return xmlNewChild(parent, nullptr, reinterpret_cast<const xmlChar*>(name), nullptr);
+}
