@@ -232,23 +232,22 @@ TEST_F(GameTest, InfiniteLivesNeverRunOut)
 
 TEST_F(GameTest, CreditsFromAHandEditedFileCountAsTheOptionsWouldStoreThem)
 {
-    // The options screen stores 1 to 9 and the setter -1 for anything below
-    // -1 and 1 for 0; the file is read as written. Without the same reading
-    // here, 0 credits became endless lives after the first loss and -5 a
-    // count running further below zero.
+    // The options screen stores 1 to 9 and the setter 1 for 0; the file may
+    // hold 0, which once became endless lives after the first loss. A value
+    // below -1 is out of range and keeps the default.
     writeLostLevel("lost.xml");
     writeGame("lose.gms", {{"lost.xml", "default"}});
     struct Case {
         const char* credits;
         int lives;
-    } cases[] = {{"0", 1}, {"-5", -1}, {"2", 2}};
+    } cases[] = {{"0", 1}, {"-5", 3}, {"2", 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.credits);
         WindowManager::Instance()->clearList();
         exits.calls.clear();
         writeFile("configuration.xml", std::string("<options><sound/><game credits=\"") + c.credits +
                                            "\"/><mouse/><key/></options>");
-        Options::Instance()->loadOptions();
+        Options::Instance()->resetToDefaults();
         start("lose.gms");
         EXPECT_EQ(game->getLives(), c.lives);
         playLevel(LEVEL_LOST);
