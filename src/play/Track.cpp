@@ -82,10 +82,34 @@ bool Track::findSection(Point p, Direction direction)
     return false;
 }
 
+bool Track::findNearestSection(Point* p)
+{
+    // A position a hair outside every section's tolerance (a rounding at
+    // the very end of a curve, an end point a file placed off its curve) is
+    // put back onto the nearest section rather than left to stand there for
+    // ever. One further off is not a track position at all.
+    DListNode<TrackSection*>* best = nullptr;
+    Point bestPoint = *p;
+    double bestDistance = SNAP_DISTANCE;
+    for (DListNode<TrackSection*>* n = sections.head; n; n = n->next) {
+        Point q = n->data->nearestPoint(*p);
+        double d = TrackSection::distanceBetween(q, *p);
+        if (d <= bestDistance) {
+            best = n;
+            bestPoint = q;
+            bestDistance = d;
+        }
+    }
+    if (!best) return false;
+    cursor = DListIterator<TrackSection*>(&sections, best);
+    *p = bestPoint;
+    return true;
+}
+
 int Track::move(Point* position, Direction direction, double distance)
 {
     Point p = *position;
-    if (!findSection(p, direction)) {
+    if (!findSection(p, direction) && !findNearestSection(&p)) {
         // A stuck carriage is asked to move every frame: warn a few times,
         // not thirty times a second for as long as the level runs.
         if (stuckWarnings < MAX_STUCK_WARNINGS) {
@@ -96,7 +120,10 @@ int Track::move(Point* position, Direction direction, double distance)
         }
         return TRACK_MOVED;
     }
-    if (!(distance > 0.0)) return TRACK_MOVED;
+    if (!(distance > 0.0)) {
+        *position = p;
+        return TRACK_MOVED;
+    }
 
     bool forwards = direction == FORWARDS;
     // Every pass either ends the move or steps to the next section, so the
@@ -107,11 +134,14 @@ int Track::move(Point* position, Direction direction, double distance)
         if (forwards) cursor.forth();
         else cursor.back();
         if (!cursor.valid()) return forwards ? TRACK_END_REACHED : TRACK_START_REACHED;
-        // A gap between two sections stops the carriage at the junction it
-        // reached: a section only moves positions that lie on it. (Sections
-        // never hand back a negative surplus or not-a-number; should one do
-        // so, the position stays at the junction too.)
-        if (!cursor.item()->onTrack(p) || !(left > 0.0)) break;
+        // The carriage goes on from where the next section begins, even when
+        // that is not quite where the last one ended: sections written in
+        // whole pixels, or curves whose end a file gives, seldom meet
+        // exactly, and a carriage left at such a junction would stand there
+        // for ever. (Sections never hand back a negative surplus or
+        // not-a-number; should one do so, the move ends here.)
+        p = forwards ? cursor.item()->getStartPosition() : cursor.item()->getEndPosition();
+        if (!(left > 0.0)) break;
         distance = left;
     }
     *position = p;
@@ -135,9 +165,9 @@ Point Track::getTrackStartPosition()
 
 bool Track::bulletInsertPosition(Point bullet, Point carriage)
 {
-    for (cursor.end(); cursor.valid(); cursor.back())
-        if (cursor.item()->onTrack(carriage)) return cursor.item()->bulletInsertPosition(bullet, carriage);
-    return false;
+    Point p = carriage;
+    if (!findSection(p, FORWARDS) && !findNearestSection(&p)) return false;
+    return cursor.item()->bulletInsertPosition(bullet, p);
 }
 
 void Track::draw(SDL_Surface* target)

@@ -17,9 +17,9 @@ enum TrackMoveResult {
 };
 
 // The chain of sections one train runs on, from the station at the first
-// section's start to the last section's end. Each section is expected to
-// start where the one before it ends; a gap stops carriages at the end of
-// the section before it. Owns its sections.
+// section's start to the last section's end. A carriage that runs off a
+// section goes on from the next one's start, whether or not the two meet
+// exactly. Owns its sections.
 class Track : public ILoadSave {
 public:
     Track();
@@ -33,8 +33,9 @@ public:
 
     // Moves the carriage's bubble `distance` pixels along the track, across
     // sections. TRACK_END_REACHED and TRACK_START_REACHED leave the bubble
-    // where it was before the call; so does a position no section holds
-    // (logged, TRACK_MOVED).
+    // where it was before the call. A position no section holds is put back
+    // on the nearest section when it lies within a few pixels of it;
+    // further off it stays where it is (logged, TRACK_MOVED).
     int move(Carriage* carriage, Direction direction, double distance);
     // The same for a bare position, written only with TRACK_MOVED.
     int move(Point* position, Direction direction, double distance);
@@ -42,7 +43,8 @@ public:
     // The first section's start; (0, 0) without sections.
     Point getTrackStartPosition();
     // Whether the fired bubble lies behind the carriage, asked of the last
-    // section holding the carriage; false when none holds it.
+    // section holding the carriage (or the one passing within a few pixels
+    // of it); false when none does.
     bool bulletInsertPosition(Point bullet, Point carriage);
     // Draws every section, first to last.
     void draw(SDL_Surface* target);
@@ -58,11 +60,17 @@ private:
     // first otherwise, so that at a junction the section the move leads into
     // wins. Leaves `cursor` on it; false when none holds p.
     bool findSection(Point p, Direction direction);
+    // The section passing nearest p, when it passes within SNAP_DISTANCE:
+    // leaves `cursor` on it and p on its nearest point. False otherwise.
+    bool findNearestSection(Point* p);
     // Gives every section the track's "colour" attribute, if it has one.
     void loadColour(xmlNodePtr node);
 
     List<TrackSection*> sections;
     DListIterator<TrackSection*> cursor;
     static const int MAX_STUCK_WARNINGS = 20;
+    // How far off every section a carriage may be and still be put back on
+    // the nearest one: a little more than the widest section tolerance.
+    static constexpr double SNAP_DISTANCE = 4.0;
     int stuckWarnings = 0;
 };

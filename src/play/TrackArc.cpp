@@ -176,6 +176,14 @@ double TrackArc::move(Point* position, Direction direction, double distance)
     return 0.0;
 }
 
+Point TrackArc::nearestPoint(Point p)
+{
+    double theta = quadrantise(centre, p, true);
+    if (!(radius > 0.0) || std::isinf(radius) || !inAngleBounds(theta)) return nearestOfEnds(p, startPosition);
+    Point onCircle(toSingle(centre.x + radius * std::cos(theta)), toSingle(centre.y - radius * std::sin(theta)));
+    return nearestOfEnds(p, onCircle);
+}
+
 bool TrackArc::bulletInsertPosition(Point bullet, Point carriage)
 {
     double ta = quadrantise(centre, bullet, false);

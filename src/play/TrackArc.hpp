@@ -44,6 +44,7 @@ public:
     void draw(SDL_Surface* target) override;
     bool onTrack(Point p) override;
     bool bulletInsertPosition(Point bullet, Point carriage) override;
+    Point nearestPoint(Point p) override;
 
     // Reads an "arc" element; every problem in it ends the program.
     void load(xmlDocPtr doc, xmlNodePtr node) override;

@@ -133,6 +133,19 @@ bool TrackLine::onTrack(Point p)
     return true;
 }
 
+Point TrackLine::nearestPoint(Point p)
+{
+    double dx = static_cast<double>(endPosition.x) - startPosition.x;
+    double dy = static_cast<double>(endPosition.y) - startPosition.y;
+    double squared = dx * dx + dy * dy;
+    if (!(squared > 0.0) || std::isinf(squared)) return nearestOfEnds(p, startPosition);
+    double t = ((p.x - static_cast<double>(startPosition.x)) * dx + (p.y - static_cast<double>(startPosition.y)) * dy) /
+               squared;
+    if (!(t > 0.0)) return startPosition;
+    if (t >= 1.0) return endPosition;
+    return Point(toSingle(startPosition.x + t * dx), toSingle(startPosition.y + t * dy));
+}
+
 bool TrackLine::bulletInsertPosition(Point bullet, Point carriage)
 {
     if (angle == 0.0) return bullet.x < carriage.x;

@@ -20,6 +20,7 @@ public:
     void draw(SDL_Surface* target) override;
     bool onTrack(Point p) override;
     bool bulletInsertPosition(Point bullet, Point carriage) override;
+    Point nearestPoint(Point p) override;
 
     // Reads a "line" element; every problem in it ends the program.
     void load(xmlDocPtr doc, xmlNodePtr node) override;

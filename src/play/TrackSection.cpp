@@ -64,6 +64,20 @@ double TrackSection::distanceBetween(Point a, Point b)
     return std::sqrt(static_cast<double>(sum));
 }
 
+Point TrackSection::nearestOfEnds(Point p, Point candidate) const
+{
+    Point best = candidate;
+    double bestDistance = distanceBetween(p, candidate);
+    for (Point end : {startPosition, endPosition}) {
+        double d = distanceBetween(p, end);
+        if (d < bestDistance) {
+            best = end;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
 bool TrackSection::placeVisiblePart(SDL_Surface* target, double x, double y, double w, double h)
 {
     // Worked out in double: a box far off the target may lie beyond the

@@ -40,6 +40,9 @@ public:
     virtual void draw(SDL_Surface* target) = 0;
     // Whether p lies on the section within its tolerance.
     virtual bool onTrack(Point p) = 0;
+    // The point of the section nearest p (its end points included), for
+    // putting back on the track a position that lies just off it.
+    virtual Point nearestPoint(Point p) = 0;
     // True when the fired bubble lies behind the carriage (before it in the
     // direction start to end); the carriage is a position onTrack accepted.
     virtual bool bulletInsertPosition(Point bullet, Point carriage) = 0;
@@ -64,6 +67,8 @@ public:
     static double distanceBetween(Point a, Point b);
 
 protected:
+    // Whichever of the candidate and the two end points lies nearest p.
+    Point nearestOfEnds(Point p, Point candidate) const;
     // Where a picture whose full box is (x, y, w, h) in target pixels goes:
     // the part of the box that lies on the target. Sets destRect to that
     // part's top-left corner and size and srcRect to (0, 0, size); false when

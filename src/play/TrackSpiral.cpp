@@ -21,6 +21,8 @@ const int MAX_WINDING_STEPS = static_cast<int>(MAX_SPIRAL_TURNS) + 1;
 // The polyline of the picture has a vertex per degree; a spiral never has
 // more unwound degrees than this.
 const int MAX_PICTURE_VERTICES = (MAX_WINDING_STEPS + 2) * 360;
+
+bool samePoint(Point a, Point b) { return a.x == b.x && a.y == b.y; }
 }
 
 TrackSpiral::TrackSpiral()
@@ -117,6 +119,14 @@ void TrackSpiral::initialise()
         endAngle -= TWO_PI;
     }
     endAngle = adjustAngleFromRadius(endAngle, endRadius);
+    // An end point outside the turn it lies by (further out than the start,
+    // or just short of the start's angle) would leave the end behind the
+    // start, and the curve would run away from it; the spiral goes on round
+    // to it instead.
+    double step = rotation == CLOCKWISE ? -TWO_PI : TWO_PI;
+    for (int i = 0; i < MAX_WINDING_STEPS && (rotation == CLOCKWISE ? endAngle > startAngle : endAngle < startAngle);
+         i++)
+        endAngle += step;
     numberOfTurns = std::fabs(endAngle - startAngle) * ONE_OVER_TWO_PI;
 }
 
@@ -173,7 +183,12 @@ double TrackSpiral::move(Point* position, Direction direction, double distance)
         return distance;
     }
 
-    double theta = unwoundAngle(*position, d);
+    // The end points may lie off the curve, where the winding search could
+    // take them for a point of another turn.
+    double theta;
+    if (samePoint(*position, endPosition)) theta = endAngle;
+    else if (samePoint(*position, startPosition)) theta = startAngle;
+    else theta = unwoundAngle(*position, d);
     double targetAngle = forwards ? endAngle : startAngle;
     // The distance is taken as an arc of the current radius.
     double step = 0.0;
@@ -185,21 +200,49 @@ double TrackSpiral::move(Point* position, Direction direction, double distance)
         *position = target;
         return (std::fabs(step) - remaining) * d;
     }
-    theta += step;
-    double r = calcRadius(theta - startAngle);
-    position->x = toSingle(centre.x + r * std::cos(theta));
-    position->y = toSingle(centre.y - r * std::sin(theta));
+    *position = curvePoint(theta + step);
     return 0.0;
+}
+
+Point TrackSpiral::curvePoint(double theta) const
+{
+    double r = calcRadius(theta - startAngle);
+    return Point(toSingle(centre.x + r * std::cos(theta)), toSingle(centre.y - r * std::sin(theta)));
 }
 
 bool TrackSpiral::onTrack(Point p)
 {
     double d = distanceBetween(centre, p);
-    if (d - startRadius > OUTER_TOLERANCE || endRadius - d > OUTER_TOLERANCE) return false;
+    // The curve's innermost point is where it ends, which need not be
+    // where the end point lies.
+    double innermost = std::min(endRadius, calcRadius(endAngle - startAngle));
+    if (d - startRadius > OUTER_TOLERANCE || innermost - d > OUTER_TOLERANCE) return false;
     double theta = unwoundAngle(p, d);
     if (rotation == ANTICLOCKWISE && (theta < startAngle || theta > endAngle)) return false;
     if (rotation == CLOCKWISE && (theta > startAngle || theta < endAngle)) return false;
     return std::fabs(d - calcRadius(theta - startAngle)) < TOLERANCE;
+}
+
+Point TrackSpiral::nearestPoint(Point p)
+{
+    double d = distanceBetween(centre, p);
+    if (!(d > 0.0) || std::isinf(d) || !(startRadius > 0.0)) return nearestOfEnds(p, startPosition);
+    double lo = std::min(startAngle, endAngle);
+    double hi = std::max(startAngle, endAngle);
+    double theta = unwoundAngle(p, d);
+    // The winding search may take a point between two turns for either:
+    // the neighbouring turns are tried as well.
+    Point best = startPosition;
+    double bestDistance = distanceBetween(p, best);
+    for (double candidate : {theta - TWO_PI, theta, theta + TWO_PI}) {
+        Point q = curvePoint(std::max(lo, std::min(hi, candidate)));
+        double dq = distanceBetween(p, q);
+        if (dq < bestDistance) {
+            best = q;
+            bestDistance = dq;
+        }
+    }
+    return nearestOfEnds(p, best);
 }
 
 bool TrackSpiral::bulletInsertPosition(Point bullet, Point carriage)

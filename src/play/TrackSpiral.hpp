@@ -22,7 +22,10 @@ public:
     // Limits the turns to 0..20 (a negative or unreadable count gives 1)
     // and places the end point that many turns in.
     void calcEndPosFromTurns();
-    // Recomputes the angles, radii and turns from the three points.
+    // Recomputes the angles, radii and turns from the three points. An end
+    // point need not lie on the curve: the curve runs to the end point's
+    // angle on the turn the end point is nearest, and the carriages then go
+    // straight on to the end point itself.
     void initialise();
     // startRadius * e^(-0.1 |angle|).
     double calcRadius(double angle) const;
@@ -56,6 +59,7 @@ public:
     void draw(SDL_Surface* target) override;
     bool onTrack(Point p) override;
     bool bulletInsertPosition(Point bullet, Point carriage) override;
+    Point nearestPoint(Point p) override;
 
     // Reads a "spiral" element; every problem in it ends the program.
     void load(xmlDocPtr doc, xmlNodePtr node) override;
@@ -66,6 +70,8 @@ private:
     // The unwound angle of a point: its mathematical angle (less 2pi for a
     // clockwise spiral), wound onto its turn.
     double unwoundAngle(Point p, double distance) const;
+    // The point of the curve at the unwound angle theta.
+    Point curvePoint(double theta) const;
 
     Point centre;
     Rotation rotation;

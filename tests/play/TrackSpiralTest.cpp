@@ -116,6 +116,41 @@ TEST(TrackSpiral, EveryStartAngleWalksTheWholeSpiralBothWays)
     }
 }
 
+TEST(TrackSpiral, EndPointsOffTheCurveAreReachedAlongTheWholeCurve)
+{
+    // Start (160, 20) and centre (160, 95) as an author might write them, with
+    // end points on the curve, between its turns, outside the start's radius
+    // and just short of the start's angle.
+    const Point ends[] = {Point(140, 90), Point(185, 100), Point(160, 124), Point(210, 60),
+                          Point(130, 60), Point(159, 30), Point(161, 30), Point(200, 140)};
+    for (Rotation rotation : {ANTICLOCKWISE, CLOCKWISE})
+        for (Point end : ends) {
+            TrackSpiral spiral(Point(160, 20), end, Point(160, 95), rotation);
+            SCOPED_TRACE(testing::Message() << "end " << end.x << "," << end.y << " rotation " << rotation);
+            // The curve runs from the start onwards in its own sense of turning.
+            if (rotation == ANTICLOCKWISE) EXPECT_GE(spiral.getEndAngle(), spiral.getStartAngle());
+            else EXPECT_LE(spiral.getEndAngle(), spiral.getStartAngle());
+            EXPECT_GT(walk(spiral, FORWARDS, 2.0), 0);
+            // From the end point itself a move backwards starts on the end's
+            // own turn, not on one the end point's radius suggests (an end a
+            // hair past the start's angle leaves a spiral shorter than the
+            // move).
+            Point p = spiral.getEndPosition();
+            if (spiral.move(&p, BACKWARDS, 2.0) == 0.0) {
+                EXPECT_TRUE(spiral.onTrack(p));
+            } else {
+                EXPECT_EQ(p.x, 160.0f);
+                EXPECT_EQ(p.y, 20.0f);
+            }
+        }
+    // Where the first carriage of such a level used to stop for good.
+    TrackSpiral spiral(Point(160, 20), Point(140, 90), Point(160, 95), ANTICLOCKWISE);
+    EXPECT_TRUE(spiral.onTrack(Point(145.28f, 82.05f)));
+    Point p(145.28f, 82.05f);
+    EXPECT_EQ(spiral.move(&p, FORWARDS, 2.0), 0.0);
+    EXPECT_TRUE(spiral.onTrack(p));
+}
+
 TEST(TrackSpiral, SettersMoveTheEndPoint)
 {
     TrackSpiral spiral(Point(160, 70), Point(160, 120), 1.0, ANTICLOCKWISE);

@@ -101,20 +101,60 @@ TEST_F(TrackTest, PositionNoSectionHoldsStaysAndIsLogged)
     EXPECT_EQ(empty.move(static_cast<Carriage*>(nullptr), FORWARDS, 1.0), TRACK_MOVED);
 }
 
-TEST_F(TrackTest, GapStopsTheCarriageAtTheEndOfTheSectionBeforeIt)
+TEST_F(TrackTest, GapBetweenSectionsIsCrossedToTheNextSectionsEnd)
 {
+    // The second line starts 10 pixels on and 5 down from where the first
+    // ends: a carriage reaching the junction goes on from the next start
+    // (forwards) or the previous end (backwards) with what is left to go.
     Track track;
     track.appendSection(new TrackLine(Point(0, 0), Point(10, 0)));
     track.appendSection(new TrackLine(Point(20, 5), Point(30, 5)));
     int result = -1;
     Point p = moved(track, Point(8, 0), FORWARDS, 5, &result);
     EXPECT_EQ(result, TRACK_MOVED);
-    EXPECT_EQ(p.x, 10.0f);
-    EXPECT_EQ(p.y, 0.0f);
-    // And there it stays, frame after frame.
+    EXPECT_EQ(p.x, 23.0f);
+    EXPECT_EQ(p.y, 5.0f);
     p = moved(track, p, FORWARDS, 5, &result);
     EXPECT_EQ(result, TRACK_MOVED);
-    EXPECT_EQ(p.x, 10.0f);
+    EXPECT_EQ(p.x, 28.0f);
+    p = moved(track, Point(22, 5), BACKWARDS, 5, &result);
+    EXPECT_EQ(result, TRACK_MOVED);
+    EXPECT_EQ(p.x, 7.0f);
+    EXPECT_EQ(p.y, 0.0f);
+    EXPECT_EQ(log().find("Moving Carriage Failed"), std::string::npos);
+}
+
+TEST_F(TrackTest, PositionJustOffEverySectionIsPutBackOnTheNearest)
+{
+    struct Case {
+        Point from;
+        Direction direction;
+        float x, y;
+    };
+    // Two lines (0, 0)-(10, 0)-(20, 0): positions 1.5 to 4 pixels off the
+    // track are moved from the nearest point of the nearest section.
+    const Case cases[] = {
+        {Point(5, 1.5f), FORWARDS, 7, 0},
+        {Point(5, -3.9f), BACKWARDS, 3, 0},
+        {Point(-2, 1.5f), FORWARDS, 2, 0},
+        {Point(22, 2), BACKWARDS, 18, 0},
+        {Point(13, 2.5f), FORWARDS, 15, 0},
+    };
+    for (const Case& c : cases) {
+        Track track;
+        twoLines(track);
+        int result = -1;
+        Point p = moved(track, c.from, c.direction, 2, &result);
+        EXPECT_EQ(result, TRACK_MOVED);
+        EXPECT_FLOAT_EQ(p.x, c.x) << c.from.x << "," << c.from.y;
+        EXPECT_FLOAT_EQ(p.y, c.y) << c.from.x << "," << c.from.y;
+    }
+    // The bullet's side is asked of the section the carriage is put back on.
+    Track track;
+    twoLines(track);
+    EXPECT_TRUE(track.bulletInsertPosition(Point(3, 3), Point(5, 2)));
+    EXPECT_FALSE(track.bulletInsertPosition(Point(7, 3), Point(5, 2)));
+    EXPECT_EQ(log().find("Moving Carriage Failed"), std::string::npos);
 }
 
 TEST_F(TrackTest, WalksTheWholeOfAMixedTrackBothWays)
