@@ -149,11 +149,14 @@ Point TrackLine::nearestPoint(Point p)
 bool TrackLine::bulletInsertPosition(Point bullet, Point carriage)
 {
     if (angle == 0.0) return bullet.x < carriage.x;
-    // Compare where the perpendiculars through the two points cut the y axis.
-    double ca = static_cast<double>(bullet.y) - perpGradient * static_cast<double>(bullet.x);
-    double cb = static_cast<double>(carriage.y) - perpGradient * static_cast<double>(carriage.x);
-    if (angle <= 0.0 || angle >= M_PI) return ca > cb;
-    return ca <= cb;
+    // Measured along the line's own direction: comparing where the
+    // perpendiculars through the two points cross an axis lets the bullet's
+    // sideways offset decide on lines running left, and a bubble hitting
+    // just ahead of a carriage would be put behind it.
+    double dx = static_cast<float>(endPosition.x - startPosition.x);
+    double dy = static_cast<float>(endPosition.y - startPosition.y);
+    double along = (static_cast<double>(bullet.x) - carriage.x) * dx + (static_cast<double>(bullet.y) - carriage.y) * dy;
+    return along < 0.0;
 }
 
 void TrackLine::draw(SDL_Surface* target)

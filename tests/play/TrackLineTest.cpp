@@ -147,6 +147,39 @@ TEST(TrackLine, BulletBehindOrInFrontOfTheCarriage)
     }
 }
 
+TEST(TrackLine, BulletSideFollowsTheLinesOwnDirectionAtEveryOffset)
+{
+    // A bullet hitting a carriage anywhere across it: `along` pixels in the
+    // direction of travel and `side` pixels to one side. Only `along` may
+    // decide, whichever way the line runs.
+    struct Run { Point start, end; };
+    const Run lines[] = {
+        {Point(0, 100), Point(300, 100)},  // right
+        {Point(300, 100), Point(0, 100)},  // left
+        {Point(150, 0), Point(150, 240)},  // down
+        {Point(150, 240), Point(150, 0)},  // up
+        {Point(300, 20), Point(0, 180)},   // down and left
+        {Point(0, 200), Point(300, 60)},   // up and right
+        {Point(250, 230), Point(40, 10)},  // up and left
+    };
+    const double alongs[] = {-11, -8, -6, -5, -4, -3, -2, -1, -0.5, 0.5, 1, 2, 3, 4, 5, 6, 8, 11};
+    const double sides[] = {-6, -3, 0, 3, 6};
+    for (const Run& l : lines) {
+        TrackLine line(l.start, l.end);
+        double length = std::hypot(l.end.x - l.start.x, l.end.y - l.start.y);
+        double ux = (l.end.x - l.start.x) / length;
+        double uy = (l.end.y - l.start.y) / length;
+        Point carriage(toSingle((l.start.x + l.end.x) / 2.0), toSingle((l.start.y + l.end.y) / 2.0));
+        for (double along : alongs)
+            for (double side : sides) {
+                Point bullet(toSingle(carriage.x + along * ux - side * uy), toSingle(carriage.y + along * uy + side * ux));
+                EXPECT_EQ(line.bulletInsertPosition(bullet, carriage), along < 0)
+                    << "line " << l.start.x << "," << l.start.y << " to " << l.end.x << "," << l.end.y << " along "
+                    << along << " side " << side;
+            }
+    }
+}
+
 TEST(TrackLine, SettersRecomputeAndDropThePicture)
 {
     TrackLine line(Point(0, 0), Point(10, 0));

@@ -9,6 +9,7 @@
 #include "play/Carriage.hpp"
 #include "play/ExplodingBubble.hpp"
 #include "play/Track.hpp"
+#include "play/TrackLine.hpp"
 #include "play/Train.hpp"
 
 namespace {
@@ -339,6 +340,38 @@ TEST_F(TrainTest, BulletFromBehindGoesBehindTheHitCarriage)
     // Green is hit (the first carriage from the head within 12 pixels).
     EXPECT_EQ(carriageColours(*train), (std::vector<int>{BLUE, GREEN, RED, YELLOW, ORANGE}));
     expectXs(*train, {150, 130, 118, 106, 94});
+}
+
+TEST_F(TrainTest, BulletJoinsOnTheSideItHitOnLinesRunningEitherWay)
+{
+    // One carriage in the middle of a train of three on a line running right
+    // or left; bullets from just behind to just ahead of it, above and below.
+    struct Case { float along, side; bool ahead; };
+    const Case cases[] = {
+        {-6, 6, false}, {-4, 6, false}, {-2, 6, false}, {2, 6, true}, {4, 6, true}, {6, 6, true},
+        {-6, -6, false}, {-2, -6, false}, {2, -6, true}, {6, -6, true}, {-3, 0, false}, {3, 0, true},
+    };
+    for (bool leftward : {false, true})
+        for (const Case& c : cases) {
+            Track line;
+            float sign = leftward ? -1.0f : 1.0f;
+            line.appendSection(leftward ? new TrackLine(Point(300, TRACK_Y), Point(0, TRACK_Y))
+                                        : new TrackLine(Point(0, TRACK_Y), Point(300, TRACK_Y)));
+            Train onLine(&line);
+            // Head first, 20 pixels apart so that no push reaches a neighbour.
+            addAt(onLine, BLUE, 150 + 20 * sign);
+            addAt(onLine, GREEN, 150);
+            addAt(onLine, YELLOW, 150 - 20 * sign);
+            Bubble bullet(RED, Point(150 + c.along * sign, TRACK_Y + c.side));
+            ASSERT_TRUE(onLine.checkCollisionAndAdd(&bullet));
+            std::vector<int> expected = c.ahead ? std::vector<int>{BLUE, RED, GREEN, YELLOW}
+                                                : std::vector<int>{BLUE, GREEN, RED, YELLOW};
+            EXPECT_EQ(carriageColours(onLine), expected)
+                << (leftward ? "leftward" : "rightward") << " along " << c.along << " side " << c.side;
+            // The new carriage stands 6 pixels on the side it hit.
+            std::vector<float> xs = carriageXs(onLine);
+            EXPECT_FLOAT_EQ(xs[c.ahead ? 1 : 2], 150 + (c.ahead ? 6 : -6) * sign);
+        }
 }
 
 TEST_F(TrainTest, MissesLeaveTheTrainAlone)
