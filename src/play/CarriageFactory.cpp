@@ -79,7 +79,10 @@ void CarriageFactory::load(xmlDocPtr document, xmlNodePtr node)
         colourNum = static_cast<int>(clampCount(colourNum));
         maxColours = colourNum;
     }
-    if (readIntAttribute(node, "carriage-num", &carriageNum)) carriageNum = static_cast<int>(clampCount(carriageNum));
+    // A negative number asks for fewer carriages than none: the station
+    // starts empty (0 alone means "as many as listed").
+    if (readIntAttribute(node, "carriage-num", &carriageNum) && carriageNum > 0)
+        carriageNum = static_cast<int>(clampCount(carriageNum));
     loadRandom(node, colourNum, carriageNum);
 }
 
@@ -127,7 +130,8 @@ void CarriageFactory::loadRandom(xmlNodePtr node, int colourNum, int carriageNum
         if (carriageNum == 0) Log::Instance()->die(1, SEV_ERROR, "CarriageFactory: No carriages found to generate\n");
     }
 
-    for (int made = 0; made < carriageNum; made++) {
+    int made = 0;
+    while (made < carriageNum) {
         // Stop rather than draw forever when nothing left can follow.
         bool possible = false;
         for (int i = 0; i < NUM_COUNTS && !possible; i++)
@@ -137,14 +141,20 @@ void CarriageFactory::loadRandom(xmlNodePtr node, int colourNum, int carriageNum
                                  "CarriageFactory: only %d of %d carriages could be generated", made, carriageNum);
             break;
         }
-        int i;
-        do {
-            i = rand() % NUM_COUNTS;
-        } while (counts[i] == 0 || !colourAllowed(countColour(i)));
+        int i = rand() % NUM_COUNTS;
+        if (counts[i] == 0) continue;
+        // The carriage is built before it is judged, so a speed bubble that
+        // is turned away has still drawn its effect: the same seed gives the
+        // same train on every build.
         Carriage* carriage = i >= NUM_COLOURS ? new Carriage(static_cast<SFX>(i - NUM_COLOURS))
                                               : new Carriage(static_cast<Colour>(i));
+        if (!colourAllowed(carriage->getBubble()->getColour())) {
+            delete carriage;
+            continue;
+        }
         carriages.append(carriage);
         counts[i]--;
+        made++;
     }
 }
 

@@ -104,6 +104,75 @@ TEST_F(CarriageFactoryTest, SpecialsAreDrawnButDoNotCountTowardsTheTotal)
     EXPECT_GT(speeds, 0);
 }
 
+// The generation as written for the game: draw a count, skip it when it is
+// used up, build the carriage, and only then turn it away when it would make
+// three of one colour in a row. A speed bubble draws its effect as it is
+// built, so a rejected one has used up a random number too.
+std::vector<std::pair<int, double>> generatedAsWritten(int counts[10], int carriageNum)
+{
+    List<Carriage*> queue;
+    std::vector<std::pair<int, double>> kinds;
+    while (queue.count < carriageNum) {
+        int i = rand() % 10;
+        if (counts[i] == 0) continue;
+        Carriage* c = i >= 5 ? new Carriage(static_cast<SFX>(i - 5)) : new Carriage(static_cast<Colour>(i));
+        Colour colour = c->bubble->getColour();
+        if (queue.count > 1 && queue.tail->data->bubble->getColour() == colour &&
+            queue.tail->prev->data->bubble->getColour() == colour) {
+            delete c;
+            continue;
+        }
+        queue.append(c);
+        counts[i]--;
+        kinds.push_back({c->bubble->getType() == SFX_NONE ? c->bubble->getColour() : 10 + c->bubble->getType(),
+                         c->bubble->getSpeedMultiplier()});
+    }
+    for (DListNode<Carriage*>* n = queue.head; n; n = n->next) delete n->data;
+    queue.clear();
+    return kinds;
+}
+
+TEST_F(CarriageFactoryTest, RandomGenerationDrawsInTheOrderWritten)
+{
+    // Blue, red and green without limit, two more reds, four speed bubbles
+    // and a rainbow: plenty of draws turned away, speed bubbles among them.
+    const char* xml = "<carriages random=\"1\" colour-num=\"3\" carriage-num=\"30\">"
+                      "<carriage type=\"red\" number=\"2\"/>"
+                      "<carriage type=\"SFX_SPEED\" special=\"true\" number=\"4\"/>"
+                      "<carriage type=\"SFX_RAINBOW\" special=\"true\"/></carriages>";
+    int speedBubbles = 0;
+    for (unsigned seed = 1; seed <= 40; seed++) {
+        srand(seed);
+        load(xml);
+        std::vector<std::pair<int, double>> made;
+        for (DListNode<Carriage*>* n = factory.getCarriages().head; n; n = n->next) {
+            Bubble* b = n->data->bubble;
+            made.push_back({b->getType() == SFX_NONE ? b->getColour() : 10 + b->getType(), b->getSpeedMultiplier()});
+            speedBubbles += b->getType() == SFX_SPEED;
+        }
+        srand(seed);
+        // Unlimited counts are -1; red's 2 make it 1 (limited); speed 4, rainbow 1.
+        int counts[10] = {-1, 1, -1, 0, 0, 0, 1, 4, 0, 0};
+        EXPECT_EQ(made, generatedAsWritten(counts, 30)) << "seed " << seed;
+    }
+    EXPECT_GT(speedBubbles, 40);
+}
+
+TEST_F(CarriageFactoryTest, NegativeCarriageNumberGivesAnEmptyStation)
+{
+    const char* cases[] = {
+        "<carriages random=\"1\" colour-num=\"2\" carriage-num=\"-1\"/>",
+        "<carriages random=\"1\" colour-num=\"0\" carriage-num=\"-30\"><carriage type=\"red\" number=\"5\"/></carriages>",
+        "<carriages random=\"1\" carriage-num=\"-2\"><carriage type=\"SFX_BOMB\" special=\"1\"/></carriages>",
+    };
+    for (const char* xml : cases) {
+        factory.reset(30, 3);
+        load(xml);
+        EXPECT_EQ(factory.count(), 0) << xml;
+        EXPECT_EQ(factory.popCarriage(), nullptr);
+    }
+}
+
 TEST_F(CarriageFactoryTest, GenerationThatCannotFinishStopsEarly)
 {
     struct Case {
