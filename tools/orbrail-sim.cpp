@@ -2,8 +2,10 @@
 // on SDL's dummy drivers and the virtual clock, optionally with the built-in
 // bot, then prints one line of JSON about the outcome.
 //
-//   orbrail-sim [--frames N] [--seed S] [--bot] [--no-draw] [--screenshot BMP] [--theme NAME] LEVELFILE
+//   orbrail-sim [--frames N] [--seed S] [--bot] [--no-draw] [--timing] [--screenshot BMP] [--theme NAME] LEVELFILE
 //
+// --timing writes the processor time the frames took (bot included, start-up
+// excluded) to standard error, for the benchmark;
 // --theme plays in another theme than "default", as a game file may ask;
 // --screenshot saves the screen as it stands after the last frame played, so
 // that a level's look can be judged without starting the game.
@@ -33,7 +35,9 @@ const long DEFAULT_FRAMES = 60000;
 
 void usage()
 {
-    fputs("usage: orbrail-sim [--frames N] [--seed S] [--bot] [--no-draw] [--screenshot BMP] [--theme NAME] LEVELFILE\n", stderr);
+    fputs("usage: orbrail-sim [--frames N] [--seed S] [--bot] [--no-draw] [--timing] [--screenshot BMP] [--theme NAME] "
+          "LEVELFILE\n",
+          stderr);
 }
 
 // The game's fatal message goes to the log; show it on standard error too.
@@ -83,6 +87,13 @@ __attribute__((noinline)) void playOneFrame(Level* level, bool drawing)
     if (drawing) level->draw(screen);
 }
 
+double processorSeconds()
+{
+    timespec now;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 bool readNumber(const char* text, long* value)
 {
     char* end = nullptr;
@@ -100,6 +111,7 @@ int main(int argc, char** argv)
     long seed = static_cast<long>(time(nullptr));
     bool useBot = false;
     bool drawing = true;
+    bool timing = false;
     const char* levelFile = nullptr;
     const char* screenshot = nullptr;
     const char* themeName = nullptr;
@@ -120,6 +132,8 @@ int main(int argc, char** argv)
             themeName = argv[++i];
         } else if (strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
             screenshot = argv[++i];
+        } else if (strcmp(argv[i], "--timing") == 0) {
+            timing = true;
         } else if (strcmp(argv[i], "--no-draw") == 0) {
             drawing = false;
         } else if (argv[i][0] == '-' || levelFile) {
@@ -158,12 +172,15 @@ int main(int argc, char** argv)
     if (drawing) level->draw(screen);
     level->startLevel();
     long played = 0;
+    double started = processorSeconds();
     while (played < frames && level->getState() == LEVEL_PLAYING) {
         if (bot) bot->think();
         playOneFrame(level, drawing);
         advanceVirtualClock(FRAME_MILLISECONDS);
         played++;
     }
+    double took = processorSeconds() - started;
+    if (timing) fprintf(stderr, "processor seconds: %.6f for %ld frames\n", took, played);
 
     if (screenshot) {
         level->draw(screen);
