@@ -9,6 +9,7 @@
 #include "play/Bullet.hpp"
 #include "play/Cannon.hpp"
 #include "play/LevelTimer.hpp"
+#include "play/Track.hpp"
 #include "play/TrainStation.hpp"
 #include "play/Train.hpp"
 #include "theme/Theme.hpp"
@@ -54,6 +55,7 @@ void Level::deleteAll()
 void Level::initialise()
 {
     deleteAll();
+    backdrop.invalidate();
     state = LEVEL_READY;
     number = 0;
     shotsFired = 0;
@@ -82,6 +84,7 @@ void Level::load(xmlDocPtr document, xmlNodePtr level)
     // The first bullets are chosen while loading: flags left over from the
     // previous level must not steer them.
     bubColorsSetup = false;
+    backdrop.invalidate();
     loadCannons(document, level);
     loadTrainstations(document, level);
     Log::Instance()->log(SEV_WARNING, SEV_TRACE, "Level:: Finsihed load node");
@@ -216,13 +219,80 @@ void Level::checkBulletHits()
     }
 }
 
-void Level::draw(SDL_Surface* target)
+void Level::drawWhole(SDL_Surface* target)
 {
-    Log::Instance()->log(SEV_WARNING, SEV_TRACE, "Level::draw");
     float height = surface ? static_cast<float>(surface->h) : 240.0f;
     theme->drawSurface(GFX_BACKGROUND, Point(0.0f, 0.0f), 0.0f);
     theme->drawSurface(GFX_HUD, Point(0.0f, height - HUD_HEIGHT), 0.0f);
     for (stationIter.start(); stationIter.valid(); stationIter.forth()) stationIter.item()->draw(target);
+    drawForeground(target);
+}
+
+void Level::composeBackdrop(SDL_Surface* target)
+{
+    if (!backdrop.start(target, theme->getGeneration())) return;
+    SDL_Surface* picture = backdrop.getSurface();
+    SDL_Surface* previous = theme->getTargetSurface();
+    float height = surface ? static_cast<float>(surface->h) : 240.0f;
+    theme->initialise(picture);
+    theme->drawSurface(GFX_BACKGROUND, Point(0.0f, 0.0f), 0.0f);
+    theme->drawSurface(GFX_HUD, Point(0.0f, height - HUD_HEIGHT), 0.0f);
+    // Each track is also drawn alone over a clear and a full picture, to
+    // learn which pixels it covers whatever their colour.
+    bool overlapsKnown = true;
+    int index = 0;
+    for (stationIter.start(); stationIter.valid(); stationIter.forth(), index++) {
+        Track* track = stationIter.item()->getTrack();
+        SDL_Surface* clear = backdrop.newProbe(false);
+        SDL_Surface* full = backdrop.newProbe(true);
+        if (clear && full) {
+            theme->initialise(clear);
+            track->draw(clear);
+            theme->initialise(full);
+            track->draw(full);
+            backdrop.markTrack(index, clear, full);
+        } else {
+            overlapsKnown = false;
+        }
+        if (clear) SDL_FreeSurface(clear);
+        if (full) SDL_FreeSurface(full);
+        theme->initialise(picture);
+        track->draw(picture);
+    }
+    theme->initialise(previous);
+    // Without the probes the overlaps are unknown: no still picture then.
+    if (!overlapsKnown) backdrop.invalidate();
+}
+
+void Level::draw(SDL_Surface* target)
+{
+    Log::Instance()->log(SEV_WARNING, SEV_TRACE, "Level::draw");
+    if (!target) return;
+    if (!backdrop.fits(target, theme->getGeneration())) composeBackdrop(target);
+    if (!backdrop.fits(target, theme->getGeneration())) {
+        drawWhole(target);
+        return;
+    }
+    backdrop.copyTo(target);
+    int index = 0;
+    for (stationIter.start(); stationIter.valid(); stationIter.forth(), index++) {
+        Train* train = stationIter.item()->getTrain();
+        if (!backdrop.hasTracksAfter(index)) {
+            train->draw(target);
+            continue;
+        }
+        // Where a later track crosses this train, the track lies on top.
+        trainAreas.clear();
+        theme->recordDrawnAreas(&trainAreas);
+        train->draw(target);
+        theme->recordDrawnAreas(nullptr);
+        for (const SDL_Rect& area : trainAreas) backdrop.restoreTracksAfter(target, index, area);
+    }
+    drawForeground(target);
+}
+
+void Level::drawForeground(SDL_Surface* target)
+{
     for (bulletIter.start(); bulletIter.valid(); bulletIter.forth()) bulletIter.item()->draw(target);
     Log::Instance()->log(SEV_WARNING, SEV_TRACE, "Level::Cannons");
     Log::Instance()->log(SEV_WARNING, SEV_TRACE, "Level::draw Cannons");

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <vector>
+
 #include <SDL/SDL.h>
 
 #include "app/General.hpp"
 #include "app/ILoadSave.hpp"
 #include "app/IWidget.hpp"
 #include "app/List.hpp"
+#include "play/LevelBackdrop.hpp"
 
 class Bullet;
 class Cannon;
@@ -29,7 +32,16 @@ public:
     bool pollKeyStates() override;
     // One frame; nothing while the level is not active.
     void animate() override;
+    // Copies what does not move (background, display strip, tracks; composed
+    // once per level and theme) and draws what moves over it. The picture is
+    // the one drawWhole gives.
     void draw(SDL_Surface* surface) override;
+    // Draws every part afresh: the background, the display strip, each
+    // station's track and train in turn, the bullets, the cannons, the text.
+    void drawWhole(SDL_Surface* surface);
+    // Composes the still picture again at the next draw; for anyone who
+    // changes a track's look after loading.
+    void invalidateBackdrop() { backdrop.invalidate(); }
     bool mouseDown(int x, int y) override { (void)x; (void)y; return false; }
     bool keyPress(SDLKey key, SDLMod mod, unsigned short unicode) override
     {
@@ -65,6 +77,9 @@ public:
 private:
     void deleteAll();
     bool keyHeld(SDLKey key) const;
+    void composeBackdrop(SDL_Surface* target);
+    // What is drawn over the still picture: bullets, cannons, the text.
+    void drawForeground(SDL_Surface* target);
 
     int number;
     LevelState state;
@@ -81,4 +96,7 @@ private:
     SDLKey fireKey;
     SDLKey swapKey;
     int shotsFired;
+    LevelBackdrop backdrop;
+    // The places the trains drew on in a frame (kept to spare reallocation).
+    std::vector<SDL_Rect> trainAreas;
 };

@@ -226,7 +226,8 @@ void TrackArc::draw(SDL_Surface* target)
         }
         Point local(centre.x - static_cast<float>(destRect.x), centre.y - static_cast<float>(destRect.y));
         Theme::Instance()->drawArc(surface, colour, local, startAngle, endAngle, radius, rotation);
-        makeKeyTransparent("Unable to set transparency on trackArc");
+        fitPictureToDrawing();
+        if (surface) makeKeyTransparent("Unable to set transparency on trackArc");
         pictureBuiltFor(target);
     }
     if (surface) blitPicture(target, false, "TrackArc::draw - SDL_BlitSurface failed\n");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/General.hpp"
 #include "app/Log.hpp"
 #include "theme/Theme.hpp"
 
@@ -112,6 +113,43 @@ SDL_Surface* TrackSection::newPicture(SDL_Surface* target, int w, int h)
     if (!picture) return nullptr;
     SDL_FillRect(picture, nullptr, keyColour(picture));
     return picture;
+}
+
+void TrackSection::fitPictureToDrawing()
+{
+    if (!surface) return;
+    Uint32 key = keyColour(surface);
+    int left = srcRect.w, top = srcRect.h, right = -1, bottom = -1;
+    SDL_LockSurface(surface);
+    for (int y = 0; y < srcRect.h; y++) {
+        for (int x = 0; x < srcRect.w; x++) {
+            if (getPixel(surface, srcRect.x + x, srcRect.y + y) == key) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    SDL_UnlockSurface(surface);
+    if (right < 0) {
+        freePicture();
+        return;
+    }
+    int w = right - left + 1, h = bottom - top + 1;
+    if (w == srcRect.w && h == srcRect.h) return;
+    SDL_Surface* tight = newPicture(surface, w, h);
+    if (!tight) return; // the whole picture still serves
+    SDL_Rect from = {static_cast<Sint16>(srcRect.x + left), static_cast<Sint16>(srcRect.y + top), static_cast<Uint16>(w),
+                     static_cast<Uint16>(h)};
+    SDL_Rect to = {0, 0, 0, 0};
+    SDL_BlitSurface(surface, &from, tight, &to);
+    SDL_FreeSurface(surface);
+    surface = tight;
+    destRect.x = static_cast<Sint16>(destRect.x + left);
+    destRect.y = static_cast<Sint16>(destRect.y + top);
+    destRect.w = static_cast<Uint16>(w);
+    destRect.h = static_cast<Uint16>(h);
+    srcRect = SDL_Rect{0, 0, static_cast<Uint16>(w), static_cast<Uint16>(h)};
 }
 
 void TrackSection::makeKeyTransparent(const char* failure)

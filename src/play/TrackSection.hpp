@@ -78,6 +78,11 @@ protected:
     // A blank picture like `target`, filled with the key colour. Null (the
     // failure logged) when SDL cannot make it.
     SDL_Surface* newPicture(SDL_Surface* target, int w, int h);
+    // Cuts the picture, drawn but not yet made transparent, down to the
+    // smallest box holding every pixel drawn, and moves destRect and srcRect
+    // with it: an arc or spiral of a small sweep needs no picture of its
+    // whole circle. A picture with nothing drawn is dropped.
+    void fitPictureToDrawing();
     // Makes the key colour of the picture transparent, logging `failure`.
     void makeKeyTransparent(const char* failure);
     // Blits srcRect of the picture to the target at destRect, logging

@@ -297,7 +297,8 @@ void TrackSpiral::draw(SDL_Surface* target)
             Theme::Instance()->drawLine(surface, colour, previous, next);
             previous = next;
         }
-        makeKeyTransparent("Unable to set transparency on trackSpiral");
+        fitPictureToDrawing();
+        if (surface) makeKeyTransparent("Unable to set transparency on trackSpiral");
         pictureBuiltFor(target);
     }
     if (surface) blitPicture(target, false, "TrackSpiral::draw - SDL_BlitSurface failed\n");

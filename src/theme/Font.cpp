@@ -1,5 +1,6 @@
 #include "theme/Font.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -16,6 +17,19 @@ constexpr char CHARACTERLIST[FONT_GLYPH_COUNT + 1] =
 static_assert(sizeof(CHARACTERLIST) == FONT_GLYPH_COUNT + 1, "a font holds exactly 94 glyphs");
 
 namespace {
+// Grows `into` (empty when its width is 0) to hold `r` as well.
+void uniteRect(SDL_Rect* into, const SDL_Rect& r)
+{
+    if (into->w == 0 || into->h == 0) {
+        *into = r;
+        return;
+    }
+    int x1 = std::min<int>(into->x, r.x), y1 = std::min<int>(into->y, r.y);
+    int x2 = std::max<int>(into->x + into->w, r.x + r.w), y2 = std::max<int>(into->y + into->h, r.y + r.h);
+    *into = SDL_Rect{static_cast<Sint16>(x1), static_cast<Sint16>(y1), static_cast<Uint16>(x2 - x1),
+                     static_cast<Uint16>(y2 - y1)};
+}
+
 struct CharacterMap {
     int index[256];
 };
@@ -168,8 +182,9 @@ void Font::drawText(SDL_Surface* s, Rect r, VerticalAlign v, HorizontalAlign h, 
     draw(s, r, v, h, text);
 }
 
-void Font::draw(SDL_Surface* s, Rect r, VerticalAlign v, HorizontalAlign h, const char* text)
+void Font::draw(SDL_Surface* s, Rect r, VerticalAlign v, HorizontalAlign h, const char* text, SDL_Rect* covered)
 {
+    if (covered) *covered = SDL_Rect{0, 0, 0, 0};
     if (!s || !fontSurface) return;
     int textW = measure(text);
     int lineH = fontSurface->h;
@@ -210,5 +225,7 @@ void Font::draw(SDL_Surface* s, Rect r, VerticalAlign v, HorizontalAlign h, cons
         SDL_Rect dest = {gx, static_cast<Sint16>(y), 0, 0};
         if (SDL_BlitSurface(fontSurface, &source, s, &dest) < 0)
             Log::Instance()->log(SEV_WARNING, SEV_ERROR, "Font::drawText - SDL_BlitSurface failed\n");
+        else if (covered && dest.w > 0 && dest.h > 0)
+            uniteRect(covered, dest);
     }
 }

@@ -46,6 +46,10 @@ public:
     // the first glyph that does not fit between r.x1 and r.x2.
     void drawText(SDL_Surface* s, Rect r, VerticalAlign v, HorizontalAlign h, const char* format, ...)
         ORBRAIL_PRINTF(6, 7);
+    // The same with `text` drawn as it is. `covered`, when given, receives the
+    // bounding box of the glyphs drawn (clipped to the surface; empty when none).
+    void draw(SDL_Surface* s, Rect r, VerticalAlign v, HorizontalAlign h, const char* text,
+              SDL_Rect* covered = nullptr);
 
     // The image scan into glyphs, done once by the constructor.
     void loadFont();
@@ -65,7 +69,6 @@ public:
 
 private:
     int measure(const char* text) const;
-    void draw(SDL_Surface* s, Rect r, VerticalAlign v, HorizontalAlign h, const char* text);
 
     FontCharacter characters[FONT_GLYPH_COUNT];
     SDL_Surface* fontSurface;

@@ -76,7 +76,7 @@ Theme* Theme::Instance()
 Theme::Theme()
     : themeName(nullptr), basePath(nullptr), targetSurface(nullptr), graphics(), rotatedCache(), graphicFiles(),
       sounds(), soundFiles(), music(nullptr), musicTracks(), musicCursor(&musicTracks, nullptr), fontList(), fonts(),
-      fontFiles()
+      fontFiles(), drawnAreas(nullptr), generation(0)
 {
 }
 
@@ -117,6 +117,7 @@ void Theme::load(const char* path, const char* name)
 
 void Theme::resetGraphics()
 {
+    generation++;
     for (DListIterator<RotatedGraphic*> it = rotatedCache.getIterator(); it.valid(); it.forth()) {
         if (it.item()->surface) SDL_FreeSurface(it.item()->surface);
         delete it.item();

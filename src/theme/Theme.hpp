@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <SDL/SDL.h>
 #include <SDL/SDL_mixer.h>
 #include <libxml/tree.h>
@@ -115,6 +117,14 @@ public:
     void drawText(SDL_Surface* s, FontRes f, Rect r, VerticalAlign v, HorizontalAlign h, const char* format, ...)
         ORBRAIL_PRINTF(7, 8);
 
+    // While `areas` is set, every graphic and every text drawn on the target
+    // surface adds the rectangle it covered (clipped to the surface); null
+    // stops the recording. The vector is the caller's.
+    void recordDrawnAreas(std::vector<SDL_Rect>* areas) { drawnAreas = areas; }
+    // Changes whenever the graphics are read afresh (another theme), so that
+    // pictures composed from them know when to compose again.
+    unsigned getGeneration() const { return generation; }
+
     // --- Inspection (tests, tools).
     const char* getThemeName() const { return themeName; }
     const char* graphicFile(GfxRes id) const { return graphicFiles[id]; }
@@ -161,6 +171,8 @@ private:
     List<Font*> fontList;
     Font* fonts[NUM_FONTS];
     char* fontFiles[NUM_FONTS];
+    std::vector<SDL_Rect>* drawnAreas;
+    unsigned generation;
 
     static Theme* _instance;
 };

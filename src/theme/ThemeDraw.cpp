@@ -403,6 +403,8 @@ void Theme::drawOffsetSurface(GfxRes id, Point pos, float radians, int offsetX, 
     Log::Instance()->log(SEV_WARNING, SEV_DEBUG, "pos (%d,%d), (%f,%f)", dest.x, dest.y, pos.x - ax, pos.y - ay);
     if (!picture || !targetSurface || SDL_BlitSurface(picture, nullptr, targetSurface, &dest) < 0)
         Log::Instance()->log(SEV_WARNING, SEV_ERROR, "Theme::drawOffsetSurface - SDL_BlitSurface failed\n");
+    else if (drawnAreas && dest.w > 0 && dest.h > 0)
+        drawnAreas->push_back(dest);
 }
 
 void Theme::drawSurface(GfxRes id, Point pos, float radians) { drawOffsetSurface(id, pos, radians, 0, 0); }
@@ -430,6 +432,12 @@ void Theme::drawFormattedText(SDL_Surface* s, FontRes f, Rect r, VerticalAlign v
     Font* font = getFont(f);
     if (!font) return;
     // Handed over as an argument, never as a format: a "%" in the text is drawn.
+    if (drawnAreas && s == targetSurface) {
+        SDL_Rect covered = {0, 0, 0, 0};
+        font->draw(s, r, v, h, text, &covered);
+        if (covered.w > 0 && covered.h > 0) drawnAreas->push_back(covered);
+        return;
+    }
     font->drawText(s, r, v, h, "%s", text);
 }
 

@@ -310,9 +310,12 @@ TEST_F(TrackArcDrawTest, DrawsTheArcOnly)
     arc.setColour(white);
     arc.draw(surface);
     ASSERT_NE(arc.getSurface(), nullptr);
-    EXPECT_EQ(arc.getDestRect().x, 90);
+    // The picture covers the quarter's sweep, not the whole circle's box.
+    EXPECT_EQ(arc.getDestRect().x, 100);
     EXPECT_EQ(arc.getDestRect().y, 90);
-    EXPECT_EQ(arc.getSrcRect().w, 24);
+    EXPECT_EQ(arc.getSrcRect().w, 11);
+    EXPECT_EQ(arc.getSrcRect().h, 11);
+    EXPECT_EQ(arc.getSurface()->w, 11);
     EXPECT_EQ(at(110, 100), white);
     EXPECT_EQ(at(100, 90), white);
     EXPECT_EQ(at(107, 93), white);
@@ -327,11 +330,11 @@ TEST_F(TrackArcDrawTest, BoxPastTheLeftAndTopEdgesIsCutAndTheArcStaysInPlace)
     arc.setColour(white);
     arc.draw(surface);
     ASSERT_NE(arc.getSurface(), nullptr);
-    // The box starts at x = -5: placed at 0 with a source 5 pixels narrower.
-    EXPECT_EQ(arc.getDestRect().x, 0);
+    // The circle's box starts at x = -5; the sweep lies on the screen.
+    EXPECT_EQ(arc.getDestRect().x, 5);
     EXPECT_EQ(arc.getDestRect().y, 90);
-    EXPECT_EQ(arc.getSrcRect().w, 24 - 5);
-    EXPECT_EQ(arc.getSrcRect().h, 24);
+    EXPECT_EQ(arc.getSrcRect().w, 11);
+    EXPECT_EQ(arc.getSrcRect().h, 11);
     EXPECT_EQ(at(15, 100), white);
     EXPECT_EQ(at(5, 90), white);
     EXPECT_EQ(at(10, 100), 0u);
@@ -343,8 +346,8 @@ TEST_F(TrackArcDrawTest, BoxPastTheLeftAndTopEdgesIsCutAndTheArcStaysInPlace)
     top.draw(surface);
     EXPECT_EQ(top.getDestRect().x, 90);
     EXPECT_EQ(top.getDestRect().y, 0);
-    EXPECT_EQ(top.getSrcRect().w, 24);
-    EXPECT_EQ(top.getSrcRect().h, 24 - 5);
+    EXPECT_EQ(top.getSrcRect().w, 21);
+    EXPECT_EQ(top.getSrcRect().h, 6);
     EXPECT_EQ(at(90, 5), white);
     EXPECT_EQ(at(110, 5), white);
     EXPECT_EQ(at(100, 5), 0u);
@@ -364,7 +367,7 @@ TEST_F(TrackArcDrawTest, HugeOrFarArcsAreNotDrawnAndNeverHang)
     EXPECT_EQ(away.getSurface(), nullptr);
 
     // Large but drawable: only the part on the screen is pictured.
-    TrackArc big(Point(160, 120), Point(160, 120), Point(160, 10120), CLOCKWISE);
+    TrackArc big(Point(160, 120), Point(159, 120), Point(160, 10120), CLOCKWISE);
     big.setColour(white);
     big.draw(surface);
     ASSERT_NE(big.getSurface(), nullptr);

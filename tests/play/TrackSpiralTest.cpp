@@ -312,9 +312,11 @@ TEST_F(TrackSpiralDrawTest, DrawsThePolylineAlongTheCurve)
     spiral.setColour(white);
     spiral.draw(surface);
     ASSERT_NE(spiral.getSurface(), nullptr);
-    EXPECT_EQ(spiral.getDestRect().x, 110);
+    // The picture covers the curve, not the box of its outer circle
+    // (110, 70 and 102 wide): leftmost at radius 42.7, rightmost at 31.2.
+    EXPECT_EQ(spiral.getDestRect().x, 117);
     EXPECT_EQ(spiral.getDestRect().y, 70);
-    EXPECT_EQ(spiral.getSrcRect().w, 102);
+    EXPECT_EQ(spiral.getSrcRect().w, 75);
     EXPECT_EQ(getPixel(surface, 160, 70), white);
     for (double travelled = 0.5; travelled < 2 * M_PI; travelled += 0.5) {
         Point p = onCircle(160, 120, spiral.calcRadius(travelled), M_PI / 2 + travelled);
@@ -332,7 +334,7 @@ TEST_F(TrackSpiralDrawTest, BoxPastTheLeftEdgeIsCutAndTheSpiralStaysInPlace)
     spiral.draw(surface);
     ASSERT_NE(spiral.getSurface(), nullptr);
     EXPECT_EQ(spiral.getDestRect().x, 0);
-    EXPECT_EQ(spiral.getSrcRect().w, 102 - 40);
+    EXPECT_EQ(spiral.getSrcRect().w, 53);
     EXPECT_TRUE(whiteNear(10, 70));
     EXPECT_TRUE(whiteNear(10, 93));
     Point right = onCircle(10, 120, spiral.calcRadius(M_PI / 2), 0.0);
