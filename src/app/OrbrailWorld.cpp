@@ -20,8 +20,6 @@ bool virtualButtonDown = false;
 // The virtual pointer as last reported: kept across frames, because a click
 // released while the virtual mouse is off lands where the pointer was left.
 int pointerX = 0, pointerY = 0;
-// Sleep until this close to the end of a frame, then watch the clock.
-const Uint32 SPIN_MILLISECONDS = 2;
 }
 
 void setStartupHooks(const StartupHooks& hooks) { startupHooks = hooks; }
@@ -128,9 +126,18 @@ SDL_Surface* setScreenMode(int width, int height)
     return s;
 }
 
+void chooseRenderer()
+{
+    // A 320 by 240 picture scaled by whole numbers needs no 3D renderer:
+    // without a GPU the default one is software OpenGL, with threads and
+    // tens of megabytes of its own. The player's choice stands.
+    setenv("SDL_RENDER_DRIVER", "software", 0);
+}
+
 void startUp()
 {
     srand(static_cast<unsigned>(time(nullptr)));
+    chooseRenderer();
     if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0)
         Log::Instance()->die(1, SEV_FATAL, "Couldn't initialize SDL: %s\n", SDL_GetError());
     GP2X_JoystickOpen();
@@ -211,13 +218,13 @@ void lockFrameRate()
         startTime = getTicks();
         return;
     }
-    // Sleep for most of the frame instead of spinning a whole core; watch the
-    // clock only for the last moment. Unsigned differences survive a wrap.
+    // Sleeps the whole remainder of the frame: watching the clock for the
+    // last moment cost as much as the frame's work. Unsigned differences
+    // survive a wrap; a sleep that ends early goes round again.
     for (;;) {
         Uint32 elapsed = getTicks() - startTime;
         if (elapsed >= FRAME_MILLISECONDS) break;
-        Uint32 remaining = FRAME_MILLISECONDS - elapsed;
-        if (remaining > SPIN_MILLISECONDS) SDL_Delay(remaining - SPIN_MILLISECONDS);
+        SDL_Delay(FRAME_MILLISECONDS - elapsed);
     }
     startTime = getTicks();
 }

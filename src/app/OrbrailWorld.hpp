@@ -31,6 +31,9 @@ SDL_Surface* DisplayFormat_IMG_Load(const char* file);
 // Null when the mode cannot be set.
 SDL_Surface* setScreenMode(int width, int height);
 
+// SDL's software renderer, unless the player named another in
+// SDL_RENDER_DRIVER. Called by startUp before SDL starts.
+void chooseRenderer();
 // Start-up: SDL, joystick, video mode, mixer, caption, then the hooks.
 void startUp();
 // Runs frames until a quit event, then shuts down. Returns 0.

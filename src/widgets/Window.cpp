@@ -104,6 +104,26 @@ void Window::createWindowScreen(SDL_Surface* parent)
     if (alpha != 255) SDL_SetAlpha(windowSurface, SDL_SRCALPHA, alpha);
 }
 
+bool Window::coversParentOpaquely() const
+{
+    if (!enabledBackground || alpha != 255 || !windowSurface || !parentSurface) return false;
+    int x = static_cast<int>(posX), y = static_cast<int>(posY);
+    if (x > 0 || y > 0 || x + windowSurface->w < parentSurface->w || y + windowSurface->h < parentSurface->h)
+        return false;
+    if (backgroundImage)
+        return !(backgroundImage->flags & SDL_SRCCOLORKEY) && backgroundImage->w >= windowSurface->w &&
+               backgroundImage->h >= windowSurface->h;
+    return backgroundColour != 0;
+}
+
+void Window::updateColourKey()
+{
+    bool keyed = (windowSurface->flags & SDL_SRCCOLORKEY) != 0;
+    bool opaque = coversParentOpaquely();
+    if (opaque && keyed) SDL_SetColorKey(windowSurface, 0, 0);
+    else if (!opaque && !keyed) SDL_SetColorKey(windowSurface, SDL_SRCCOLORKEY, 0);
+}
+
 void Window::setAlpha(unsigned char a)
 {
     alpha = a;
@@ -190,6 +210,7 @@ void Window::draw(SDL_Surface* target)
         IWidget* child = controlIterator.item();
         if (child->getVisible()) child->draw(windowSurface);
     }
+    if (target == parentSurface) updateColourKey();
     SDL_Rect at = {static_cast<Sint16>(static_cast<int>(posX)), static_cast<Sint16>(static_cast<int>(posY)), 0, 0};
     if (SDL_BlitSurface(windowSurface, nullptr, target, &at) != 0)
         Log::Instance()->log(SEV_WARNING, SEV_ERROR, "Window::draw - 2nd - SDL_BlitSurface failed\n");

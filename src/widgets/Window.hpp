@@ -69,6 +69,12 @@ public:
 
     // The window's own picture (owned by the window).
     SDL_Surface* getWindowSurface() const { return windowSurface; }
+    // True when the window covers its whole parent and paints every pixel
+    // of it each frame with an opaque background (a picture without a colour
+    // key as large as the window, or a colour other than 0), fully opaque
+    // itself: nothing beneath can show, so its picture is copied without the
+    // colour key, black pixels included.
+    bool coversParentOpaquely() const;
 
 protected:
     SDL_Surface* parentSurface;
@@ -94,5 +100,7 @@ protected:
 private:
     void setDefaults();
     void releaseBackgroundImage();
+    // Keys pixel value 0 on the window surface or not, as coversParentOpaquely says.
+    void updateColourKey();
     void drawBorder();
 };

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include <SDL/SDL.h>
@@ -106,4 +107,19 @@ TEST_F(DisplayFormatImageTest, OnlyPngAndBmpPicturesOfASensibleSizeAreRead)
     writeFile("text.png", "not a picture");
     EXPECT_EQ(DisplayFormat_IMG_Load("text.png"), nullptr);
     EXPECT_EQ(DisplayFormat_IMG_Load("missing.png"), nullptr);
+}
+
+TEST(ChooseRenderer, SoftwareUnlessThePlayerChoseOne)
+{
+    const char* before = getenv("SDL_RENDER_DRIVER");
+    std::string saved = before ? before : "";
+    unsetenv("SDL_RENDER_DRIVER");
+    chooseRenderer();
+    ASSERT_NE(getenv("SDL_RENDER_DRIVER"), nullptr);
+    EXPECT_STREQ(getenv("SDL_RENDER_DRIVER"), "software");
+    setenv("SDL_RENDER_DRIVER", "opengles2", 1);
+    chooseRenderer();
+    EXPECT_STREQ(getenv("SDL_RENDER_DRIVER"), "opengles2");
+    if (before) setenv("SDL_RENDER_DRIVER", saved.c_str(), 1);
+    else unsetenv("SDL_RENDER_DRIVER");
 }

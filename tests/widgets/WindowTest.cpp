@@ -1,3 +1,5 @@
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "app/Clock.hpp"
@@ -80,6 +82,56 @@ TEST_F(WindowTest, BlackBackgroundShowsTheScreenUnderneath)
     SDL_FillRect(surface, nullptr, rgb(0, 200, 0));
     w.draw(surface);
     EXPECT_EQ(pixelAt(surface, 20, 20), rgb(0, 200, 0));
+}
+
+// A full-screen window with an opaque background hides everything beneath,
+// so its picture is copied without the colour key: black drawn on it is
+// black. Anything less keeps black see-through.
+TEST_F(WindowTest, OpaqueFullScreenWindowsAreCopiedWithoutTheColourKey)
+{
+    struct Case {
+        Rect area;
+        Uint8 red;
+        unsigned char alpha;
+        bool opaque;
+    };
+    const Case cases[] = {
+        {Rect(0, 0, 320, 240), 200, 255, true},
+        {Rect(0, 0, 320, 240), 0, 255, false},   // black background: see-through
+        {Rect(0, 0, 320, 240), 200, 128, false}, // translucent
+        {Rect(0, 0, 300, 240), 200, 255, false}, // not the whole screen
+        {Rect(10, 10, 60, 40), 200, 255, false},
+    };
+    // Draws one black pixel at (5, 5) of whatever it is drawn on.
+    struct BlackDot : IWidget {
+        void draw(SDL_Surface* s) override
+        {
+            SDL_Rect at = {5, 5, 1, 1};
+            SDL_FillRect(s, &at, 0);
+        }
+    };
+    for (const Case& c : cases) {
+        SDL_FillRect(surface, nullptr, rgb(0, 200, 0));
+        Window w(surface, c.area);
+        w.setBackgroundColour(c.red ? rgb(c.red, 0, 0) : 0);
+        if (c.alpha != 255) w.setAlpha(c.alpha);
+        w.addControl(new BlackDot());
+        w.draw(surface);
+        std::string which = std::to_string(c.area.x1) + "," + std::to_string(c.area.x2) + " red " +
+                            std::to_string(c.red) + " alpha " + std::to_string(c.alpha);
+        EXPECT_EQ(w.coversParentOpaquely(), c.opaque) << which;
+        if (c.alpha == 255) {
+            EXPECT_EQ(pixelAt(surface, static_cast<int>(c.area.x1) + 5, static_cast<int>(c.area.y1) + 5),
+                      c.opaque ? 0u : rgb(0, 200, 0))
+                << which;
+        }
+    }
+    // An opaque picture as large as the screen serves as well as a colour.
+    Window pictured(surface, Rect(0, 0, 320, 240));
+    pictured.loadBackgroundImage(sourcePath("data/gfx/menu.png").c_str());
+    pictured.draw(surface);
+    EXPECT_TRUE(pictured.coversParentOpaquely());
+    EXPECT_FALSE(pictured.getWindowSurface()->flags & SDL_SRCCOLORKEY);
 }
 
 TEST_F(WindowTest, InnerBevelOfThicknessTwoDrawsTwoRings)
