@@ -15,6 +15,10 @@ public:
     // Reads the key-state array once a frame; the result is ignored by the manager.
     virtual bool pollKeyStates() { return false; }
     virtual void draw(SDL_Surface* surface) { (void)surface; }
+    // True when the widget's picture may change from one frame to the next by
+    // itself, with no input and no change of the stack; the window manager
+    // then draws every frame. A widget that changes only on input says false.
+    virtual bool needsRedraw() { return true; }
     // True when the widget handled the event; the manager then stops.
     virtual bool mouseDown(int x, int y) { (void)x; (void)y; return false; }
     // True when the widget handled the key; the manager then stops.

@@ -164,12 +164,20 @@ bool dispatchEvent(const SDL_Event& event)
         if (event.active.gain == 0 && startupHooks.pauseSounds) startupHooks.pauseSounds();
         break;
     case SDL_KEYDOWN:
+        // Held keys are polled: a screen may change while one is down.
         GP2X_KeyboardKey(event.key.keysym.sym, true);
+        winman->invalidate();
         break;
     case SDL_KEYUP:
         GP2X_KeyboardKey(event.key.keysym.sym, false);
+        winman->invalidate();
         if (event.key.keysym.sym == SDLK_F11) SDL_WM_ToggleFullScreen(SDL_GetVideoSurface());
         else winman->keyPress(event.key.keysym.sym, event.key.keysym.mod, 0);
+        break;
+    case SDL_VIDEOEXPOSE:
+    case SDL_VIDEORESIZE:
+        // The window lost its picture or its size: draw it again.
+        winman->invalidate();
         break;
     case SDL_MOUSEBUTTONDOWN:
         // The wheel comes as buttons too; a turn of it over a menu is no click.
@@ -178,6 +186,7 @@ bool dispatchEvent(const SDL_Event& event)
         break;
     case SDL_JOYBUTTONDOWN:
     case SDL_JOYBUTTONUP: {
+        winman->invalidate();
         bool down = event.type == SDL_JOYBUTTONDOWN;
         int button = event.jbutton.button;
         if (GP2X_UsingPadMapping()) {
@@ -192,6 +201,7 @@ bool dispatchEvent(const SDL_Event& event)
     case SDL_JOYHATMOTION:
     case SDL_JOYAXISMOTION: {
         if (!GP2X_UsingPadMapping()) break;
+        winman->invalidate();
         // Direction releases on a gamepad become key presses as on the handheld.
         bool before[8];
         for (int b = 0; b < 8; b++) before[b] = GP2X_ButtonHeld(b);
@@ -243,8 +253,8 @@ bool runFrame()
     while (SDL_PollEvent(&event))
         if (dispatchEvent(event)) quit = true;
 
-    winman->processFrame(screen);
-    SDL_Flip(screen);
+    // A frame that drew nothing new shows the picture already on the screen.
+    if (winman->processFrame(screen)) SDL_Flip(screen);
     lockFrameRate();
     return !quit;
 }

@@ -12,7 +12,8 @@ WindowManager* WindowManager::Instance()
 }
 
 WindowManager::WindowManager()
-    : iterator(&widgets, nullptr), clearRequested(false), deleteRequested(false), acceptMouseInput(true)
+    : iterator(&widgets, nullptr), clearRequested(false), deleteRequested(false), acceptMouseInput(true),
+      redrawRequested(true)
 {
 }
 
@@ -34,17 +35,23 @@ IWidget* WindowManager::widgetAt(int index) const
 
 void WindowManager::push(IWidget* widget)
 {
+    redrawRequested = true;
     if (clearRequested) pending.append(widget);
     else widgets.append(widget);
 }
 
 void WindowManager::remove(IWidget* widget)
 {
+    redrawRequested = true;
     toDelete.append(widget);
     deleteRequested = true;
 }
 
-void WindowManager::clear() { clearRequested = true; }
+void WindowManager::clear()
+{
+    clearRequested = true;
+    redrawRequested = true;
+}
 
 void WindowManager::clearList()
 {
@@ -63,6 +70,7 @@ void WindowManager::clearList()
     pending.clear();
     clearRequested = false;
     deleteRequested = toDelete.count > 0;
+    redrawRequested = true;
 }
 
 void WindowManager::deleteItems()
@@ -78,24 +86,41 @@ void WindowManager::deleteItems()
     }
     toDelete.clear();
     deleteRequested = false;
+    redrawRequested = true;
 }
 
-void WindowManager::processFrame(SDL_Surface* screen)
+bool WindowManager::processFrame(SDL_Surface* screen)
 {
     if (clearRequested) clearList();
     else if (deleteRequested) deleteItems();
+
+    // An unchanged stack of still widgets keeps the picture it drew last.
+    bool drawing = redrawRequested;
+    for (iterator.start(); iterator.valid() && !drawing; iterator.forth())
+        if (iterator.item() && iterator.item()->needsRedraw()) drawing = true;
+    redrawRequested = false;
 
     for (iterator.start(); iterator.valid(); iterator.forth()) {
         IWidget* w = iterator.item();
         if (!w) continue;
         w->pollKeyStates();
         w->animate();
-        w->draw(screen);
+        if (drawing) w->draw(screen);
     }
+    // Something asked for a picture while the still frame went by: draw it
+    // now rather than a frame late.
+    if (!drawing && redrawRequested) {
+        for (iterator.start(); iterator.valid(); iterator.forth())
+            if (iterator.item()) iterator.item()->draw(screen);
+        drawing = true;
+        redrawRequested = clearRequested || deleteRequested;
+    }
+    return drawing;
 }
 
 void WindowManager::setActive(bool active)
 {
+    redrawRequested = true;
     for (iterator.start(); iterator.valid(); iterator.forth())
         if (iterator.item()) iterator.item()->setActive(active);
 }
@@ -121,6 +146,7 @@ void WindowManager::draw(SDL_Surface* surface)
 bool WindowManager::mouseDown(int x, int y)
 {
     if (!acceptMouseInput) return false;
+    redrawRequested = true;
     for (iterator.end(); iterator.valid(); iterator.back())
         if (iterator.item() && iterator.item()->mouseDown(x, y)) return true;
     return false;
@@ -128,6 +154,7 @@ bool WindowManager::mouseDown(int x, int y)
 
 bool WindowManager::keyPress(SDLKey key, SDLMod mod, unsigned short unicode)
 {
+    redrawRequested = true;
     for (iterator.end(); iterator.valid(); iterator.back())
         if (iterator.item() && iterator.item()->keyPress(key, mod, unicode)) return true;
     return false;

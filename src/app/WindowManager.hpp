@@ -26,7 +26,12 @@ public:
     void push(IWidget* widget);
     void remove(IWidget* widget);
     void clear();
-    void processFrame(SDL_Surface* screen);
+    // Polls and animates every widget, and draws them when the picture may
+    // have changed: after input, a change of the stack, a request to draw
+    // again, or when a widget changes by itself. True when it drew.
+    bool processFrame(SDL_Surface* screen);
+    // Asks for the whole stack to be drawn in the next frame.
+    void invalidate() { redrawRequested = true; }
     void deleteItems();
     void clearList();
     void setAcceptMouseInput(bool accept) { acceptMouseInput = accept; }
@@ -46,6 +51,7 @@ private:
     bool deleteRequested;
     List<IWidget*> toDelete;
     bool acceptMouseInput;
+    bool redrawRequested;
 
     static WindowManager* _instance;
 };

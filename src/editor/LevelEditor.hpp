@@ -38,6 +38,8 @@ public:
     static IWidget* create(SDL_Surface* menuScreen);
 
     void draw(SDL_Surface* screen) override;
+    // Drawn every frame, whatever changed it: not a screen to save frames on.
+    bool needsRedraw() override { return true; }
     // Clicks not taken by a tool bar or property window add a point for the
     // chosen tool; always claims the click.
     bool mouseDown(int x, int y) override;

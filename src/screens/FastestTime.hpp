@@ -44,6 +44,8 @@ public:
     const FastestTimeEntry* getEntry(int i) const;
 
     void draw(SDL_Surface* surface) override;
+    // The table changes only when a result is entered.
+    bool needsRedraw() override { return false; }
     // The screen holding the table takes every click and key.
     bool mouseDown(int x, int y) override;
     bool keyPress(SDLKey key, SDLMod mod, unsigned short unicode) override;

@@ -26,6 +26,8 @@ public:
     void animate() override;
     // The background, then the fountain, then the letters.
     void draw(SDL_Surface* s) override;
+    // The letters and the fountain move all the time.
+    bool needsRedraw() override { return true; }
     // Skips to the main menu; the name entry is never shown this way.
     bool keyPress(SDLKey key, SDLMod mod, unsigned short unicode) override;
     bool mouseDown(int x, int y) override;

@@ -23,6 +23,8 @@ public:
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
 
+    // Controls change only on input.
+    bool needsRedraw() override { return false; }
     void draw(SDL_Surface* surface) override {}
     bool mouseDown(int x, int y) override { return false; }
     bool keyPress(SDLKey key, SDLMod mod, unsigned short unicode) override { return false; }

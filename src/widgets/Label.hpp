@@ -10,6 +10,7 @@
 // edge. No colours, no events, no input.
 class Label : public IWidget {
 public:
+    bool needsRedraw() override { return false; }
     explicit Label(Rect r);
     Label(Point a, Point b);
     ~Label() override {}

@@ -180,6 +180,15 @@ void Window::animate()
     if (getTicks() - timedActionStart > timedActionDelay) (*timedAction)();
 }
 
+bool Window::needsRedraw()
+{
+    for (controlIterator.start(); controlIterator.valid(); controlIterator.forth()) {
+        IWidget* child = controlIterator.item();
+        if (child->getVisible() && child->needsRedraw()) return true;
+    }
+    return false;
+}
+
 void Window::drawBorder()
 {
     Theme* theme = Theme::Instance();

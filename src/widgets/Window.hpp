@@ -23,6 +23,9 @@ public:
     // Fires the timed action once its delay has passed, every frame after.
     void animate() override;
     void draw(SDL_Surface* target) override;
+    // Whether a visible child changes by itself; the window's own picture
+    // changes only on input.
+    bool needsRedraw() override;
     // Screen coordinates; children get window coordinates.
     bool mouseDown(int x, int y) override;
     // Every child sees every key, visible or not.

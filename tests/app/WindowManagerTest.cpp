@@ -172,3 +172,80 @@ TEST(Callback, ClonesOutliveTheTemporary)
     delete kept;
     delete keptArg;
 }
+
+namespace {
+// A widget that changes only on input, as a menu does.
+class StillProbe : public Probe {
+public:
+    explicit StillProbe(const std::string& n) : Probe(n) {}
+    bool needsRedraw() override { return false; }
+};
+
+int draws()
+{
+    int count = 0;
+    for (const std::string& entry : journal)
+        if (entry.size() > 5 && entry.compare(entry.size() - 5, 5, ":draw") == 0) count++;
+    return count;
+}
+}
+
+// A stack of still widgets is drawn once and then only after something
+// changed: a key, a click, a push, a removal, a change of focus or a request.
+TEST_F(WindowManagerTest, StillScreensAreDrawnAgainOnlyAfterAChange)
+{
+    StillProbe* menu = new StillProbe("menu");
+    winman->push(menu);
+    EXPECT_TRUE(winman->processFrame(nullptr));
+    EXPECT_EQ(draws(), 1);
+    for (int i = 0; i < 3; i++) EXPECT_FALSE(winman->processFrame(nullptr));
+    EXPECT_EQ(draws(), 1);
+    // Polled and animated all the same.
+    EXPECT_EQ(journal.back(), "menu:animate");
+
+    struct Change {
+        const char* what;
+        void (*make)(StillProbe* menu);
+    };
+    const Change changes[] = {
+        {"key", [](StillProbe*) { winman->keyPress(SDLK_x, KMOD_NONE, 0); }},
+        {"click", [](StillProbe*) { winman->mouseDown(5, 5); }},
+        {"focus", [](StillProbe*) { winman->setActive(true); }},
+        {"request", [](StillProbe*) { winman->invalidate(); }},
+        {"push", [](StillProbe*) { winman->push(new StillProbe("dialog")); }},
+        {"removal", [](StillProbe*) { winman->remove(winman->topWidget()); }},
+    };
+    for (const Change& change : changes) {
+        journal.clear();
+        change.make(menu);
+        EXPECT_TRUE(winman->processFrame(nullptr)) << change.what;
+        EXPECT_GE(draws(), 1) << change.what;
+        journal.clear();
+        EXPECT_FALSE(winman->processFrame(nullptr)) << change.what;
+        EXPECT_EQ(draws(), 0) << change.what;
+    }
+
+    // A widget that changes by itself has the whole stack drawn every frame.
+    winman->push(new Probe("game"));
+    winman->processFrame(nullptr);
+    journal.clear();
+    EXPECT_TRUE(winman->processFrame(nullptr));
+    EXPECT_EQ(journal, (std::vector<std::string>{"menu:poll", "menu:animate", "menu:draw", "game:poll",
+                                                 "game:animate", "game:draw"}));
+}
+
+// A still frame in which a widget asks for a new picture (here by pushing a
+// dialog while animating) is drawn in that frame, not one later.
+TEST_F(WindowManagerTest, AChangeDuringAStillFrameIsDrawnAtOnce)
+{
+    StillProbe* menu = new StillProbe("menu");
+    winman->push(menu);
+    winman->processFrame(nullptr);
+    EXPECT_FALSE(winman->processFrame(nullptr));
+    menu->pushOnAnimate = new StillProbe("dialog");
+    journal.clear();
+    EXPECT_TRUE(winman->processFrame(nullptr));
+    EXPECT_EQ(journal, (std::vector<std::string>{"menu:poll", "menu:animate", "dialog:poll", "dialog:animate",
+                                                 "menu:draw", "dialog:draw"}));
+    EXPECT_FALSE(winman->processFrame(nullptr));
+}

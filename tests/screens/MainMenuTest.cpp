@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/General.hpp"
 #include "app/Log.hpp"
 #include "screens/AboutUs.hpp"
 #include "screens/FastestTimeScreen.hpp"
@@ -24,6 +25,10 @@ protected:
     }
 
     MainMenu* menu = nullptr;
+
+public:
+    using ScreensTest::click;
+    using ScreensTest::press;
 };
 
 TEST_F(MainMenuTest, AccessKeysOpenTheScreensOverTheMenu)
@@ -47,6 +52,33 @@ TEST_F(MainMenuTest, AccessKeysOpenTheScreensOverTheMenu)
         WindowManager::Instance()->remove(opened);
         frame();
         ASSERT_EQ(stackSize(), 1);
+    }
+}
+
+// The menu does not change by itself: once drawn, frames leave the screen
+// alone until a key or a click comes, which draws the menu again.
+TEST_F(MainMenuTest, DrawnAgainOnlyAfterAKeyOrAClick)
+{
+    Uint32 scribble = SDL_MapRGB(surface->format, 255, 0, 255);
+    auto scribbled = [&]() { return getPixel(surface, 300, 5) == scribble; };
+    ASSERT_FALSE(scribbled());
+    struct Case {
+        const char* what;
+        bool (*input)(MainMenuTest* test);
+    };
+    const Case cases[] = {
+        {"a key no button takes", [](MainMenuTest* t) { return t->press(SDLK_z); }},
+        {"a click beside the buttons", [](MainMenuTest* t) { return t->click(300, 5); }},
+    };
+    for (const Case& c : cases) {
+        SDL_Rect corner = {300, 5, 1, 1};
+        SDL_FillRect(surface, &corner, scribble);
+        frames(3);
+        EXPECT_TRUE(scribbled()) << c.what << ": drawn without a change";
+        c.input(this);
+        frame();
+        EXPECT_FALSE(scribbled()) << c.what << ": not drawn again";
+        EXPECT_EQ(stackSize(), 1) << c.what;
     }
 }
 
