@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "app/GP2X.hpp"
 #include "app/Options.hpp"
@@ -54,6 +55,8 @@ const double BOMB_SHOTS_PER_CARRIAGE = 0.6;
 // Turning for longer than the reload takes costs this per frame.
 const double TURN_COST = 0.2;
 const double SWAP_MARGIN = 0.25;
+// A plan is used for at most this many frames while the cannon turns.
+const int PLAN_FRAMES = 4;
 
 double squaredDistance(Point a, Point b)
 {
@@ -72,7 +75,7 @@ int shotsFor(int run)
 
 Bot::Bot(Level* l)
     : level(l), tables(), views(), aimed(), places(), newPlaces(), builtFor(nullptr), builtCount(-1), thinkCount(0),
-      lastFire(-1000), targetValid(false), targetAngle(0.0), targetScore(0.0), targetCarriage(nullptr)
+      lastFire(-1000), plannedAt(-1000), plannedStep(0), plannedBasis(0), targetValid(false), targetAngle(0.0), targetScore(0.0), targetCarriage(nullptr)
 {
 }
 
@@ -505,17 +508,18 @@ int Bot::bestStep(const std::vector<Bullet*>& bullets, double* score, Hit* first
     return best;
 }
 
-void Bot::rememberAim(const std::vector<Bullet*>& bullets, int step)
+void Bot::rememberAim(const std::vector<Bullet*>& bullets, int step, int viewAge)
 {
     size_t i = 0;
     for (DListNode<Cannon*>* n = level->getCannons().head; n && i < bullets.size(); n = n->next, i++) {
         if (!bullets[i]) continue;
         Cannon* cannon = n->data;
         double angle = std::max(-MAX_ANGLE, std::min(MAX_ANGLE, cannon->getAngle() + step * TURN_STEP));
-        Hit hit = castRay(cannon, angle, std::abs(step));
+        Hit hit = castRay(cannon, angle, std::abs(step) + viewAge);
         if (hit.train < 0) continue;
         const TrainView& view = views[static_cast<size_t>(hit.train)];
-        int until = thinkCount + static_cast<int>(std::min(std::fabs(hit.frames), MAX_FLIGHT_FRAMES)) + 4;
+        int seen = thinkCount - viewAge;
+        int until = seen + static_cast<int>(std::min(std::fabs(hit.frames), MAX_FLIGHT_FRAMES)) + 4;
         int first = 0;
         int last = 0;
         runLength(view, hit.car, &first, &last);
@@ -523,23 +527,81 @@ void Bot::rememberAim(const std::vector<Bullet*>& bullets, int step)
         last = std::min(static_cast<int>(view.cars.size()) - 1, last + 1);
         // Head first: the last carriage lies furthest back along the track.
         Aimed a = {hit.train, view.cars[static_cast<size_t>(last)].index, view.cars[static_cast<size_t>(first)].index,
-                   view.cars[static_cast<size_t>(hit.car)].pushed ? view.velocity : 0.0, thinkCount, until};
+                   view.cars[static_cast<size_t>(hit.car)].pushed ? view.velocity : 0.0, seen, until};
         aimed.push_back(a);
     }
+}
+
+Uint64 Bot::planBasis() const
+{
+    Uint64 h = 1469598103934665603ull;
+    auto mix = [&h](Uint64 v) { h = (h ^ v) * 1099511628211ull; };
+    for (DListNode<Cannon*>* n = level->getCannons().head; n; n = n->next) {
+        mix(reinterpret_cast<uintptr_t>(n->data->peakNextBullet()));
+        mix(reinterpret_cast<uintptr_t>(n->data->peakWaitingBullet()));
+    }
+    mix(static_cast<Uint64>(level->getBullets().count));
+    // Carriages come in at the station all the time, behind what is aimed
+    // at; those that burst or are hit (a bullet in flight less) count.
+    for (DListNode<TrainStation*>* s = level->getStations().head; s; s = s->next)
+        mix(static_cast<Uint64>(s->data->getTrain()->getRemovedCount()));
+    return h;
+}
+
+bool Bot::followPlan()
+{
+    if (!targetValid || thinkCount - plannedAt >= PLAN_FRAMES || planBasis() != plannedBasis) return false;
+    Cannon* cannon = level->getCannons().head->data;
+    double turn = (targetAngle - cannon->getAngle()) / TURN_STEP;
+    bool loaded = false;
+    for (DListNode<Cannon*>* n = level->getCannons().head; n; n = n->next) loaded = loaded || n->data->peakNextBullet();
+    int remaining = static_cast<int>(std::lround(turn));
+    int age = thinkCount - plannedAt;
+    bool fire = false;
+    if (loaded && std::abs(remaining) <= 1) {
+        // The plan judged the shot fired when the turn is done, this very
+        // frame if it has been followed step by step; else judge it afresh.
+        if (age != std::abs(plannedStep) - std::abs(remaining) || !level->canFireBullet()) return false;
+        fire = true;
+    }
+    Options* options = Options::Instance();
+    if (remaining > 0) hold(options->getCannonLeftKey(), true);
+    if (remaining < 0) hold(options->getCannonRightKey(), true);
+    if (fire) {
+        hold(options->getFireKey(), true);
+        std::vector<Bullet*> firing;
+        for (DListNode<Cannon*>* n = level->getCannons().head; n; n = n->next) firing.push_back(n->data->peakNextBullet());
+        // The views are as old as the plan.
+        rememberAim(firing, remaining, age);
+        lastFire = thinkCount;
+    }
+    return true;
 }
 
 void Bot::think()
 {
     releaseKeys();
-    targetValid = false;
-    targetCarriage = nullptr;
-    targetScore = 0.0;
-    if (level->getState() != LEVEL_PLAYING || !level->getActive() || !level->getCannons().head) return;
+    if (level->getState() != LEVEL_PLAYING || !level->getActive() || !level->getCannons().head) {
+        targetValid = false;
+        targetCarriage = nullptr;
+        targetScore = 0.0;
+        return;
+    }
     if (tablesStale()) {
         rebuildTables();
         aimed.clear();
+        targetValid = false;
     }
     thinkCount++;
+    // Planning looks at every angle for every carriage: it is done again
+    // only when something it rests on changed, every few frames while the
+    // cannon turns, and just before a shot.
+    if (followPlan()) return;
+    targetValid = false;
+    targetCarriage = nullptr;
+    targetScore = 0.0;
+    plannedAt = thinkCount;
+    plannedBasis = planBasis();
     for (size_t i = 0; i < aimed.size();) {
         if (aimed[i].until < thinkCount) {
             aimed[i] = aimed.back();
@@ -581,6 +643,7 @@ void Bot::think()
             targetValid = true;
             targetAngle = level->getCannons().head->data->getAngle() + swappedStep * TURN_STEP;
             targetScore = swappedScore;
+            plannedStep = swappedStep;
             return;
         }
     }
@@ -588,6 +651,7 @@ void Bot::think()
     Cannon* cannon = level->getCannons().head->data;
     targetValid = true;
     targetAngle = std::max(-MAX_ANGLE, std::min(MAX_ANGLE, cannon->getAngle() + step * TURN_STEP));
+    plannedStep = step;
     targetScore = score;
     if (hit.train >= 0) targetCarriage = views[static_cast<size_t>(hit.train)].cars[static_cast<size_t>(hit.car)].carriage;
 
@@ -598,7 +662,7 @@ void Bot::think()
         hold(options->getFireKey(), true);
         std::vector<Bullet*> firing;
         for (DListNode<Cannon*>* n = level->getCannons().head; n; n = n->next) firing.push_back(n->data->peakNextBullet());
-        rememberAim(firing, step);
+        rememberAim(firing, step, 0);
         lastFire = thinkCount;
     }
 }

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <vector>
 
+#include <SDL/SDL.h>
+
 #include "app/General.hpp"
 #include "app/Geometry.hpp"
 #include "app/List.hpp"
@@ -108,8 +110,16 @@ private:
     // The best reachable angle for the bullets given (one per cannon, null
     // for a cannon that will not fire); its score through *score.
     int bestStep(const std::vector<Bullet*>& bullets, double* score, Hit* firstHit);
-    void rememberAim(const std::vector<Bullet*>& bullets, int step);
+    // `viewAge`: how many frames ago the views were built.
+    void rememberAim(const std::vector<Bullet*>& bullets, int step, int viewAge);
     void hold(int key, bool down);
+    // A summary of what the plan rests on: the cannons' bullets, the
+    // bullets in flight and the carriages removed from every train.
+    Uint64 planBasis() const;
+    // Turns towards the planned angle without planning again; false when a
+    // fresh plan is due (something it rests on changed, it is old, or the
+    // cannon is loaded and aimed, ready to fire).
+    bool followPlan();
 
     Level* level;
     std::vector<TrackTable> tables;
@@ -123,6 +133,9 @@ private:
     int builtCount;
     int thinkCount;
     int lastFire;
+    int plannedAt;
+    int plannedStep;
+    Uint64 plannedBasis;
     bool targetValid;
     double targetAngle;
     double targetScore;

@@ -100,6 +100,7 @@ void Window::createWindowScreen(SDL_Surface* parent)
         Log::Instance()->die(3, SEV_FATAL, "Create Window; CreateRGBSurface failed %s\n", SDL_GetError());
     if (SDL_SetColorKey(windowSurface, SDL_SRCCOLORKEY, 0) != 0)
         Log::Instance()->log(SEV_WARNING, SEV_ERROR, "Window::createWindowScreen - Unable to set transparency on file");
+    keyDropped = false;
     // A resized window keeps the translucency it was given.
     if (alpha != 255) SDL_SetAlpha(windowSurface, SDL_SRCALPHA, alpha);
 }
@@ -120,8 +121,15 @@ void Window::updateColourKey()
 {
     bool keyed = (windowSurface->flags & SDL_SRCCOLORKEY) != 0;
     bool opaque = coversParentOpaquely();
-    if (opaque && keyed) SDL_SetColorKey(windowSurface, 0, 0);
-    else if (!opaque && !keyed) SDL_SetColorKey(windowSurface, SDL_SRCCOLORKEY, 0);
+    if (opaque && keyed) {
+        SDL_SetColorKey(windowSurface, 0, 0);
+        keyDropped = true;
+    } else if (!opaque && keyDropped) {
+        // Only the key dropped here comes back: a window may go without one
+        // of its own accord.
+        SDL_SetColorKey(windowSurface, SDL_SRCCOLORKEY, 0);
+        keyDropped = false;
+    }
 }
 
 void Window::setAlpha(unsigned char a)

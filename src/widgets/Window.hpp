@@ -105,5 +105,7 @@ private:
     void releaseBackgroundImage();
     // Keys pixel value 0 on the window surface or not, as coversParentOpaquely says.
     void updateColourKey();
+    // The colour key was dropped by updateColourKey (and may come back).
+    bool keyDropped = false;
     void drawBorder();
 };
