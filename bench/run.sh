@@ -189,14 +189,15 @@ menu_cpu="$(cpu_percent "$game_pid" 5)"
 # New game (Escape), the first game of the list, Load, then the level starts
 # on a key; the trains roll while the player does nothing.
 xdotool key --window "$win" Escape
-sleep 1
+sleep 2
 scale="${SDL12COMPAT_WINDOW_SCALING:-2}"
 xdotool mousemove --window "$win" $((95 * scale)) $((80 * scale)) click 1
 sleep 0.5
 xdotool key --window "$win" Return
-sleep 2
-xdotool key --window "$win" space
-sleep 2
+sleep 4
+# Any key but the game's own (space leaves it) starts the level.
+xdotool key --window "$win" x
+sleep 3
 play_cpu="$(cpu_percent "$game_pid" 5)"
 [ -n "${BENCH_SHOTS:-}" ] && import -window "$win" "$BENCH_SHOTS/play.png"
 rss="$(awk '/^VmRSS:/ {printf "%.0f", $2 / 1024}' "/proc/$game_pid/status")"

@@ -130,8 +130,11 @@ void chooseRenderer()
 {
     // A 320 by 240 picture scaled by whole numbers needs no 3D renderer:
     // without a GPU the default one is software OpenGL, with threads and
-    // tens of megabytes of its own. The player's choice stands.
-    setenv("SDL_RENDER_DRIVER", "software", 0);
+    // tens of megabytes of its own. The window's picture goes through its
+    // own renderer, chosen by the second setting. The player's choice stands.
+    if (getenv("SDL_RENDER_DRIVER")) return;
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "software", 0);
 }
 
 void startUp()

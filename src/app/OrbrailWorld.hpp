@@ -31,8 +31,8 @@ SDL_Surface* DisplayFormat_IMG_Load(const char* file);
 // Null when the mode cannot be set.
 SDL_Surface* setScreenMode(int width, int height);
 
-// SDL's software renderer, unless the player named another in
-// SDL_RENDER_DRIVER. Called by startUp before SDL starts.
+// SDL's software renderer for the window and its picture, unless the player
+// named a renderer in SDL_RENDER_DRIVER. Called by startUp before SDL starts.
 void chooseRenderer();
 // Start-up: SDL, joystick, video mode, mixer, caption, then the hooks.
 void startUp();

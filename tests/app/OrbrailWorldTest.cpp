@@ -111,15 +111,28 @@ TEST_F(DisplayFormatImageTest, OnlyPngAndBmpPicturesOfASensibleSizeAreRead)
 
 TEST(ChooseRenderer, SoftwareUnlessThePlayerChoseOne)
 {
-    const char* before = getenv("SDL_RENDER_DRIVER");
-    std::string saved = before ? before : "";
-    unsetenv("SDL_RENDER_DRIVER");
+    const char* names[] = {"SDL_RENDER_DRIVER", "SDL_FRAMEBUFFER_ACCELERATION"};
+    std::string saved[2];
+    bool had[2];
+    for (int i = 0; i < 2; i++) {
+        const char* value = getenv(names[i]);
+        had[i] = value != nullptr;
+        saved[i] = value ? value : "";
+        unsetenv(names[i]);
+    }
     chooseRenderer();
     ASSERT_NE(getenv("SDL_RENDER_DRIVER"), nullptr);
     EXPECT_STREQ(getenv("SDL_RENDER_DRIVER"), "software");
+    ASSERT_NE(getenv("SDL_FRAMEBUFFER_ACCELERATION"), nullptr);
+    EXPECT_STREQ(getenv("SDL_FRAMEBUFFER_ACCELERATION"), "software");
+
+    unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
     setenv("SDL_RENDER_DRIVER", "opengles2", 1);
     chooseRenderer();
     EXPECT_STREQ(getenv("SDL_RENDER_DRIVER"), "opengles2");
-    if (before) setenv("SDL_RENDER_DRIVER", saved.c_str(), 1);
-    else unsetenv("SDL_RENDER_DRIVER");
+    EXPECT_EQ(getenv("SDL_FRAMEBUFFER_ACCELERATION"), nullptr);
+    for (int i = 0; i < 2; i++) {
+        if (had[i]) setenv(names[i], saved[i].c_str(), 1);
+        else unsetenv(names[i]);
+    }
 }
