@@ -156,15 +156,22 @@ while time.time() < deadline:
 print("-")
 EOF
 
+# Processor ticks of the whole process and of its main thread alone (the
+# game's own work; SDL's audio and event threads are the others).
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-# Percent of one core the process used over the next SECONDS.
+main_ticks() { awk '{print $14 + $15}' "/proc/$1/task/$1/stat"; }
+# Percent of one core the process, and its main thread, used over the next
+# SECONDS: "process / main thread".
 cpu_percent() { # pid seconds
-    local hz before after
+    local hz before after main_before main_after
     hz="$(getconf CLK_TCK)"
     before="$(cpu_ticks "$1")"
+    main_before="$(main_ticks "$1")"
     sleep "$2"
     after="$(cpu_ticks "$1")"
-    awk -v a="$before" -v b="$after" -v hz="$hz" -v s="$2" 'BEGIN { printf "%.1f", (b - a) * 100 / hz / s }'
+    main_after="$(main_ticks "$1")"
+    awk -v a="$before" -v b="$after" -v c="$main_before" -v d="$main_after" -v hz="$hz" -v s="$2" \
+        'BEGIN { printf "%.1f / %.1f", (b - a) * 100 / hz / s, (d - c) * 100 / hz / s }'
 }
 window_key() { xdotool search --name '^Orbrail$' | head -n 1; }
 
@@ -207,9 +214,10 @@ game_pid=""
 
 echo
 echo "Live, under Xvfb, window scaling ${SDL12COMPAT_WINDOW_SCALING:-2}, renderer ${SDL_RENDER_DRIVER:-as the game chooses}:"
-printf '| %-36s | %10s |\n' "Measure" "Value"
-printf '|%s|%s|\n' "--------------------------------------" "------------"
-printf '| %-36s | %10s |\n' "Start to first frame, ms" "$first_frame"
-printf '| %-36s | %10s |\n' "CPU at the main menu, % of one core" "$menu_cpu"
-printf '| %-36s | %10s |\n' "CPU in play, % of one core" "$play_cpu"
-printf '| %-36s | %10s |\n' "Resident memory in play, MB" "$rss"
+printf '| %-36s | %12s |\n' "Measure" "Value"
+printf '|%s|%s|\n' "--------------------------------------" "--------------"
+printf '| %-36s | %12s |\n' "Start to first frame, ms" "$first_frame"
+printf '| %-36s | %12s |\n' "CPU at the main menu, % of one core" "$menu_cpu"
+printf '| %-36s | %12s |\n' "CPU in play, % of one core" "$play_cpu"
+printf '| %-36s | %12s |\n' "Resident memory in play, MB" "$rss"
+echo "(CPU: the whole process / its main thread, without SDL's audio and event threads)"
