@@ -2,9 +2,10 @@
 // game does, and checks what the loaders cannot: that each track joins up
 // and runs on screen, clear of the head-up display strip and of the cannons,
 // where a cannon can reach it; that no two stretches of track lie so close
-// that carriages on them would touch; that every colour a train carries can
-// be fired. It prints one line per level and, with --coverage, which kinds of
-// section, train, cannon and special bubble the games use between them.
+// that carriages on them would touch, except where two trains' tracks cross;
+// that every colour a train carries can be fired. It prints one line per
+// level and, with --coverage, which kinds of section, train, cannon and
+// special bubble the games use between them.
 //
 //   orbrail-levelcheck [--coverage] GAMEFILE...
 //
@@ -62,6 +63,9 @@ const double TRACK_SEPARATION = 14.0;
 // different stretches.
 const double NEIGHBOUR_ALONG = 40.0;
 const double JOIN_TOLERANCE = 0.5;
+// Two tracks that cross at 40 degrees or more stay this close for at most
+// this far along either of them.
+const double CROSSING_LENGTH = 44.0;
 
 struct Sampled {
     std::vector<Point> points;
@@ -200,10 +204,12 @@ void readBubbles(const char* name, xmlDocPtr document, xmlNodePtr root, Coverage
             snprintf(item, sizeof(item), " fixed(%d)", count);
         }
         trains += item;
+        int lightning = 0;
         for (xmlNodePtr carriage : children(node, "carriage")) {
             std::string type = textAttribute(carriage, "type");
             if (random && !textAttribute(carriage, "special").empty()) {
                 coverage->add("train " + type);
+                if (type == "SFX_SPEED") lightning += intAttribute(carriage, "number", 1);
                 snprintf(item, sizeof(item), "+%s", type.c_str() + (type.compare(0, 4, "SFX_") == 0 ? 4 : 0));
                 trains += item;
                 continue;
@@ -212,6 +218,9 @@ void readBubbles(const char* name, xmlDocPtr document, xmlNodePtr root, Coverage
         }
         if (highest > unlimited)
             problem(name, "a train carries %d colours but the cannons fire only %d without limit", highest, unlimited);
+        // Two lightning carriages in the pushed part can cancel the train's
+        // speed exactly, and a train that nobody plays then never arrives.
+        if (lightning > 1) problem(name, "a train carries %d lightning carriages: two can stop it for good", lightning);
     }
     *summary = "trains" + trains + "; bullets " + std::to_string(unlimited) + " colours" + bullets;
 }
@@ -296,11 +305,10 @@ void checkLevel(const char* gamePath, const char* source, const char* theme, Cov
                 break;
             }
         }
-        // Stretches of this track that are not neighbours along it, and
-        // every stretch of the tracks before it, stay apart.
+        // Stretches of this track that are not neighbours along it stay apart.
         bool crowded = false;
+        size_t skip = static_cast<size_t>(NEIGHBOUR_ALONG / SAMPLE_STEP);
         for (size_t i = 0; i < sampled.points.size() && !crowded; i++) {
-            size_t skip = static_cast<size_t>(NEIGHBOUR_ALONG / SAMPLE_STEP);
             for (size_t j = i + skip; j < sampled.points.size() && !crowded; j++) {
                 if (distance(sampled.points[i], sampled.points[j]) < TRACK_SEPARATION) {
                     problem(source, "train %zu: the track comes back within %.0f pixels of itself at (%.1f, %.1f)", t + 1,
@@ -308,14 +316,26 @@ void checkLevel(const char* gamePath, const char* source, const char* theme, Cov
                     crowded = true;
                 }
             }
-            for (size_t o = 0; o < tracks.size() && !crowded; o++) {
+        }
+        // Another train's track may cross this one, but only across it: a
+        // short stretch near it, where carriages pass over each other. Along
+        // a longer stretch the two trains would run side by side, touching.
+        for (size_t o = 0; o < tracks.size(); o++) {
+            double near = 0.0;
+            for (size_t i = 0; i < sampled.points.size(); i++) {
+                bool close = false;
                 for (const Point& q : tracks[o].points) {
                     if (distance(sampled.points[i], q) < TRACK_SEPARATION) {
-                        problem(source, "trains %zu and %zu: the tracks come within %.0f pixels at (%.1f, %.1f)", o + 1,
-                                t + 1, TRACK_SEPARATION, q.x, q.y);
-                        crowded = true;
+                        close = true;
                         break;
                     }
+                }
+                near = close ? near + SAMPLE_STEP : 0.0;
+                if (near == SAMPLE_STEP) coverage->add("crossing tracks");
+                if (near > CROSSING_LENGTH) {
+                    problem(source, "trains %zu and %zu: the tracks run within %.0f pixels of each other at (%.1f, %.1f)",
+                            o + 1, t + 1, TRACK_SEPARATION, sampled.points[i].x, sampled.points[i].y);
+                    break;
                 }
             }
         }
@@ -397,7 +417,7 @@ int main(int argc, char** argv)
 
     if (wantCoverage) {
         static const char* const wanted[] = {"line", "arc", "spiral", "mixed track", "track of all three kinds",
-                                             "two trains", "three trains", "two cannons", "random train",
+                                             "two trains", "three trains", "two cannons", "crossing tracks", "random train",
                                              "fixed-sequence train", "train SFX_RAINBOW", "train SFX_SPEED",
                                              "bullet SFX_RAINBOW", "bullet SFX_SPEED", "bullet SFX_BOMB",
                                              "bullet SFX_COLOUR_BOMB", "limited special bullets", "theme default",
