@@ -15,4 +15,9 @@
   <level src="main-13-night-express.xml" theme="night"/>
   <level src="main-14-rush-hour.xml" theme="default"/>
   <level src="main-15-grand-terminus.xml" theme="night"/>
+  <level src="main-16-crossing-gates.xml" theme="night"/>
+  <level src="main-17-town-station.xml" theme="default"/>
+  <level src="main-18-sorting-sidings.xml" theme="night"/>
+  <level src="main-19-helter-skelter.xml" theme="default"/>
+  <level src="main-20-last-stop.xml" theme="night"/>
 </game>
