@@ -7,4 +7,7 @@
   <level src="express-05-overdrive.xml" theme="night"/>
   <level src="express-06-five-lines.xml" theme="default"/>
   <level src="express-07-last-train.xml" theme="night"/>
+  <level src="express-08-diamond-crossing.xml" theme="default"/>
+  <level src="express-09-sprinter.xml" theme="night"/>
+  <level src="express-10-end-of-the-line.xml" theme="default"/>
 </game>
