@@ -4,7 +4,7 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$ROOT/scripts/setup.sh"
-orbrail_install_packages "${ORBRAIL_PACKAGES[@]}"
+orbrail_install_packages "${ORBRAIL_PACKAGES[@]}" "${ORBRAIL_HANDHELD_PACKAGES[@]}"
 
 BUILD="$ROOT/build-test"
 echo "Configuring and building the tests in $BUILD ..."
