@@ -228,7 +228,10 @@ void readBubbles(const char* name, xmlDocPtr document, xmlNodePtr root, Coverage
 void checkLevel(const char* gamePath, const char* source, const char* theme, Coverage* coverage)
 {
     char file[TEXT_BUFFER_SIZE];
-    mergeFilename(gamePath, source, file);
+    if (!mergeFilename(gamePath, source, file)) {
+        problem(source, "path too long");
+        return;
+    }
     xmlDocPtr document = loadXMLDocument(file);
     if (!checkRootNode(document, "level")) {
         if (document) xmlFreeDoc(document);

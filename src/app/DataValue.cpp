@@ -62,6 +62,49 @@ ValueStatus checkKeyCode(const char* text, int* key)
     return status;
 }
 
+namespace {
+// Length of the valid UTF-8 character at `p` holding an XML character, or 0.
+size_t validCharacter(const unsigned char* p)
+{
+    unsigned char c = p[0];
+    if (c >= 0x20 && c < 0x7f) return 1;
+    if (c < 0xc2 || c > 0xf4) return 0;
+    size_t length = c < 0xe0 ? 2 : c < 0xf0 ? 3 : 4;
+    Uint32 code = c & (length == 2 ? 0x1f : length == 3 ? 0x0f : 0x07);
+    for (size_t i = 1; i < length; i++) {
+        if ((p[i] & 0xc0) != 0x80) return 0;
+        code = (code << 6) | (p[i] & 0x3f);
+    }
+    bool shortest = (length == 2 && code >= 0x80) || (length == 3 && code >= 0x800) || (length == 4 && code >= 0x10000);
+    bool surrogate = code >= 0xd800 && code <= 0xdfff;
+    // C1 controls, and the two codes XML does not allow.
+    bool excluded = (code >= 0x80 && code <= 0x9f) || code == 0xfffe || code == 0xffff || code > 0x10ffff;
+    return shortest && !surrogate && !excluded ? length : 0;
+}
+}
+
+std::string storableText(const char* text, size_t maxBytes)
+{
+    std::string out;
+    if (!text) return out;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+    while (*p) {
+        size_t length = validCharacter(p);
+        char piece[8];
+        if (length > 0) {
+            memcpy(piece, p, length);
+            piece[length] = '\0';
+        } else {
+            snprintf(piece, sizeof(piece), "\\x%02X", static_cast<unsigned>(*p));
+            length = 1;
+        }
+        if (out.size() + strlen(piece) > maxBytes) break;
+        out += piece;
+        p += length;
+    }
+    return out;
+}
+
 double parseReal(const char* text)
 {
     double value = 0.0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include <SDL/SDL.h>
 #include <libxml/tree.h>
@@ -52,6 +53,12 @@ bool parsePoint(const char* text, Point* point);
 // strtol, so a pair without hexadecimal digits reads 0). False, and nothing
 // stored, for text of any other length.
 bool parseHexColour(const char* text, Uint8* red, Uint8* green, Uint8* blue);
+
+// Text as the game stores it in a file, so that the file reads back: valid
+// UTF-8 is kept, every byte that is not part of it and every control
+// character is written as "\xHH" (a file name's Latin-1 "\xE9", a tab
+// "\x09"), and the result is cut to at most `maxBytes` bytes at a character.
+std::string storableText(const char* text, size_t maxBytes);
 
 // Attribute readers. An attribute that is absent or empty is missing: the
 // reader returns false and leaves the value untouched, and the caller applies

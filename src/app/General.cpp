@@ -3,6 +3,11 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <libxml/xmlsave.h>
@@ -14,6 +19,19 @@ xmlDocPtr loadXMLDocument(const char* file)
 {
     xmlCheckVersion(20629);
     xmlKeepBlanksDefault(0);
+    // Only regular files are read (a FIFO would block the game for ever), and
+    // none larger than the game's data can be: parsing a file of hundreds of
+    // megabytes stalls the game for many seconds.
+    long long size = regularFileSize(file);
+    if (size > MAX_DATA_FILE_BYTES) {
+        Log::Instance()->log(SEV_WARNING, SEV_ERROR, "loadXMLDocument refused file %s [larger than %ld bytes]", file,
+                             static_cast<long>(MAX_DATA_FILE_BYTES));
+        return nullptr;
+    }
+    if (size < 0) {
+        Log::Instance()->log(SEV_WARNING, SEV_ERROR, "loadXMLDocument failed loading file %s", file ? file : "");
+        return nullptr;
+    }
     xmlDocPtr doc = xmlReadFile(file, nullptr, XML_PARSE_NOBLANKS | XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR);
     if (!doc) Log::Instance()->log(SEV_WARNING, SEV_ERROR, "loadXMLDocument failed loading file %s", file);
     return doc;
@@ -209,19 +227,27 @@ const char* getKeyText(int key)
     }
 }
 
-void mergeFilename(const char* first, const char* second, char* out, size_t outSize)
+bool mergeFilename(const char* first, const char* second, char* out, size_t outSize)
 {
-    if (!out || outSize == 0) return;
-    snprintf(out, outSize, "%s%s", first ? first : "", second ? second : "");
+    if (!out || outSize == 0) return false;
+    int length = snprintf(out, outSize, "%s%s", first ? first : "", second ? second : "");
+    if (length >= 0 && static_cast<size_t>(length) < outSize) return true;
+    // A cut path names another file; leave nothing that could be opened.
+    out[0] = '\0';
+    return false;
+}
+
+long long regularFileSize(const char* file)
+{
+    struct stat info;
+    if (!file || stat(file, &info) != 0 || !S_ISREG(info.st_mode)) return -1;
+    return static_cast<long long>(info.st_size);
 }
 
 bool fileExist(const char* file)
 {
-    if (!file) return false;
-    FILE* f = fopen(file, "r");
-    if (!f) return false;
-    fclose(f);
-    return true;
+    // Looked at, never opened: opening a FIFO waits for a writer.
+    return regularFileSize(file) >= 0 && access(file, R_OK) == 0;
 }
 
 int stricmp(const char* a, const char* b)
@@ -239,6 +265,62 @@ int stricmp(const char* a, const char* b)
 int compareChars(const void* a, const void* b)
 {
     return stricmp(*static_cast<const char* const*>(a), *static_cast<const char* const*>(b));
+}
+
+namespace {
+const char* const TEMPORARY_MARK = ".tmp";
+
+// The process id of a save's temporary file name ("NAME.tmpPID"), or 0.
+long temporaryFileOwner(const char* name)
+{
+    const char* mark = strstr(name, TEMPORARY_MARK);
+    if (!mark || mark == name) return 0;
+    // The last ".tmp" counts: NAME may hold the mark itself.
+    for (const char* next = strstr(mark + 1, TEMPORARY_MARK); next; next = strstr(next + 1, TEMPORARY_MARK)) mark = next;
+    const char* digits = mark + strlen(TEMPORARY_MARK);
+    if (*digits == '\0' || strspn(digits, "0123456789") != strlen(digits) || strlen(digits) > 9) return 0;
+    return strtol(digits, nullptr, 10);
+}
+}
+
+bool keepUnreadableFile(const char* file)
+{
+    const int MAX_KEPT = 99;
+    char kept[TEXT_BUFFER_SIZE];
+    for (int n = 1; n <= MAX_KEPT; n++) {
+        int length = n == 1 ? snprintf(kept, sizeof(kept), "%s.unreadable", file)
+                            : snprintf(kept, sizeof(kept), "%s.unreadable%d", file, n);
+        if (length < 0 || static_cast<size_t>(length) >= sizeof(kept)) break;
+        struct stat info;
+        if (lstat(kept, &info) == 0) continue;
+        if (rename(file, kept) != 0) break;
+        Log::Instance()->log(SEV_WARNING, SEV_ERROR, "%s could not be read: kept as %s", file, kept);
+        return true;
+    }
+    Log::Instance()->log(SEV_WARNING, SEV_ERROR, "%s could not be read and could not be kept aside", file);
+    return false;
+}
+
+int removeStaleTemporaryFiles(const char* directory)
+{
+    DIR* dir = opendir(directory);
+    if (!dir) return 0;
+    int removed = 0;
+    while (struct dirent* entry = readdir(dir)) {
+        long owner = temporaryFileOwner(entry->d_name);
+        if (owner <= 0) continue;
+        // A save still running in another copy of the game keeps its file.
+        if (kill(static_cast<pid_t>(owner), 0) == 0 || errno != ESRCH) continue;
+        char path[TEXT_BUFFER_SIZE];
+        if (snprintf(path, sizeof(path), "%s/%s", directory, entry->d_name) >= static_cast<int>(sizeof(path))) continue;
+        if (regularFileSize(path) < 0) continue;
+        if (remove(path) == 0) {
+            Log::Instance()->log(SEV_WARNING, SEV_WARNING, "Removed %s, left by a save that was cut off", path);
+            removed++;
+        }
+    }
+    closedir(dir);
+    return removed;
 }
 
 bool saveXMLDocumentAtomic(xmlDocPtr doc, const char* file)

@@ -82,16 +82,37 @@ const char* sfxName(int sfx);
 
 const char* getKeyText(int key);
 
-// `first` followed by `second`, cut to fit `outSize` bytes.
-void mergeFilename(const char* first, const char* second, char* out, size_t outSize);
+// The largest XML data file the game reads (levels, games, themes, the
+// options and the fastest times are all far smaller).
+const long MAX_DATA_FILE_BYTES = 1024 * 1024;
+
+// `first` followed by `second` in `out`. False, and `out` empty, when the
+// two do not fit in `outSize` bytes: callers refuse such a path rather than
+// open a shorter one.
+bool mergeFilename(const char* first, const char* second, char* out, size_t outSize);
 template <size_t N>
-void mergeFilename(const char* first, const char* second, char (&out)[N])
+bool mergeFilename(const char* first, const char* second, char (&out)[N])
 {
-    mergeFilename(first, second, out, N);
+    return mergeFilename(first, second, out, N);
 }
+// True only for a regular file that can be read; a directory, FIFO or device
+// counts as absent and is never opened.
 bool fileExist(const char* file);
+// The size of a regular file, or -1 when `file` is none.
+long long regularFileSize(const char* file);
 int stricmp(const char* a, const char* b);
 int compareChars(const void* a, const void* b);
+
+// Moves a file the game cannot read out of the way of the next save, beside
+// itself as "FILE.unreadable" (or "FILE.unreadable2" and on, never over an
+// earlier one), and logs where it went. False when it could not be moved:
+// the caller must then not write over it.
+bool keepUnreadableFile(const char* file);
+
+// Removes the temporary files ("NAME.tmpPID") that saves of processes no
+// longer running left in `directory` when they were cut off before their
+// rename. Returns how many were removed.
+int removeStaleTemporaryFiles(const char* directory);
 
 // Replaces `file` with the document atomically: written to a temporary file
 // beside it and renamed over it. Returns false (old file untouched) on failure.

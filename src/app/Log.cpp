@@ -22,28 +22,48 @@ void Log::setDieHandler(DieHandler handler) { dieHandler = handler; }
 
 void Log::resetForTests() { firstTime = true; }
 
-void Log::write(Severity threshold, Severity severity, const char* message)
+namespace {
+// True when the whole line reached the stream.
+bool writeLine(FILE* out, const char* message)
 {
-    if (severity > threshold) return;
-    FILE* out = nullptr;
-    bool isFile = false;
+    bool written = fputs(message, out) >= 0;
+    written = fputc('\n', out) != EOF && written;
+    return written;
+}
+
+void writeToStandardError(const char* message)
+{
+    writeLine(stderr, message);
+    fflush(stderr);
+}
+}
+
+bool Log::write(Severity threshold, Severity severity, const char* message)
+{
+    if (severity > threshold) return false;
     switch (logLevel) {
     case LOG_NONE:
-        return;
-    case LOG_CONSOLE:
-        out = severity <= SEV_WARNING ? stderr : stdout;
-        break;
+        return false;
+    case LOG_CONSOLE: {
+        FILE* out = severity <= SEV_WARNING ? stderr : stdout;
+        writeLine(out, message);
+        fflush(out);
+        return out == stderr;
+    }
     case LOG_FILE:
-        out = fopen("log.txt", firstTime ? "w+" : "a+");
-        firstTime = false;
-        if (out) isFile = true;
-        else out = stderr;
         break;
     }
-    fputs(message, out);
-    fputc('\n', out);
-    if (isFile) fclose(out);
-    else fflush(out);
+    FILE* file = fopen("log.txt", firstTime ? "w+" : "a+");
+    firstTime = false;
+    // A log that cannot be opened or written (a read-only or full disk) must
+    // not take the explanation with it: the line goes to standard error.
+    bool written = file && writeLine(file, message);
+    if (file && fclose(file) != 0) written = false;
+    if (!written) {
+        writeToStandardError(message);
+        return true;
+    }
+    return false;
 }
 
 void Log::log(Severity threshold, Severity severity, const char* format, ...)
@@ -74,7 +94,10 @@ void Log::die(int exitCode, Severity severity, const char* format, ...)
     va_start(args, format);
     vsnprintf(message, sizeof(message), format, args);
     va_end(args);
-    write(SEV_WARNING, severity, message);
+    bool onStandardError = write(SEV_WARNING, severity, message);
+    // Whatever the log level, the reason the game ends is seen by whoever
+    // started it; an orderly quit (exit code 0) is no failure.
+    if (exitCode != 0 && !onStandardError) writeToStandardError(message);
     if (dieHandler) dieHandler(exitCode, message);
     exit(exitCode);
 }

@@ -24,6 +24,8 @@ public:
     void log(Severity threshold, Severity severity, const char* format, ...) ORBRAIL_PRINTF(4, 5);
     // Always written (trace severity, trace threshold).
     void log(const char* format, ...) ORBRAIL_PRINTF(2, 3);
+    // Logs the message and ends the program with the exit code. The message
+    // of a failure (an exit code other than 0) also reaches standard error.
     [[noreturn]] void die(int exitCode, Severity severity, const char* format, ...) ORBRAIL_PRINTF(4, 5);
 
     static void setDieHandler(DieHandler handler);
@@ -32,7 +34,8 @@ public:
 
 private:
     Log() : logLevel(LOG_FILE) {}
-    void write(Severity threshold, Severity severity, const char* message);
+    // Returns true when the message went to standard error.
+    bool write(Severity threshold, Severity severity, const char* message);
 
     LogLevel logLevel;
     static Log* _instance;

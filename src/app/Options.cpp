@@ -82,7 +82,7 @@ Options* Options::Instance()
 
 Options::Options()
     : soundEnabled(true), musicVolume(64), effectVolume(64), credits(3), mouseEnabled(true), mouseSensitivity(1),
-      fireKey(SDLK_x), swapKey(SDLK_b), cannonLeftKey(SDLK_LEFT), cannonRightKey(SDLK_RIGHT)
+      fireKey(SDLK_x), swapKey(SDLK_b), cannonLeftKey(SDLK_LEFT), cannonRightKey(SDLK_RIGHT), saveFailed(false)
 {
 }
 
@@ -186,8 +186,8 @@ void Options::saveOptions()
     writeIntAttribute(key, "left", cannonLeftKey);
     writeIntAttribute(key, "right", cannonRightKey);
 
-    if (!saveXMLDocumentAtomic(doc, CONFIG_FILE))
-        Log::Instance()->log(SEV_WARNING, SEV_ERROR, "Problem saving options table [Failed to save file]");
+    saveFailed = !saveXMLDocumentAtomic(doc, CONFIG_FILE);
+    if (saveFailed) Log::Instance()->log(SEV_WARNING, SEV_ERROR, "Problem saving options table [Failed to save file]");
     xmlFreeDoc(doc);
     Log::Instance()->log(SEV_WARNING, SEV_DEBUG, "options::end saving");
 }

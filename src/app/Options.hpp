@@ -33,8 +33,11 @@ public:
     void setCannonRightKey(int key);
 
     void loadOptions();
-    // Replaces the file atomically; a failed save leaves the old file.
+    // Replaces the file atomically; a failed save leaves the old file, is
+    // logged, and the settings stay in memory.
     void saveOptions();
+    // True while the last save failed (the options screen says so).
+    bool lastSaveFailed() const { return saveFailed; }
 
     // For tests: the defaults again, then the file read anew.
     void resetToDefaults();
@@ -52,6 +55,7 @@ private:
     int swapKey;
     int cannonLeftKey;
     int cannonRightKey;
+    bool saveFailed;
 
     static Options* _instance;
 };

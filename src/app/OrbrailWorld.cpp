@@ -9,6 +9,7 @@
 
 #include "app/Clock.hpp"
 #include "app/GP2X.hpp"
+#include "app/General.hpp"
 #include "app/Log.hpp"
 #include "app/WindowManager.hpp"
 
@@ -17,6 +18,7 @@ SDL_Surface* screen = nullptr;
 namespace {
 StartupHooks startupHooks = {nullptr, nullptr};
 bool virtualButtonDown = false;
+bool soundsPausedByFocus = false;
 // The virtual pointer as last reported: kept across frames, because a click
 // released while the virtual mouse is off lands where the pointer was left.
 int pointerX = 0, pointerY = 0;
@@ -101,6 +103,8 @@ bool bmpAcceptable(SDL_RWops* in)
 
 SDL_Surface* DisplayFormat_IMG_Load(const char* file)
 {
+    // A FIFO or device named as a picture would block the game when opened.
+    if (!fileExist(file)) return nullptr;
     SDL_RWops* in = SDL_RWFromFile(file, "rb");
     if (!in) return nullptr;
     // Only the formats the game's pictures come in, checked before the image
@@ -141,6 +145,7 @@ void startUp()
 {
     srand(static_cast<unsigned>(time(nullptr)));
     chooseRenderer();
+    removeStaleTemporaryFiles(".");
     if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0)
         Log::Instance()->die(1, SEV_FATAL, "Couldn't initialize SDL: %s\n", SDL_GetError());
     GP2X_JoystickOpen();
@@ -164,7 +169,16 @@ bool dispatchEvent(const SDL_Event& event)
         if (event.active.state == SDL_APPMOUSEFOCUS) break;
         Log::Instance()->log("Paused: because of active event");
         winman->setActive(event.active.gain != 0);
-        if (event.active.gain == 0 && startupHooks.pauseSounds) startupHooks.pauseSounds();
+        // What a focus loss paused is resumed when the focus returns: left
+        // paused, the channels stayed busy and after a few losses every
+        // effect was dropped.
+        if (event.active.gain == 0 && !soundsPausedByFocus) {
+            soundsPausedByFocus = true;
+            if (startupHooks.pauseSounds) startupHooks.pauseSounds(true);
+        } else if (event.active.gain != 0 && soundsPausedByFocus) {
+            soundsPausedByFocus = false;
+            if (startupHooks.pauseSounds) startupHooks.pauseSounds(false);
+        }
         break;
     case SDL_KEYDOWN:
         // Held keys are polled: a screen may change while one is down.

@@ -15,8 +15,9 @@ const Uint32 FRAME_MILLISECONDS = 33;
 struct StartupHooks {
     // Loads the default theme and pushes the first screen.
     void (*startScreens)(SDL_Surface* screen);
-    // Pauses the sound effects when the window loses focus.
-    void (*pauseSounds)();
+    // Pauses the sound effects when the window loses focus (true) and resumes
+    // them when it comes back (false).
+    void (*pauseSounds)(bool pause);
 };
 void setStartupHooks(const StartupHooks& hooks);
 

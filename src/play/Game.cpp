@@ -79,7 +79,8 @@ void Game::load(const char* p, const char* file)
     name = file ? file : "";
     path = p ? p : "";
     char fullName[TEXT_BUFFER_SIZE];
-    mergeFilename(path.c_str(), name.c_str(), fullName);
+    if (!mergeFilename(path.c_str(), name.c_str(), fullName))
+        Log::Instance()->die(1, SEV_ERROR, "Game load failed loading file %s [path too long]", name.c_str());
     xmlDocPtr doc = loadXMLDocument(fullName);
     if (!checkRootNode(doc, "game")) {
         if (doc) xmlFreeDoc(doc);

@@ -66,7 +66,8 @@ void Level::load(const char* path, const char* file)
     Log::Instance()->log(SEV_WARNING, SEV_TRACE, "Level:: load filename");
     initialise();
     char filename[TEXT_BUFFER_SIZE];
-    mergeFilename(path, file, filename);
+    if (!mergeFilename(path, file, filename))
+        Log::Instance()->die(1, SEV_ERROR, "Level load failed loading file %s%s [path too long]", path, file);
     xmlDocPtr document = loadXMLDocument(filename);
     if (!checkRootNode(document, "level")) {
         if (document) xmlFreeDoc(document);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "app/DataValue.hpp"
 #include "app/General.hpp"
@@ -12,6 +13,7 @@
 
 FastestTime* FastestTime::_instance = nullptr;
 const char* const FastestTime::FILE_NAME = "orbrail.hsc";
+const char* const FastestTime::NOT_SAVED_TEXT = "Not saved - see log.txt";
 
 namespace {
 // Stored game names are file names; the table shows them without the
@@ -19,21 +21,36 @@ namespace {
 const size_t SHORT_GAME_NAME_SIZE = 100;
 const size_t EXTENSION_LENGTH = 4;
 
-char* copyString(const char* s)
+// Stored names and game names are kept to this many bytes, so that every
+// file the table writes can be read back.
+const size_t MAX_STORED_TEXT = 255;
+
+char* copyString(const std::string& s)
 {
-    size_t length = strlen(s);
-    char* copy = static_cast<char*>(malloc(length + 1));
-    memcpy(copy, s, length + 1);
+    char* copy = static_cast<char*>(malloc(s.size() + 1));
+    memcpy(copy, s.c_str(), s.size() + 1);
     return copy;
 }
 
-// Fatal on a row without the attribute: a half-read table must not be saved
-// over the file.
-char* requireAttribute(xmlNodePtr node, const char* attribute)
+// A row without one of its attributes makes the whole file unreadable.
+bool readRow(xmlNodePtr node, std::string* name, std::string* game, int* level, int* score)
 {
-    xmlChar* value = getAttribute(node, attribute);
-    if (!value) Log::Instance()->die(1, SEV_ERROR, "FastestTime: Failed to load attribute %s", attribute);
-    return reinterpret_cast<char*>(value);
+    const char* attributes[4] = {"name", "game", "level", "score"};
+    std::string values[4];
+    for (int i = 0; i < 4; i++) {
+        xmlChar* value = getAttribute(node, attributes[i]);
+        if (!value) {
+            Log::Instance()->log(SEV_WARNING, SEV_ERROR, "FastestTime: Failed to load attribute %s", attributes[i]);
+            return false;
+        }
+        values[i] = reinterpret_cast<const char*>(value);
+        xmlFree(value);
+    }
+    *name = values[0];
+    *game = values[1];
+    *level = parseInteger(values[2].c_str());
+    *score = parseInteger(values[3].c_str());
+    return true;
 }
 }
 
@@ -47,7 +64,7 @@ FastestTime* FastestTime::Instance()
     return _instance;
 }
 
-FastestTime::FastestTime() : IWidget(), count(0)
+FastestTime::FastestTime() : IWidget(), count(0), changed(false), saveFailed(false), fileKept(true)
 {
     for (int i = 0; i < MAX_ENTRIES; i++) entries[i] = nullptr;
     active = false;
@@ -56,7 +73,9 @@ FastestTime::FastestTime() : IWidget(), count(0)
 
 FastestTime::~FastestTime()
 {
-    save();
+    // Only a table that differs from its file is written: one whose last
+    // save failed tries again.
+    if (changed) save();
     for (int i = 0; i < count; i++) {
         freeEntry(entries[i]);
         entries[i] = nullptr;
@@ -126,8 +145,8 @@ bool FastestTime::insert(const char* name, const char* game, int level, int scor
         count = MAX_ENTRIES - 1;
     }
     FastestTimeEntry* entry = new FastestTimeEntry;
-    entry->name = copyString(name ? name : "");
-    entry->game = copyString(game ? game : "");
+    entry->name = copyString(storableText(name, MAX_STORED_TEXT));
+    entry->game = copyString(storableText(game, MAX_STORED_TEXT));
     entry->level = level;
     entry->score = score;
     entries[count++] = entry;
@@ -137,62 +156,70 @@ bool FastestTime::insert(const char* name, const char* game, int level, int scor
 
 void FastestTime::addHS(const char* name, const char* game, int level, int score)
 {
-    if (insert(name, game, level, score)) save();
+    if (!insert(name, game, level, score)) return;
+    changed = true;
+    save();
 }
 
 void FastestTime::load()
 {
+    // Absent: an empty table. Present but unreadable for any reason: kept.
+    if (regularFileSize(FILE_NAME) < 0) return;
     xmlDocPtr doc = loadXMLDocument(FILE_NAME);
-    if (!doc) return;
-    if (!checkRootNode(doc, "fastesttimes")) {
-        xmlFreeDoc(doc);
-        Log::Instance()->die(1, SEV_ERROR, "FastestTime load failed [root node not fastesttimes]");
-    }
-    // Every row is read before the file is written back (trimmed and in
-    // order), so a bad row ends the program with the file still whole.
-    int rows = 0;
-    for (xmlNodePtr node = xmlDocGetRootElement(doc)->children; node; node = node->next) {
+    bool readable = doc && checkRootNode(doc, "fastesttimes");
+    if (doc && !readable)
+        Log::Instance()->log(SEV_WARNING, SEV_ERROR, "FastestTime load failed [root node not fastesttimes]");
+    // Rows are entered as they come; a file with more than ten, or out of
+    // order, is shown trimmed and sorted and written so at the next result.
+    for (xmlNodePtr node = readable ? xmlDocGetRootElement(doc)->children : nullptr; node && readable;
+         node = node->next) {
         if (node->type != XML_ELEMENT_NODE) continue;
         if (xmlStrcmp(node->name, reinterpret_cast<const xmlChar*>("fastesttime")) != 0) continue;
-        char* name = requireAttribute(node, "name");
-        char* game = requireAttribute(node, "game");
-        char* levelText = requireAttribute(node, "level");
-        char* scoreText = requireAttribute(node, "score");
-        int level = parseInteger(levelText);
-        int score = parseInteger(scoreText);
-        insert(name, game, level, score);
-        xmlFree(name);
-        xmlFree(game);
-        xmlFree(levelText);
-        xmlFree(scoreText);
-        rows++;
+        std::string name, game;
+        int level = 0, score = 0;
+        readable = readRow(node, &name, &game, &level, &score);
+        if (readable) insert(name.c_str(), game.c_str(), level, score);
     }
-    xmlFreeDoc(doc);
-    if (rows > 0) save();
+    if (doc) xmlFreeDoc(doc);
+    if (readable) return;
+    // A table that cannot be read is the player's all the same: it is kept
+    // beside itself, never written over, and a fresh table begins.
+    for (int i = 0; i < count; i++) {
+        freeEntry(entries[i]);
+        entries[i] = nullptr;
+    }
+    count = 0;
+    fileKept = keepUnreadableFile(FILE_NAME);
 }
 
-void FastestTime::save()
+bool FastestTime::save()
 {
+    if (!fileKept) {
+        // Still beside the unreadable file that could not be moved aside.
+        Log::Instance()->log(SEV_WARNING, SEV_ERROR, "Problem saving high score table [%s could not be kept aside]",
+                             FILE_NAME);
+        saveFailed = true;
+        return false;
+    }
     xmlDocPtr doc = xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
     xmlNodePtr root = xmlNewNode(nullptr, reinterpret_cast<const xmlChar*>("fastesttimes"));
     xmlDocSetRootElement(doc, root);
-    char number[32];
-    for (int i = 0; i < count; i++) {
-        xmlNodePtr row = xmlNewChild(root, nullptr, reinterpret_cast<const xmlChar*>("fastesttime"), nullptr);
-        if (!row) {
-            xmlFreeDoc(doc);
-            Log::Instance()->die(1, SEV_ERROR, "Problem saving high score table [Failed to create node]");
-        }
-        xmlNewProp(row, reinterpret_cast<const xmlChar*>("name"), reinterpret_cast<const xmlChar*>(entries[i]->name));
-        xmlNewProp(row, reinterpret_cast<const xmlChar*>("game"), reinterpret_cast<const xmlChar*>(entries[i]->game));
-        snprintf(number, sizeof(number), "%d", entries[i]->level);
-        xmlNewProp(row, reinterpret_cast<const xmlChar*>("level"), reinterpret_cast<const xmlChar*>(number));
-        snprintf(number, sizeof(number), "%d", entries[i]->score);
-        xmlNewProp(row, reinterpret_cast<const xmlChar*>("score"), reinterpret_cast<const xmlChar*>(number));
+    bool built = true;
+    for (int i = 0; i < count && built; i++) {
+        xmlNodePtr row = addChildElement(root, "fastesttime");
+        built = row && writeTextAttribute(row, "name", entries[i]->name) &&
+                writeTextAttribute(row, "game", entries[i]->game) && writeIntAttribute(row, "level", entries[i]->level) &&
+                writeIntAttribute(row, "score", entries[i]->score);
     }
-    bool saved = saveXMLDocumentAtomic(doc, FILE_NAME);
+    if (!built) Log::Instance()->log(SEV_WARNING, SEV_ERROR, "Problem saving high score table [Failed to create node]");
+    bool saved = built && saveXMLDocumentAtomic(doc, FILE_NAME);
     xmlFreeDoc(doc);
-    if (!saved) Log::Instance()->die(1, SEV_ERROR, "Problem saving high score table [Failed to save file]");
+    // The game goes on with the table in memory; the screen says it is not
+    // saved, and the next change or closing the screen tries again.
+    if (built && !saved) Log::Instance()->log(SEV_WARNING, SEV_ERROR, "Problem saving high score table [Failed to save file]");
+    saveFailed = !saved;
+    if (saved) changed = false;
+    return saved;
 }
 
 void FastestTime::shortGameName(const char* game, char* out, size_t outSize)
@@ -221,6 +248,8 @@ void FastestTime::draw(SDL_Surface* surface)
         theme->drawText(surface, FONT_MENU, Rect(152, y, 170, y + 20), VA_TOP, HA_LEFT, "%d", entries[i]->level);
         theme->drawText(surface, FONT_MENU, Rect(180, y, 220, y + 20), VA_TOP, HA_LEFT, "%d", entries[i]->score);
     }
+    if (saveFailed)
+        theme->drawText(surface, FONT_MENU, Rect(8, 152, 232, 160), VA_TOP, HA_LEFT, "%s", NOT_SAVED_TEXT);
 }
 
 bool FastestTime::mouseDown(int x, int y)

@@ -36,8 +36,15 @@ public:
     // Positive when entry i ranks above the candidate result.
     int compareValues(int i, int level, int score);
     void sort();
+    // Reads the file. A file that cannot be read is kept aside under another
+    // name (logged) and the table starts empty; nothing is written.
     void load();
-    void save();
+    // Writes the file; false (logged, and shown under the table) when it
+    // could not be written. The table in memory stays as it is.
+    bool save();
+    // True when the table holds results its file does not.
+    bool isChanged() const { return changed; }
+    bool lastSaveFailed() const { return saveFailed; }
 
     int getCount() const { return count; }
     // Null outside 0..count-1.
@@ -56,6 +63,8 @@ public:
 
     // The table file, in the working directory.
     static const char* const FILE_NAME;
+    // Shown under the table while its last save failed.
+    static const char* const NOT_SAVED_TEXT;
 
 private:
     FastestTime();
@@ -65,6 +74,11 @@ private:
 
     FastestTimeEntry* entries[MAX_ENTRIES];
     int count;
+    bool changed;
+    bool saveFailed;
+    // False when an unreadable file could not be moved aside: it is then
+    // never written over.
+    bool fileKept;
 
     static FastestTime* _instance;
 };

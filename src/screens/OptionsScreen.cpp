@@ -25,7 +25,7 @@ const int VOLUME_STEP = 16;
 OptionsScreen::OptionsScreen(SDL_Surface* surface)
     : Window(surface), keyStep(0), soundCheckBox(nullptr), musicSlider(nullptr), effectSlider(nullptr),
       creditsTextBox(nullptr), fireKeyLabel(nullptr), swapKeyLabel(nullptr), leftKeyLabel(nullptr),
-      rightKeyLabel(nullptr), prompt(nullptr), promptText("")
+      rightKeyLabel(nullptr), notSavedLabel(nullptr), prompt(nullptr), promptText("")
 {
     int x = (surface->w - OPTIONS_WIDTH) / 2;
     int y = (surface->h - OPTIONS_HEIGHT) / 2;
@@ -90,6 +90,8 @@ OptionsScreen::OptionsScreen(SDL_Surface* surface)
     addLabel(20, 144, 68, 154, "Right: ");
     rightKeyLabel = addLabel(68, 144, 154, 154, getKeyText(options->getCannonRightKey()));
 
+    notSavedLabel = addLabel(12, 150, 228, 158, "");
+
     Button* keys = new Button(Callback0<OptionsScreen>(this, &OptionsScreen::assignKeys), "Keys", Rect(154, 138, 189, 148));
     keys->setActiveColour(SDL_MapRGB(format, 112, 183, 254));
     addControl(keys);
@@ -112,6 +114,9 @@ Label* OptionsScreen::addLabel(float x1, float y1, float x2, float y2, const cha
 
 void OptionsScreen::draw(SDL_Surface* surface)
 {
+    // A change that could not be saved is played with all the same; the
+    // player is told where it went wrong.
+    notSavedLabel->setLabelText(Options::Instance()->lastSaveFailed() ? NOT_SAVED_TEXT : "");
     Window::draw(surface);
     if (prompt) prompt->draw(surface);
 }

@@ -17,6 +17,8 @@ class OptionsScreen : public Window {
 public:
     static constexpr int OPTIONS_WIDTH = 240;
     static constexpr int OPTIONS_HEIGHT = 160;
+    // Shown at the foot of the window while the settings cannot be saved.
+    static constexpr const char* NOT_SAVED_TEXT = "Not saved - see log.txt";
 
     explicit OptionsScreen(SDL_Surface* surface);
     ~OptionsScreen() override;
@@ -46,6 +48,7 @@ public:
     Label* getSwapKeyLabel() const { return swapKeyLabel; }
     Label* getLeftKeyLabel() const { return leftKeyLabel; }
     Label* getRightKeyLabel() const { return rightKeyLabel; }
+    Label* getNotSavedLabel() const { return notSavedLabel; }
 
 private:
     Label* addLabel(float x1, float y1, float x2, float y2, const char* text);
@@ -61,6 +64,7 @@ private:
     Label* swapKeyLabel;
     Label* leftKeyLabel;
     Label* rightKeyLabel;
+    Label* notSavedLabel;
     MessageBox* prompt;
     const char* promptText;
 };

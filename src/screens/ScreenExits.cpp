@@ -25,7 +25,7 @@ void ScreenExits::startScreens(SDL_Surface* screen)
     WindowManager::Instance()->push(new SplashScreen(screen));
 }
 
-void ScreenExits::pauseSounds() { Theme::Instance()->pauseSounds(true); }
+void ScreenExits::pauseSounds(bool pause) { Theme::Instance()->pauseSounds(pause); }
 
 StartupHooks ScreenExits::startupHooks()
 {

@@ -14,9 +14,9 @@ public:
     static void install();
 
     // Start-up hooks (setStartupHooks): loads the default theme and pushes
-    // the splash screen; pauses the sound effects when the focus is lost.
+    // the splash screen; pauses the sound effects while the focus is away.
     static void startScreens(SDL_Surface* screen);
-    static void pauseSounds();
+    static void pauseSounds(bool pause);
     static StartupHooks startupHooks();
 
     IWidget* createGameEnd(SDL_Surface* screen, const char* game, int level, int totalTime) override;

@@ -280,7 +280,8 @@ Mix_Chunk* Theme::getSound(SndRes id)
         Log::Instance()->die(1, SEV_FATAL, "Theme::getSound no filename found for resouce %d", static_cast<int>(id));
     // Without an audio device there is nothing to load the chunk for.
     if (!mixerOpen()) return nullptr;
-    sounds[id] = Mix_LoadWAV_RW(SDL_RWFromFile(soundFiles[id], "rb"), 1);
+    // Only regular files are opened: a FIFO would block the game.
+    sounds[id] = fileExist(soundFiles[id]) ? Mix_LoadWAV_RW(SDL_RWFromFile(soundFiles[id], "rb"), 1) : nullptr;
     if (!sounds[id])
         Log::Instance()->die(1, SEV_FATAL, "Theme::getSound Mix_LoadWAV FAILED Loading (%s) Error %s\n", soundFiles[id],
                              Mix_GetError());
@@ -312,7 +313,7 @@ void Theme::playMusic(const char* file)
         Mix_FreeMusic(music);
         music = nullptr;
     }
-    music = Mix_LoadMUS(file);
+    music = fileExist(file) ? Mix_LoadMUS(file) : nullptr;
     if (!music) Log::Instance()->die(2, SEV_FATAL, "Mix_LoadMUS: [FAILED LOAD %s] %s\n", file, Mix_GetError());
     Mix_VolumeMusic(Options::Instance()->getMusicVolume());
     if (Mix_PlayMusic(music, -1) == -1)

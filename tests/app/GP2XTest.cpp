@@ -221,6 +221,41 @@ TEST_F(FrameLoopTest, LosingFocusDeactivatesWidgetsButMouseFocusDoesNot)
 }
 
 namespace {
+std::vector<bool> soundPauses;
+void recordSoundPause(bool pause) { soundPauses.push_back(pause); }
+}
+
+// Sounds the focus loss paused come back with the focus: left paused, every
+// channel stayed busy after a few losses and each effect was dropped.
+TEST_F(FrameLoopTest, SoundsPausedAtAFocusLossResumeWhenItReturns)
+{
+    SDL_Event e;
+    memset(&e, 0, sizeof(e));
+    e.type = SDL_ACTIVEEVENT;
+    e.active.state = SDL_APPINPUTFOCUS;
+    e.active.gain = 1;
+    dispatchEvent(e); // whatever the tests before left
+    soundPauses.clear();
+    StartupHooks hooks = {nullptr, &recordSoundPause};
+    setStartupHooks(hooks);
+    for (int cycle = 0; cycle < 3; cycle++) {
+        e.active.state = SDL_APPINPUTFOCUS;
+        e.active.gain = 0;
+        dispatchEvent(e);
+        e.active.state = SDL_APPACTIVE; // iconified as well: paused once
+        dispatchEvent(e);
+        e.active.state = SDL_APPINPUTFOCUS | SDL_APPACTIVE;
+        e.active.gain = 1;
+        dispatchEvent(e);
+        EXPECT_TRUE(recorder->getActive());
+    }
+    e.active.gain = 1;
+    dispatchEvent(e); // a gain without a loss resumes nothing
+    setStartupHooks(StartupHooks{nullptr, nullptr});
+    EXPECT_EQ(soundPauses, std::vector<bool>({true, false, true, false, true, false}));
+}
+
+namespace {
 SDL_Event joystickEvent(Uint8 type, int button)
 {
     SDL_Event e;

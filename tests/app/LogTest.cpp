@@ -1,4 +1,6 @@
 #include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -92,4 +94,47 @@ TEST_F(LogTest, ConsoleLevelSplitsStreams)
     Log::Instance()->setLogLevel(LOG_FILE);
     EXPECT_EQ(err, "warn\n");
     EXPECT_EQ(out, "debug\n");
+}
+
+// A full disk: every line the file refuses goes to standard error instead.
+TEST_F(LogTest, LinesTheFileRefusesGoToStandardError)
+{
+    ASSERT_EQ(symlink("/dev/full", "log.txt"), 0);
+    testing::internal::CaptureStderr();
+    Log::Instance()->log(SEV_WARNING, SEV_ERROR, "lost %d", 1);
+    Log::Instance()->log("lost %s", "too");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "lost 1\nlost too\n");
+    unlink("log.txt");
+
+    // A log that cannot be opened at all (here a directory).
+    ASSERT_EQ(mkdir("log.txt", 0755), 0);
+    testing::internal::CaptureStderr();
+    Log::Instance()->log(SEV_WARNING, SEV_WARNING, "kept");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "kept\n");
+    rmdir("log.txt");
+}
+
+TEST_F(LogTest, AFatalMessageAlwaysReachesStandardError)
+{
+    // Written to the log file, and to standard error as well.
+    EXPECT_EXIT(Log::Instance()->die(1, SEV_ERROR, "level %s broken", "x.xml"), ::testing::ExitedWithCode(1),
+                "level x.xml broken");
+    EXPECT_EXIT(
+        {
+            symlink("/dev/full", "log.txt");
+            Log::Instance()->die(2, SEV_FATAL, "no video");
+        },
+        ::testing::ExitedWithCode(2), "no video");
+    EXPECT_EXIT(
+        {
+            Log::Instance()->setLogLevel(LOG_NONE);
+            Log::Instance()->die(3, SEV_FATAL, "no surface");
+        },
+        ::testing::ExitedWithCode(3), "no surface");
+    // An orderly quit says nothing there.
+    testing::internal::CaptureStderr();
+    Log::setDieHandler([](int, const char*) { throw 0; });
+    EXPECT_THROW(Log::Instance()->die(0, SEV_TRACE, "Quitting nicely"), int);
+    Log::setDieHandler(nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }

@@ -186,7 +186,10 @@ TEST_F(OptionsTest, AFailedSaveLeavesTheOldFileWhole)
     EXPECT_EQ(options()->getCredits(), 8);
     EXPECT_EQ(readFile("configuration.xml"), before);
     EXPECT_NE(readFile("log.txt").find("Problem saving options table [Failed to save file]"), std::string::npos);
+    EXPECT_TRUE(options()->lastSaveFailed());
     rmdir(temp.c_str());
+    options()->setCredits(5);
+    EXPECT_FALSE(options()->lastSaveFailed());
     options()->resetToDefaults();
     EXPECT_EQ(options()->getCredits(), 5);
 }

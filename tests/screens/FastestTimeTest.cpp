@@ -2,9 +2,11 @@
 #include <vector>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstring>
 
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
@@ -187,7 +189,7 @@ TEST_F(FastestTimeTest, EveryAdditionRewritesTheFileInRankOrder)
         << text;
 }
 
-TEST_F(FastestTimeTest, TwelveRowsInRandomOrderComeBackAsTheBestTenAndAreWrittenBack)
+TEST_F(FastestTimeTest, TwelveRowsInRandomOrderComeBackAsTheBestTenAndAreWrittenSoAtTheNextResult)
 {
     const int levels[12] = {4, 9, 1, 7, 7, 12, 3, 10, 2, 8, 5, 6};
     std::string rows;
@@ -203,7 +205,9 @@ TEST_F(FastestTimeTest, TwelveRowsInRandomOrderComeBackAsTheBestTenAndAreWritten
     for (int i = 0; i < 10; i++) EXPECT_EQ(table->getEntry(i)->level, expectedLevels[i]) << "row " << i;
     expectEntry(4, "R3", 7, 103);
     expectEntry(5, "R4", 7, 104);
+    EXPECT_EQ(fileRows().size(), 12u) << "reading never writes";
 
+    table->addHS("NEW", "g.gms", 3, 0); // takes the tenth place
     std::vector<Row> written = fileRows();
     ASSERT_EQ(written.size(), 10u);
     for (int i = 0; i < 10; i++) EXPECT_EQ(written[i].level, expectedLevels[i]) << "row " << i;
@@ -291,87 +295,168 @@ TEST_F(FastestTimeTest, ShortGameNamesDropTheirExtension)
     EXPECT_EQ(std::string(out), std::string(95, 'n')) << "99 characters kept, then the last four removed";
 }
 
-// The checks after a death look at the files the dying process left, so the
-// child must work in this test's directory: forked where it stands.
-class FastestTimeDeathTest : public FastestTimeTest {
-protected:
-    void SetUp() override
-    {
-        FastestTimeTest::SetUp();
-        style = ::testing::FLAGS_gtest_death_test_style;
-        ::testing::FLAGS_gtest_death_test_style = "fast";
-    }
-    void TearDown() override
-    {
-        ::testing::FLAGS_gtest_death_test_style = style;
-        FastestTimeTest::TearDown();
-    }
-    std::string style;
-};
-
-TEST_F(FastestTimeDeathTest, AWrongRootEndsTheProgram)
+// Any table the game cannot read is the player's all the same: viewing it and
+// leaving once replaced it with an empty one. It is kept aside, byte for byte.
+TEST_F(FastestTimeTest, AnUnreadableTableIsKeptAsideAndNeverWrittenOver)
 {
-    writeFile(FastestTime::FILE_NAME, "<?xml version=\"1.0\"?>\n<options/>\n");
-    EXPECT_DIES_WITH(FastestTime::Instance(), 1, "FastestTime load failed \\[root node not fastesttimes\\]");
-}
-
-TEST_F(FastestTimeDeathTest, ARowWithoutAnAttributeEndsTheProgramAndLeavesTheFileWhole)
-{
-    struct Case {
-        const char* rowText;
-        const char* message;
-    } cases[] = {
-        {"<fastesttime game=\"g\" level=\"1\" score=\"1\"/>", "FastestTime: Failed to load attribute name"},
-        {"<fastesttime name=\"n\" game=\"\" level=\"1\" score=\"1\"/>", "FastestTime: Failed to load attribute game"},
-        {"<fastesttime name=\"n\" game=\"g\" score=\"1\"/>", "FastestTime: Failed to load attribute level"},
-        {"<fastesttime name=\"n\" game=\"g\" level=\"1\"/>", "FastestTime: Failed to load attribute score"},
+    struct Case { const char* what; std::string text; };
+    const Case cases[] = {
+        {"wrong root", "<?xml version=\"1.0\"?>\n<options/>\n"},
+        {"cut off", tableFile(row("A", "g.gms", "5", "10")).substr(0, 60)},
+        {"garbage", std::string("\x01\x02 not a table \xff")},
+        {"not UTF-8", tableFile(row("A", "caf\xe9.gms", "5", "10"))},
+        {"a row without its name", tableFile(row("A", "g.gms", "5", "10") + "  <fastesttime game=\"g\" level=\"1\" score=\"1\"/>\n")},
+        {"a row without its game", tableFile("  <fastesttime name=\"n\" game=\"\" level=\"1\" score=\"1\"/>\n")},
+        {"a row without its level", tableFile("  <fastesttime name=\"n\" game=\"g\" score=\"1\"/>\n")},
+        {"a row without its score", tableFile("  <fastesttime name=\"n\" game=\"g\" level=\"1\"/>\n")},
+        {"larger than a data file", tableFile(row(std::string(MAX_DATA_FILE_BYTES, 'N').c_str(), "g.gms", "5", "10"))},
     };
     for (const Case& c : cases) {
-        // The good rows before the bad one must not be written over the file.
-        std::string text = tableFile(row("A", "g.gms", "5", "10") + row("B", "g.gms", "1", "10") + "  " +
-                                     c.rowText + "\n" + row("C", "g.gms", "3", "10"));
-        writeFile(FastestTime::FILE_NAME, text);
-        EXPECT_DIES_WITH(FastestTime::Instance(), 1, c.message);
-        EXPECT_EQ(readFile(FastestTime::FILE_NAME), text);
+        SCOPED_TRACE(c.what);
+        writeFile(FastestTime::FILE_NAME, c.text);
+        open();
+        EXPECT_EQ(table->getCount(), 0);
+        delete table; // the screen left
+        table = nullptr;
+        EXPECT_FALSE(fileExist(FastestTime::FILE_NAME)) << "viewing writes nothing";
+        EXPECT_EQ(readFile(std::string(FastestTime::FILE_NAME) + ".unreadable"), c.text);
+        EXPECT_NE(readFile("log.txt").find("orbrail.hsc could not be read: kept as orbrail.hsc.unreadable"),
+                  std::string::npos);
+
+        // A second unreadable table goes beside the first, and a result
+        // starts a fresh table.
+        writeFile(FastestTime::FILE_NAME, "<broken");
+        open()->addHS("NEW", "g.gms", 1, 2);
+        EXPECT_EQ(readFile(std::string(FastestTime::FILE_NAME) + ".unreadable"), c.text);
+        EXPECT_EQ(readFile(std::string(FastestTime::FILE_NAME) + ".unreadable2"), "<broken");
+        ASSERT_EQ(fileRows().size(), 1u);
+        delete table;
+        table = nullptr;
+        remove(FastestTime::FILE_NAME);
+        remove((std::string(FastestTime::FILE_NAME) + ".unreadable").c_str());
+        remove((std::string(FastestTime::FILE_NAME) + ".unreadable2").c_str());
     }
 }
 
-TEST_F(FastestTimeDeathTest, ASaveThatCannotBeWrittenLeavesThePreviousFileWhole)
+// A game whose file name is not UTF-8 once made the game write a table it
+// could not read back.
+TEST_F(FastestTimeTest, NamesThatAreNotUtf8AreStoredSoTheyReadBack)
 {
-    open()->addHS("OLD", "g.gms", 4, 40);
+    open();
+    table->addHS("\xe9t\xe9", "caf\xe9 \x01.gms", 3, 50);
+    table->addHS("Zo\xc3\xab", "\xe2\x82\xac.gms", 2, 10);
+    std::string tooLong(400, 'g');
+    table->addHS("L", tooLong.c_str(), 1, 1);
     delete table;
     table = nullptr;
+    open();
+    ASSERT_EQ(table->getCount(), 3);
+    expectEntry(0, "\\xE9t\\xE9", 3, 50);
+    EXPECT_STREQ(table->getEntry(0)->game, "caf\\xE9 \\x01.gms");
+    expectEntry(1, "Zo\xc3\xab", 2, 10); // valid UTF-8 is kept as it is
+    EXPECT_STREQ(table->getEntry(1)->game, "\xe2\x82\xac.gms");
+    EXPECT_EQ(strlen(table->getEntry(2)->game), 255u);
+    EXPECT_FALSE(fileExist((std::string(FastestTime::FILE_NAME) + ".unreadable").c_str()));
+}
+
+TEST_F(FastestTimeTest, ViewingNeverWritesAndASaveHappensOnlyWhenTheTableChanged)
+{
+    writeFile(FastestTime::FILE_NAME, tableFile(row("B", "g.gms", "1", "10") + row("A", "g.gms", "5", "10")));
     const std::string before = readFile(FastestTime::FILE_NAME);
-    ASSERT_NE(before.find("OLD"), std::string::npos);
-    ASSERT_EQ(chmod(dir.c_str(), 0555), 0);
-    EXPECT_DIES_WITH(
-        {
-            FastestTime* t = FastestTime::Instance();
-            // Root ignores permissions: give the save an ordinary user's rights.
-            if (geteuid() == 0 && setuid(65534) != 0) _exit(3);
-            t->addHS("NEW", "g.gms", 9, 1);
-        },
-        1, "Problem saving high score table \\[Failed to save file\\]");
-    ASSERT_EQ(chmod(dir.c_str(), 0700), 0);
+    open();
+    ASSERT_EQ(table->getCount(), 2);
+    EXPECT_FALSE(table->isChanged());
+    table->addHS("LOW", "g.gms", 0, 0); // a place is free: it changes the table
+    EXPECT_FALSE(table->isChanged());
+    delete table;
+    table = nullptr;
+    EXPECT_NE(readFile(FastestTime::FILE_NAME), before);
+
+    writeFile(FastestTime::FILE_NAME, before);
+    struct stat info;
+    ASSERT_EQ(stat(FastestTime::FILE_NAME, &info), 0);
+    open();
+    delete table;
+    table = nullptr;
+    struct stat after;
+    ASSERT_EQ(stat(FastestTime::FILE_NAME, &after), 0);
+    EXPECT_EQ(after.st_ino, info.st_ino) << "the file was replaced by viewing it";
     EXPECT_EQ(readFile(FastestTime::FILE_NAME), before);
 }
 
-TEST_F(FastestTimeDeathTest, ASaveCutShortLeavesThePreviousFileWhole)
+namespace {
+// Runs `body` in a child process forked here, in this test's directory;
+// returns the child's exit code. With `readOnly` the child runs as an
+// ordinary user in the directory made read-only (root ignores permissions).
+template <class Body>
+int runInChild(const std::string& dir, bool readOnly, Body body)
+{
+    pid_t child = fork();
+    if (child == 0) {
+        if (readOnly && chmod(dir.c_str(), 0555) != 0) _exit(90);
+        if (readOnly && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(91);
+        body();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    chmod(dir.c_str(), 0700);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+}
+
+// A read-only directory: looking at the table once ended the game; a result
+// that cannot be saved is logged, shown under the table, and kept in memory.
+TEST_F(FastestTimeTest, AReadOnlyDirectoryNeitherEndsTheGameNorLosesTheTable)
+{
+    writeFile(FastestTime::FILE_NAME, tableFile(row("OLD", "g.gms", "4", "40")));
+    writeFile("log.txt", "");
+    chmod("log.txt", 0666);
+    chmod(dir.c_str(), 0755);
+    const std::string before = readFile(FastestTime::FILE_NAME);
+    int code = runInChild(dir, true, [] {
+        Log::resetForTests();
+        FastestTime* t = FastestTime::Instance();
+        delete t; // viewed and left
+        t = FastestTime::Instance();
+        t->addHS("NEW", "g.gms", 9, 1);
+        if (t->getCount() != 2 || !t->lastSaveFailed() || !t->isChanged()) _exit(10);
+        if (t->save()) _exit(11);
+        delete t; // tries once more, and goes on
+        _exit(0);
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(readFile(FastestTime::FILE_NAME), before);
+    EXPECT_NE(readFile("log.txt").find("Problem saving high score table [Failed to save file]"), std::string::npos);
+
+    // A broken table in a read-only directory stays where it is, unwritten.
+    writeFile(FastestTime::FILE_NAME, "<broken");
+    code = runInChild(dir, true, [] {
+        FastestTime* t = FastestTime::Instance();
+        t->addHS("NEW", "g.gms", 9, 1);
+        if (!t->lastSaveFailed()) _exit(10);
+        delete t;
+        _exit(0);
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(readFile(FastestTime::FILE_NAME), "<broken");
+}
+
+TEST_F(FastestTimeTest, ASaveCutShortByAFullDiskLeavesThePreviousFileWhole)
 {
     open()->addHS("OLD", "g.gms", 4, 40);
     delete table;
     table = nullptr;
     const std::string before = readFile(FastestTime::FILE_NAME);
     ASSERT_NE(before.find("OLD"), std::string::npos);
-    EXPECT_DIES_WITH(
-        {
-            FastestTime* t = FastestTime::Instance();
-            // A name far longer than the files the process may still write.
-            std::string longName(64 * 1024, 'N');
-            limitFileSize(4096);
-            t->addHS(longName.c_str(), "g.gms", 9, 1);
-        },
-        1, "Problem saving high score table \\[Failed to save file\\]");
+    int code = runInChild(dir, false, [] {
+        FastestTime* t = FastestTime::Instance();
+        // More than the files the process may still write.
+        limitFileSize(300);
+        t->addHS(std::string(250, 'N').c_str(), std::string(250, 'g').c_str(), 9, 1);
+        _exit(t->lastSaveFailed() && t->getCount() == 2 ? 7 : 0);
+    });
+    EXPECT_EQ(code, 7);
     EXPECT_EQ(readFile(FastestTime::FILE_NAME), before);
 }
 

@@ -1,4 +1,6 @@
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <SDL/SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -49,6 +51,24 @@ TEST_F(OptionsScreenTest, ShowsTheStoredSettings)
     EXPECT_STREQ(options->getSwapKeyLabel()->getLabelText(), "b");
     EXPECT_STREQ(options->getLeftKeyLabel()->getLabelText(), getKeyText(SDLK_LEFT));
     EXPECT_STREQ(options->getRightKeyLabel()->getLabelText(), getKeyText(SDLK_RIGHT));
+}
+
+// A setting that cannot be saved is kept for this run and the screen says
+// so, where once nothing told the player.
+TEST_F(OptionsScreenTest, ASettingThatCannotBeSavedIsShownAsNotSaved)
+{
+    EXPECT_STREQ(options->getNotSavedLabel()->getLabelText(), "");
+    // The temporary file's name taken by a directory: the save fails.
+    std::string temp = "configuration.xml.tmp" + std::to_string(getpid());
+    ASSERT_EQ(mkdir(temp.c_str(), 0755), 0);
+    Options::Instance()->setSoundEnabled(false);
+    frame();
+    EXPECT_FALSE(Options::Instance()->getSoundEnabled());
+    EXPECT_STREQ(options->getNotSavedLabel()->getLabelText(), "Not saved - see log.txt");
+    rmdir(temp.c_str());
+    Options::Instance()->setSoundEnabled(true);
+    frame();
+    EXPECT_STREQ(options->getNotSavedLabel()->getLabelText(), "");
 }
 
 TEST_F(OptionsScreenTest, CreditsTakeOnlyADigitFromOneToNine)
