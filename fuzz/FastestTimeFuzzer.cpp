@@ -19,6 +19,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzWorkingDirectory here;
+    FuzzStopwatch clock;
     fuzzWriteFile(FastestTime::FILE_NAME, data, size);
     FastestTime* table = nullptr;
     try {
@@ -26,10 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } catch (const FuzzRefusal&) {
         return 0;
     }
+    clock.lap("reading the table");
     int count = table->getCount();
     FUZZ_CHECK(count >= 0 && count <= FastestTime::MAX_ENTRIES);
     for (int i = 0; i + 1 < count; i++) FUZZ_CHECK(table->compare(i, i + 1) >= 0);
     table->draw(screen);
+    clock.lap("drawing the table");
     // What was written back reads the same.
     int levels[FastestTime::MAX_ENTRIES];
     int scores[FastestTime::MAX_ENTRIES];
@@ -50,7 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(names[i] == table->getEntry(i)->name);
         FUZZ_CHECK(games[i] == table->getEntry(i)->game);
     }
+    clock.lap("reading the table again");
     table->addHS("fuzz", "fuzz.gms", 1, 1);
     delete table;
+    clock.lap("adding a result");
     return 0;
 }

@@ -80,6 +80,7 @@ void writePicture(const uint8_t* data, size_t size)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzWorkingDirectory here;
+    FuzzStopwatch clock;
     if (startsWith(data, size, "R")) fuzzWriteFile("image", data + 1, size - 1);
     else if (startsWith(data, size, "\x89PNG") || startsWith(data, size, "BM")) fuzzWriteFile("image", data, size);
     else writePicture(data, size);
@@ -89,6 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } catch (const FuzzRefusal&) {
         return 0;
     }
+    clock.lap("loading the font");
     FUZZ_CHECK(font->height() >= 0);
     for (int i = 0; i < FONT_GLYPH_COUNT; i++) {
         const FontCharacter& c = font->glyph(i);
@@ -100,6 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     font->drawText(screen, Rect(0, 0, 320, 240), VA_CENTRE, HA_CENTRE, "%s", CHARACTERLIST);
     font->drawText(screen, Rect(0, 0, 320, 240), VA_BOTTOM, HA_RIGHT, "%s", CHARACTERLIST);
     delete font;
+    clock.lap("drawing with the font");
 
     try {
         SDL_Surface* graphic = Theme::Instance()->loadTransparentBitmap("image");
@@ -113,6 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         turned = Theme::Instance()->rotate90(graphic, 90);
         if (turned) SDL_FreeSurface(turned);
         SDL_FreeSurface(graphic);
+        clock.lap("loading and turning the picture");
     } catch (const FuzzRefusal&) {
     }
     return 0;

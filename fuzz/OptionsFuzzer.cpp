@@ -46,6 +46,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzWorkingDirectory here;
+    FuzzStopwatch clock;
     remove("configuration.xml");
     Options::Instance();
     fuzzWriteFile("configuration.xml", data, size);
@@ -54,9 +55,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } catch (const FuzzRefusal&) {
         return 0;
     }
+    clock.lap("reading the options");
     Values read = current();
     Options::Instance()->saveOptions();
     Options::Instance()->resetToDefaults();
+    clock.lap("saving and reading the options again");
     FUZZ_CHECK(current() == read);
     return 0;
 }

@@ -56,13 +56,11 @@ seed() {
     done
 }
 
-# A target that runs many steps per input (frames, levels) checks each step
-# against the second itself; libFuzzer's limit is for the whole input.
+# Every target checks each of its steps (a load, a frame, a save) against a
+# second of processor time itself, so a loaded machine gives no false
+# timeouts; libFuzzer's wall-clock limit only catches a step that never ends.
 timeout_for() {
-    case "$1" in
-        Level|Game|LevelEditor) echo 10 ;;
-        *) echo 1 ;;
-    esac
+    echo 30
 }
 
 max_len() {

@@ -39,6 +39,8 @@ void SdlTest::SetUp()
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
     surface = setScreenMode(SCREEN_WIDTH, SCREEN_HEIGHT);
     ASSERT_NE(surface, nullptr) << SDL_GetError();
+    // A new video mode may come back holding what an earlier test drew.
+    SDL_FillRect(surface, nullptr, 0);
     useVirtualClock(1000);
     srand(1);
     GP2X_Reset();

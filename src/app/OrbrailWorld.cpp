@@ -141,6 +141,18 @@ void chooseRenderer()
     setenv("SDL_FRAMEBUFFER_ACCELERATION", "software", 0);
 }
 
+void closeAudioAtExit()
+{
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    // Opening is counted: close as often as it was opened.
+    while (Mix_QuerySpec(&frequency, &format, &channels) != 0) {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+        Mix_CloseAudio();
+    }
+}
+
 void startUp()
 {
     srand(static_cast<unsigned>(time(nullptr)));
@@ -155,6 +167,9 @@ void startUp()
                              SDL_GetError());
     if (Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 128) == -1)
         Log::Instance()->die(2, SEV_FATAL, "Mix_OpenAudio: [FAILED INITIALISE] %s\n", Mix_GetError());
+    // Runs before SDL_Quit: a program ended by Log::die must not tear down
+    // what the mixer's audio thread is still playing from.
+    atexit(closeAudioAtExit);
     Mix_VolumeMusic(64);
     Mix_AllocateChannels(8);
     SDL_WM_SetCaption("Orbrail", nullptr);

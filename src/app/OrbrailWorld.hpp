@@ -36,6 +36,9 @@ SDL_Surface* setScreenMode(int width, int height);
 // named a renderer in SDL_RENDER_DRIVER. Called by startUp before SDL starts.
 void chooseRenderer();
 // Start-up: SDL, joystick, video mode, mixer, caption, then the hooks.
+// Stops the mixer's audio thread and closes the audio device if it is open;
+// start-up registers it to run at exit.
+void closeAudioAtExit();
 void startUp();
 // Runs frames until a quit event, then shuts down. Returns 0.
 int runMainLoop();

@@ -96,6 +96,10 @@ void Level::loadCannons(xmlDocPtr document, xmlNodePtr level)
     Log::Instance()->log(SEV_WARNING, SEV_TRACE, "Level:: loadCannons");
     xmlXPathObjectPtr result = searchDocXpath(document, level, "cannons/cannon");
     int found = xpathNodeCount(result);
+    if (found > MAX_CANNONS) {
+        xmlXPathFreeObject(result);
+        Log::Instance()->die(1, SEV_ERROR, "Level: more than %d cannons in a level\n", MAX_CANNONS);
+    }
     for (int i = 0; i < found; i++) {
         xmlNodePtr node = result->nodesetval->nodeTab[i];
         if (node->type != XML_ELEMENT_NODE) continue;
@@ -112,6 +116,10 @@ void Level::loadTrainstations(xmlDocPtr document, xmlNodePtr level)
     Log::Instance()->log(SEV_WARNING, SEV_TRACE, "Level:: loadTrainStations");
     xmlXPathObjectPtr result = searchDocXpath(document, level, "trainstations/train");
     int found = xpathNodeCount(result);
+    if (found > MAX_STATIONS) {
+        xmlXPathFreeObject(result);
+        Log::Instance()->die(1, SEV_ERROR, "Level: more than %d train stations in a level\n", MAX_STATIONS);
+    }
     for (int i = 0; i < found; i++) {
         xmlNodePtr node = result->nodesetval->nodeTab[i];
         if (node->type != XML_ELEMENT_NODE) continue;

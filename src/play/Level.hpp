@@ -22,6 +22,11 @@ class Level : public IWidget, public ILoadSave {
 public:
     // More bullets than this in flight and no cannon fires.
     static const int MAX_BULLETS_IN_FLIGHT = 10;
+    // The most cannons and trains a level may have; a level file with more
+    // is refused (each costs time in every frame, and a level of thousands
+    // took many seconds to build and tear down).
+    static const int MAX_CANNONS = 8;
+    static const int MAX_STATIONS = 16;
 
     explicit Level(SDL_Surface* screen);
     ~Level() override;

@@ -36,6 +36,18 @@ void Track::load(xmlDocPtr doc, xmlNodePtr node)
         if (result) xmlXPathFreeObject(result);
         Log::Instance()->die(1, SEV_ERROR, "Track: Need at least one track section for a track\n");
     }
+    // Counted before any is built: every section costs time in every frame.
+    int sectionCount = 0;
+    for (int i = 0; i < count; i++) {
+        const char* name = reinterpret_cast<const char*>(result->nodesetval->nodeTab[i]->name);
+        if (result->nodesetval->nodeTab[i]->type == XML_ELEMENT_NODE &&
+            (strcmp(name, "line") == 0 || strcmp(name, "arc") == 0 || strcmp(name, "spiral") == 0))
+            sectionCount++;
+    }
+    if (sectionCount > MAX_SECTIONS) {
+        xmlXPathFreeObject(result);
+        Log::Instance()->die(1, SEV_ERROR, "Track: more than %d sections in a track\n", MAX_SECTIONS);
+    }
     int added = 0;
     for (int i = 0; i < count; i++) {
         xmlNodePtr child = result->nodesetval->nodeTab[i];

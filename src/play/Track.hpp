@@ -27,8 +27,12 @@ public:
     Track(const Track&) = delete;
     Track& operator=(const Track&) = delete;
 
+    // The most sections a track may have: each one costs time in every frame.
+    static const int MAX_SECTIONS = 256;
+
     // Reads the sections (and the colour) of a "track" element; a track
-    // without a "line", "arc" or "spiral" child ends the program.
+    // without a "line", "arc" or "spiral" child, or with more than
+    // MAX_SECTIONS of them, ends the program.
     void load(xmlDocPtr doc, xmlNodePtr node) override;
 
     // Moves the carriage's bubble `distance` pixels along the track, across

@@ -3,8 +3,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include <SDL/SDL_mixer.h>
 
+#include "app/OrbrailWorld.hpp"
 #include "app/GP2X.hpp"
 #include "app/Log.hpp"
 #include "app/Options.hpp"
@@ -46,6 +49,10 @@ bool GameWorldTest::openMixer()
         return false;
     }
     mixerOpened = true;
+    // A death test's child ends in exit() with the audio thread running:
+    // the mixer is closed first, as the game does.
+    static const bool closedAtExit = atexit(closeAudioAtExit) == 0;
+    (void)closedAtExit;
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include "play/Level.hpp"
 #include "play/LevelTimer.hpp"
 #include "play/TrainStation.hpp"
+#include "play/Track.hpp"
 #include "play/Train.hpp"
 
 namespace {
@@ -300,6 +301,53 @@ TEST_F(LevelDeathTest, RefusedFilesAreFatal)
                      "Level load failed loading file ./notlevel.xml \\[root node not level\\]");
     EXPECT_DIES_WITH(level->load("", "nocannon.xml"), 1, "Level: Need at least one cannon to play a level");
     EXPECT_DIES_WITH(level->load("", "nostation.xml"), 1, "Level: Need at least one train station to play a level");
+}
+
+// A level of the given counts: each train runs a track of `sections` short
+// lines carrying 100 carriages.
+std::string sizedLevel(int cannons, int trains, int sections)
+{
+    std::string text = "<level><cannons>";
+    for (int i = 0; i < cannons; i++) text += "<cannon pos=\"160,230\"><bullets colour-num=\"3\"/></cannon>";
+    text += "</cannons><trainstations>";
+    for (int t = 0; t < trains; t++) {
+        text += "<train speed=\"1\"><track>";
+        for (int i = 0; i < sections; i++) {
+            std::string x1 = std::to_string(i), x2 = std::to_string(i + 1), y = std::to_string(10 + t * 10);
+            text += "<line startpos=\"" + x1 + "," + y + "\" endpos=\"" + x2 + "," + y + "\"/>";
+        }
+        text += "</track><carriages random=\"1\" colour-num=\"3\" carriage-num=\"100\"/></train>";
+    }
+    return text + "</trainstations></level>";
+}
+
+// Counts without limit let one file cost seconds to build and tear down and
+// a hundred milliseconds a frame; the largest allowed level loads.
+TEST_F(LevelDeathTest, CountsBeyondTheLimitsAreRefused)
+{
+    writeFile("largest.xml", sizedLevel(Level::MAX_CANNONS, Level::MAX_STATIONS, Track::MAX_SECTIONS));
+    level->load("", "largest.xml");
+    EXPECT_EQ(level->getCannons().count, Level::MAX_CANNONS);
+    EXPECT_EQ(level->getStations().count, Level::MAX_STATIONS);
+    level.reset();
+
+    writeFile("cannons.xml", sizedLevel(Level::MAX_CANNONS + 1, 1, 1));
+    writeFile("trains.xml", sizedLevel(1, Level::MAX_STATIONS + 1, 1));
+    writeFile("sections.xml", sizedLevel(1, 1, Track::MAX_SECTIONS + 1));
+    Level fresh(surface);
+    EXPECT_DIES_WITH(fresh.load("", "cannons.xml"), 1, "Level: more than 8 cannons in a level");
+    EXPECT_DIES_WITH(fresh.load("", "trains.xml"), 1, "Level: more than 16 train stations in a level");
+    EXPECT_DIES_WITH(fresh.load("", "sections.xml"), 1, "Track: more than 256 sections in a track");
+}
+
+// A game file naming a level path one byte longer than the game's path
+// buffer once played the level the cut path named.
+TEST_F(LevelDeathTest, APathTooLongIsRefusedNotCut)
+{
+    std::string fits(TEXT_BUFFER_SIZE - 3, 'l'); // with "ab" and the end, the whole buffer
+    EXPECT_DIES_WITH(level->load("ab", fits.c_str()), 1, "Level load failed loading file abl+ \\[root node not level\\]");
+    std::string over(TEXT_BUFFER_SIZE - 2, 'l');
+    EXPECT_DIES_WITH(level->load("ab", over.c_str()), 1, "Level load failed loading file abl+ \\[path too long\\]");
 }
 
 } // namespace

@@ -3,8 +3,11 @@
 #include <cstdio>
 #include <sys/stat.h>
 
+#include <cstdlib>
+
 #include <SDL/SDL_mixer.h>
 
+#include "app/OrbrailWorld.hpp"
 #include "app/Options.hpp"
 #include "theme/Theme.hpp"
 
@@ -101,5 +104,9 @@ bool ThemeTest::openMixer()
         return false;
     }
     mixerOpened = true;
+    // A death test's child ends in exit() with the audio thread running:
+    // the mixer is closed first, as the game does.
+    static const bool closedAtExit = atexit(closeAudioAtExit) == 0;
+    (void)closedAtExit;
     return true;
 }
