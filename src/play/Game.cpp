@@ -80,7 +80,7 @@ void Game::load(const char* p, const char* file)
     path = p ? p : "";
     char fullName[TEXT_BUFFER_SIZE];
     if (!mergeFilename(path.c_str(), name.c_str(), fullName))
-        Log::Instance()->die(1, SEV_ERROR, "Game load failed loading file %s [path too long]", name.c_str());
+        Log::Instance()->die(1, SEV_ERROR, "Game load failed [path too long] %s", name.c_str());
     xmlDocPtr doc = loadXMLDocument(fullName);
     if (!checkRootNode(doc, "game")) {
         if (doc) xmlFreeDoc(doc);

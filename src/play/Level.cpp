@@ -67,7 +67,7 @@ void Level::load(const char* path, const char* file)
     initialise();
     char filename[TEXT_BUFFER_SIZE];
     if (!mergeFilename(path, file, filename))
-        Log::Instance()->die(1, SEV_ERROR, "Level load failed loading file %s%s [path too long]", path, file);
+        Log::Instance()->die(1, SEV_ERROR, "Level load failed [path too long] %s%s", path, file);
     xmlDocPtr document = loadXMLDocument(filename);
     if (!checkRootNode(document, "level")) {
         if (document) xmlFreeDoc(document);

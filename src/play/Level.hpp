@@ -25,8 +25,8 @@ public:
     // The most cannons and trains a level may have; a level file with more
     // is refused (each costs time in every frame, and a level of thousands
     // took many seconds to build and tear down).
-    static const int MAX_CANNONS = 8;
-    static const int MAX_STATIONS = 16;
+    static constexpr int MAX_CANNONS = 8;
+    static constexpr int MAX_STATIONS = 16;
 
     explicit Level(SDL_Surface* screen);
     ~Level() override;

@@ -28,7 +28,7 @@ public:
     Track& operator=(const Track&) = delete;
 
     // The most sections a track may have: each one costs time in every frame.
-    static const int MAX_SECTIONS = 256;
+    static constexpr int MAX_SECTIONS = 256;
 
     // Reads the sections (and the colour) of a "track" element; a track
     // without a "line", "arc" or "spiral" child, or with more than

@@ -345,9 +345,10 @@ TEST_F(LevelDeathTest, CountsBeyondTheLimitsAreRefused)
 TEST_F(LevelDeathTest, APathTooLongIsRefusedNotCut)
 {
     std::string fits(TEXT_BUFFER_SIZE - 3, 'l'); // with "ab" and the end, the whole buffer
-    EXPECT_DIES_WITH(level->load("ab", fits.c_str()), 1, "Level load failed loading file abl+ \\[root node not level\\]");
+    // Its message is cut to the log's line length; the file was looked for.
+    EXPECT_DIES_WITH(level->load("ab", fits.c_str()), 1, "Level load failed loading file abl+");
     std::string over(TEXT_BUFFER_SIZE - 2, 'l');
-    EXPECT_DIES_WITH(level->load("ab", over.c_str()), 1, "Level load failed loading file abl+ \\[path too long\\]");
+    EXPECT_DIES_WITH(level->load("ab", over.c_str()), 1, "Level load failed \\[path too long\\] abl+");
 }
 
 } // namespace
