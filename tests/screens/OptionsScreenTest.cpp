@@ -61,13 +61,14 @@ TEST_F(OptionsScreenTest, ASettingThatCannotBeSavedIsShownAsNotSaved)
     // The temporary file's name taken by a directory: the save fails.
     std::string temp = "configuration.xml.tmp" + std::to_string(getpid());
     ASSERT_EQ(mkdir(temp.c_str(), 0755), 0);
-    Options::Instance()->setSoundEnabled(false);
+    clickAt(70, 58); // the sound box
     frame();
     EXPECT_FALSE(Options::Instance()->getSoundEnabled());
     EXPECT_STREQ(options->getNotSavedLabel()->getLabelText(), "Not saved - see log.txt");
     rmdir(temp.c_str());
-    Options::Instance()->setSoundEnabled(true);
+    clickAt(70, 58);
     frame();
+    EXPECT_TRUE(Options::Instance()->getSoundEnabled());
     EXPECT_STREQ(options->getNotSavedLabel()->getLabelText(), "");
 }
 
