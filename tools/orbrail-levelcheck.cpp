@@ -8,6 +8,10 @@
 // special bubble the games use between them.
 //
 //   orbrail-levelcheck [--coverage] GAMEFILE...
+//   orbrail-levelcheck --resave LEVELFILE OUTFILE
+//
+// --resave reads a level into the level model the game and the editor share
+// and writes it out again, as the editor saves it.
 //
 // Exit code 0 when every level passes (and, with --coverage, every kind is
 // used), 1 otherwise or when a file is refused.
@@ -32,6 +36,7 @@
 #include "play/Bubble.hpp"
 #include "play/Cannon.hpp"
 #include "play/Carriage.hpp"
+#include "play/LevelDocument.hpp"
 #include "play/LevelFile.hpp"
 #include "play/Track.hpp"
 #include "play/TrackSection.hpp"
@@ -390,20 +395,33 @@ void checkGame(const char* gameFile, Coverage* coverage)
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && strcmp(argv[1], "--resave") == 0) {
+        LevelDocument level;
+        std::string error;
+        if (!level.read(argv[2], &error)) {
+            fprintf(stderr, "%s: %s%s", argv[2], error.c_str(), !error.empty() && error.back() == '\n' ? "" : "\n");
+            return 1;
+        }
+        if (!level.write(argv[3])) {
+            fprintf(stderr, "%s: cannot be written\n", argv[3]);
+            return 1;
+        }
+        return 0;
+    }
     bool wantCoverage = false;
     std::vector<const char*> games;
     for (int i = 1; i < argc; i++) {
         if (strcmp(argv[i], "--coverage") == 0) {
             wantCoverage = true;
         } else if (argv[i][0] == '-') {
-            fputs("usage: orbrail-levelcheck [--coverage] GAMEFILE...\n", stderr);
+            fputs("usage: orbrail-levelcheck [--coverage] GAMEFILE... | --resave LEVELFILE OUTFILE\n", stderr);
             return 2;
         } else {
             games.push_back(argv[i]);
         }
     }
     if (games.empty()) {
-        fputs("usage: orbrail-levelcheck [--coverage] GAMEFILE...\n", stderr);
+        fputs("usage: orbrail-levelcheck [--coverage] GAMEFILE... | --resave LEVELFILE OUTFILE\n", stderr);
         return 2;
     }
 

@@ -8,6 +8,7 @@
 #include "play/Bubble.hpp"
 #include "play/Bullet.hpp"
 #include "play/Cannon.hpp"
+#include "play/LevelDocument.hpp"
 #include "play/LevelTimer.hpp"
 #include "play/Track.hpp"
 #include "play/TrainStation.hpp"
@@ -73,8 +74,17 @@ void Level::load(const char* path, const char* file)
         if (document) xmlFreeDoc(document);
         Log::Instance()->die(1, SEV_ERROR, "Level load failed loading file %s%s [root node not level]", path, file);
     }
-    load(document, xmlDocGetRootElement(document));
+    // The level is played as the level model holds it, the model the editor
+    // writes: what the game plays and what the editor keeps cannot drift apart.
+    LevelDocument model;
+    std::string error;
+    bool readable = model.read(document, xmlDocGetRootElement(document), &error);
     xmlFreeDoc(document);
+    if (!readable) Log::Instance()->die(1, SEV_ERROR, "%s", error.c_str());
+    xmlDocPtr played = model.toXml();
+    if (!played) Log::Instance()->die(1, SEV_ERROR, "Level load failed loading file %s%s [out of memory]", path, file);
+    load(played, xmlDocGetRootElement(played));
+    xmlFreeDoc(played);
     theme->playThemeMusic();
     Log::Instance()->log(SEV_WARNING, SEV_TRACE, "Level:: Finsihed load filename");
 }
