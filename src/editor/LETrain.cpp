@@ -1,10 +1,47 @@
 #include "editor/LETrain.hpp"
 
+#include <algorithm>
+#include <cstring>
+
+#include "app/General.hpp"
+#include "play/TrackArc.hpp"
+#include "play/TrackLine.hpp"
 #include "play/TrackSection.hpp"
+#include "play/TrackSpiral.hpp"
+
+namespace {
+
+// Shows on the light and the dark theme alike.
+const Uint8 DEFAULT_RED = 40;
+const Uint8 DEFAULT_GREEN = 90;
+const Uint8 DEFAULT_BLUE = 200;
+const double GAME_TRAIN_SPEED = 2.0;
+
+// The carriages a generated train sends when it names no number.
+int listedCarriages(const LevelTrain& train)
+{
+    int listed = 0;
+    for (const LevelBubble& carriage : train.carriages)
+        if (carriage.special.empty()) listed += std::max(0, carriage.number.value_or(1));
+    return listed;
+}
+
+TrackSection* buildSection(const LevelSection& section)
+{
+    switch (section.type) {
+    case SECTION_ARC: return new TrackArc(section.start, section.end, section.centre, section.rotation);
+    case SECTION_SPIRAL: return new TrackSpiral(section.start, section.end, section.centre, section.rotation);
+    default: return new TrackLine(section.start, section.end);
+    }
+}
+
+} // namespace
 
 LETrain::LETrain()
-    : carriageNum(10), colourNum(3), speed(1.0), sfxRainbow(0), sfxSpeed(0), red(1), green(1), blue(1), colour(0)
+    : carriageNum(10), colourNum(3), speed(1.0), sfxRainbow(0), sfxSpeed(0), red(DEFAULT_RED), green(DEFAULT_GREEN),
+      blue(DEFAULT_BLUE), colour(0), colourSet(true)
 {
+    level.random = "1";
     const SDL_Surface* video = SDL_GetVideoSurface();
     if (video) mapColour(video->format);
 }
@@ -23,4 +60,97 @@ void LETrain::deleteSections()
 {
     for (DListIterator<TrackSection*> it = sections.getIterator(); it.valid(); it.forth()) delete it.item();
     sections.clear();
+}
+
+void LETrain::readLevel(const LevelTrain& train, const SDL_PixelFormat* format)
+{
+    level = train;
+    deleteSections();
+    colourSet = train.hasColour;
+    if (train.hasColour) {
+        red = train.red;
+        green = train.green;
+        blue = train.blue;
+    }
+    mapColour(format);
+    for (const LevelSection& section : train.sections) {
+        TrackSection* built = buildSection(section);
+        built->setColour(colour);
+        sections.append(built);
+    }
+    speed = train.speed.value_or(GAME_TRAIN_SPEED);
+    if (train.isRandom()) {
+        int listed = listedCarriages(train);
+        carriageNum = train.carriageNum.value_or(0) > 0 ? *train.carriageNum : listed;
+        colourNum = train.colourNum.value_or(0);
+        sfxRainbow = LevelDocument::specialNumber(train.carriages, "SFX_RAINBOW");
+        sfxSpeed = LevelDocument::specialNumber(train.carriages, "SFX_SPEED");
+        return;
+    }
+    // A listed train shows how many carriages it sends and how many colours
+    // they take.
+    carriageNum = 0;
+    colourNum = 0;
+    for (const LevelBubble& carriage : train.carriages) {
+        int number = carriage.number.value_or(1);
+        if (number < 1) continue;
+        carriageNum += number;
+        colourNum = std::max(colourNum, static_cast<int>(::mapColour(carriage.type.c_str())) + 1);
+    }
+    sfxRainbow = 0;
+    sfxSpeed = 0;
+}
+
+void LETrain::setCarriageCounts(int carriages, int colours, int rainbows, int speeds)
+{
+    if (carriages == carriageNum && colours == colourNum && rainbows == sfxRainbow && speeds == sfxSpeed) return;
+    if (!level.isRandom()) {
+        level.random = "1";
+        level.carriages.clear();
+    }
+    carriageNum = carriages;
+    colourNum = colours;
+    sfxRainbow = rainbows;
+    sfxSpeed = speeds;
+}
+
+LevelTrain LETrain::toLevel() const
+{
+    LevelTrain train = level;
+    // Values the file left to the game's defaults stay unwritten while they
+    // are unchanged.
+    if (level.speed || speed != GAME_TRAIN_SPEED) train.speed = speed;
+    train.hasColour = colourSet;
+    if (colourSet) {
+        train.red = red;
+        train.green = green;
+        train.blue = blue;
+    }
+    train.sections.clear();
+    for (DListNode<TrackSection*>* n = sections.head; n; n = n->next) {
+        const TrackSection* built = n->data;
+        LevelSection section;
+        section.type = built->getSectionType();
+        section.start = built->getStartPosition();
+        section.end = built->getEndPosition();
+        if (section.type == SECTION_ARC) {
+            const TrackArc* arc = static_cast<const TrackArc*>(built);
+            section.centre = arc->getCentrePosition();
+            section.rotation = arc->getRotation();
+        } else if (section.type == SECTION_SPIRAL) {
+            const TrackSpiral* spiral = static_cast<const TrackSpiral*>(built);
+            section.centre = spiral->getCentrePosition();
+            section.rotation = spiral->getRotation();
+        }
+        size_t index = train.sections.size();
+        if (index < level.sections.size() && level.sections[index].type == section.type)
+            section.other = level.sections[index].other;
+        train.sections.push_back(section);
+    }
+    if (!train.isRandom()) return train;
+    if (level.colourNum || colourNum != 0) train.colourNum = colourNum;
+    if (level.carriageNum || carriageNum != listedCarriages(level)) train.carriageNum = carriageNum;
+    LevelDocument::setSpecialNumber(&train.carriages, "SFX_RAINBOW", sfxRainbow);
+    LevelDocument::setSpecialNumber(&train.carriages, "SFX_SPEED", sfxSpeed);
+    return train;
 }

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <libxml/xpath.h>
+#include <string>
 
 #include "app/Callback.hpp"
 #include "app/General.hpp"
@@ -33,16 +33,24 @@ const double TWO_PI = 6.283185307179586;
 const double SPIRAL_TURNS = 1.5;
 const int TOOL_BAR_HEIGHT = 38;
 const int MARKER_RADIUS = 3;
-// Where the game puts a cannon by default: bottom centre of its screen.
-const char* const CANNON_POSITION = "160,230";
+// A new level's cannon: bottom centre of the game's screen.
+const Point CANNON_POSITION(160.0f, 230.0f);
 const int DEFAULT_RELOAD_TIME = 600;
-const double DEFAULT_BULLET_SPEED = 10.0;
+const int DEFAULT_BULLET_SPEED = 10;
 const int DEFAULT_COLOUR_NUM = 3;
+// What the game uses when a cannon names no speed or reload time.
+const int GAME_BULLET_SPEED = 8;
+const int GAME_RELOAD_TIME = 500;
+// Values a playable level can hold.
+const int MAX_BULLET_SPEED = 50;
+const int MAX_CARRIAGES = 999;
+const int MAX_COLOURS = 5;
+const double MIN_TRAIN_SPEED = 0.05;
+const double MAX_TRAIN_SPEED = 20.0;
 
 const int GAME_WIDTH = 320;
 const int GAME_HEIGHT = 240;
 
-const xmlChar* xml(const char* text) { return reinterpret_cast<const xmlChar*>(text); }
 
 // Gives a section a colour and drops its cached picture so it is drawn again.
 void paintSection(TrackSection* section, Uint32 colour)
@@ -50,8 +58,10 @@ void paintSection(TrackSection* section, Uint32 colour)
     section->setColour(colour);
 }
 
-int readInt(TextBox* box) { return static_cast<int>(strtol(box->getText(), nullptr, 10)); }
-double readReal(TextBox* box) { return strtod(box->getText(), nullptr); }
+// Fields follow the level file's own rule: text that is not a number is 0,
+// a number out of range is held at the range's end.
+int readInt(TextBox* box) { return parseInteger(box->getText()); }
+double readReal(TextBox* box) { return parseReal(box->getText()); }
 
 // Coordinates are shown through truncateToInt: a loaded level may hold any
 // float, far outside int's range.
@@ -74,73 +84,6 @@ int clampInt(int value, int low, int high) { return value < low ? low : (value >
 Point pointFrom(TextBox* xBox, TextBox* yBox)
 {
     return Point(static_cast<float>(readInt(xBox)), static_cast<float>(readInt(yBox)));
-}
-
-xmlNodePtr newChild(xmlNodePtr parent, const char* name, const char* failure)
-{
-    xmlNodePtr node = xmlNewChild(parent, nullptr, xml(name), nullptr);
-    if (!node) Log::Instance()->die(1, SEV_ERROR, "%s", failure);
-    return node;
-}
-
-void setProp(xmlNodePtr node, const char* name, const char* value) { xmlNewProp(node, xml(name), xml(value)); }
-
-void setIntProp(xmlNodePtr node, const char* name, int value)
-{
-    char text[32];
-    snprintf(text, sizeof(text), "%d", value);
-    setProp(node, name, text);
-}
-
-void setRealProp(xmlNodePtr node, const char* name, double value)
-{
-    char text[64];
-    snprintf(text, sizeof(text), "%.2f", value);
-    setProp(node, name, text);
-}
-
-// Reads an integer attribute into `value` when it is present and not empty.
-bool readIntAttribute(xmlNodePtr node, const char* name, int& value)
-{
-    xmlChar* text = getAttribute(node, name);
-    if (!text) return false;
-    value = static_cast<int>(strtol(reinterpret_cast<const char*>(text), nullptr, 10));
-    xmlFree(text);
-    return true;
-}
-
-bool readRealAttribute(xmlNodePtr node, const char* name, double& value)
-{
-    xmlChar* text = getAttribute(node, name);
-    if (!text) return false;
-    value = strtod(reinterpret_cast<const char*>(text), nullptr);
-    xmlFree(text);
-    return true;
-}
-
-// Calls `apply(type, number)` for every special child that `expression`
-// selects under `node`. An element without a type is skipped; one without a
-// number counts 0.
-template <class Apply>
-void readSpecials(xmlDocPtr doc, xmlNodePtr node, const char* expression, Apply apply)
-{
-    xmlXPathObjectPtr result = searchDocXpath(doc, node, expression);
-    int count = xpathNodeCount(result);
-    for (int i = 0; i < count; i++) {
-        xmlNodePtr special = result->nodesetval->nodeTab[i];
-        xmlChar* type = getAttribute(special, "type");
-        if (!type) continue;
-        int number = 0;
-        readIntAttribute(special, "number", number);
-        apply(reinterpret_cast<const char*>(type), number);
-        xmlFree(type);
-    }
-    if (result) xmlXPathFreeObject(result);
-}
-
-xmlNodePtr firstNode(xmlXPathObjectPtr result)
-{
-    return xpathNodeCount(result) > 0 ? result->nodesetval->nodeTab[0] : nullptr;
 }
 
 SDL_Surface* setVideoModeOrDie(int width, int height)
@@ -168,8 +111,7 @@ LevelEditor::LevelEditor(SDL_Surface* surface)
       spiralCentreXBox(nullptr), spiralCentreYBox(nullptr), spiralTurnsBox(nullptr), spiralRadiusBox(nullptr),
       spiralRotationCheck(nullptr), showGridCheck(nullptr), gridXBox(nullptr), gridYBox(nullptr),
       editorSurface(surface), currentTrack(&tracks, nullptr), currentSection(), tool(TOOL_NONE), toolLocked(false),
-      fileName(nullptr), bulletReloadTime(DEFAULT_RELOAD_TIME), bulletSpeed(DEFAULT_BULLET_SPEED),
-      colourNum(DEFAULT_COLOUR_NUM), sfxRainbow(0), sfxSpeed(0), sfxBomb(0), sfxColourBomb(0), gridX(8), gridY(8),
+      fileName(nullptr), level(), currentCannon(0), gridX(8), gridY(8),
       gridColour(0), showGrid(true), activeColour(0), inactiveColour(0), panelColour(0), highlightColour(0),
       outlineColour(0), statusLabel(nullptr), mainToolBar(nullptr), trackToolBar(nullptr), lineButton(nullptr),
       arcButton(nullptr), spiralButton(nullptr), trainWindow(nullptr), cannonWindow(nullptr), lineWindow(nullptr),
@@ -177,6 +119,7 @@ LevelEditor::LevelEditor(SDL_Surface* surface)
 {
     Theme::Instance()->load("", "default");
     Theme::Instance()->stopMusic();
+    setCannonDefaults();
 
     SDL_PixelFormat* format = surface->format;
     gridColour = SDL_MapRGB(format, 153, 102, 102);
@@ -790,13 +733,13 @@ void LevelEditor::populateTrainPropWindow()
 
 void LevelEditor::populateCannonPropWindow()
 {
-    showInt(cannonColourNumBox, colourNum);
-    showReal(cannonSpeedBox, bulletSpeed);
-    showInt(reloadTimeBox, bulletReloadTime);
-    showInt(cannonSfxRainbowBox, sfxRainbow);
-    showInt(cannonSfxSpeedBox, sfxSpeed);
-    showInt(cannonSfxBombBox, sfxBomb);
-    showInt(cannonSfxColourBombBox, sfxColourBomb);
+    showInt(cannonColourNumBox, getCannonColourNum());
+    showInt(cannonSpeedBox, truncateToInt(getBulletSpeed()));
+    showInt(reloadTimeBox, getBulletReloadTime());
+    showInt(cannonSfxRainbowBox, getCannonSfxRainbow());
+    showInt(cannonSfxSpeedBox, getCannonSfxSpeed());
+    showInt(cannonSfxBombBox, getCannonSfxBomb());
+    showInt(cannonSfxColourBombBox, getCannonSfxColourBomb());
 }
 
 TrackSection* LevelEditor::currentSectionOfType(int sectionType)
@@ -849,15 +792,17 @@ void LevelEditor::populateGridPropWindow()
     showInt(gridYBox, gridY);
 }
 
+// Only values a playable level can hold are stored: at least one carriage,
+// one to five colours, a train that moves.
 void LevelEditor::updateTrainProps()
 {
     LETrain* track = getCurrentTrack();
     if (!track) return;
-    track->carriageNum = readInt(carriageNumBox);
-    track->colourNum = readInt(trainColourNumBox);
-    track->speed = readReal(trainSpeedBox);
-    track->sfxRainbow = readInt(trainSfxRainbowBox);
-    track->sfxSpeed = readInt(trainSfxSpeedBox);
+    track->setCarriageCounts(clampInt(readInt(carriageNumBox), 1, MAX_CARRIAGES),
+                             clampInt(readInt(trainColourNumBox), 1, MAX_COLOURS),
+                             std::max(0, readInt(trainSfxRainbowBox)), std::max(0, readInt(trainSfxSpeedBox)));
+    double speed = readReal(trainSpeedBox);
+    track->speed = speed < MIN_TRAIN_SPEED ? MIN_TRAIN_SPEED : (speed > MAX_TRAIN_SPEED ? MAX_TRAIN_SPEED : speed);
 }
 
 void LevelEditor::updateTrainColour()
@@ -868,6 +813,7 @@ void LevelEditor::updateTrainColour()
     track->red = static_cast<Uint8>(clampInt(readInt(redBox), 1, 255));
     track->green = static_cast<Uint8>(clampInt(readInt(greenBox), 1, 255));
     track->blue = static_cast<Uint8>(clampInt(readInt(blueBox), 1, 255));
+    track->colourSet = true;
     track->mapColour(videoFormat());
     TrackSection* current = getCurrentSection();
     for (DListIterator<TrackSection*> it = track->sections.getIterator(); it.valid(); it.forth())
@@ -876,15 +822,28 @@ void LevelEditor::updateTrainColour()
 
 void LevelEditor::updateCannonProps()
 {
+    LevelCannon& edited = cannon();
     int colours = readInt(cannonColourNumBox);
-    colourNum = colours <= 1 ? 2 : (colours >= 5 ? 5 : colours);
-    double speed = readReal(cannonSpeedBox);
-    bulletSpeed = speed < 0.0 ? 1.0 : (speed > 50.0 ? 50.0 : speed);
-    bulletReloadTime = std::max(0, readInt(reloadTimeBox));
-    sfxRainbow = std::max(0, readInt(cannonSfxRainbowBox));
-    sfxSpeed = std::max(0, readInt(cannonSfxSpeedBox));
-    sfxBomb = std::max(0, readInt(cannonSfxBombBox));
-    sfxColourBomb = std::max(0, readInt(cannonSfxColourBombBox));
+    edited.hasBullets = true;
+    edited.colourNum = colours <= 1 ? 2 : (colours >= MAX_COLOURS ? MAX_COLOURS : colours);
+    // A bullet that does not move never reaches a train.
+    edited.bulletSpeed = clampInt(truncateToInt(readReal(cannonSpeedBox)), 1, MAX_BULLET_SPEED);
+    edited.bulletReloadTime = std::max(0, readInt(reloadTimeBox));
+    LevelDocument::setSpecialNumber(&edited.bullets, "SFX_RAINBOW", std::max(0, readInt(cannonSfxRainbowBox)));
+    LevelDocument::setSpecialNumber(&edited.bullets, "SFX_SPEED", std::max(0, readInt(cannonSfxSpeedBox)));
+    LevelDocument::setSpecialNumber(&edited.bullets, "SFX_BOMB", std::max(0, readInt(cannonSfxBombBox)));
+    LevelDocument::setSpecialNumber(&edited.bullets, "SFX_COLOUR_BOMB", std::max(0, readInt(cannonSfxColourBombBox)));
+}
+
+int LevelEditor::getBulletReloadTime() const { return cannon().bulletReloadTime.value_or(GAME_RELOAD_TIME); }
+double LevelEditor::getBulletSpeed() const { return cannon().bulletSpeed.value_or(GAME_BULLET_SPEED); }
+int LevelEditor::getCannonColourNum() const { return cannon().colourNum.value_or(0); }
+int LevelEditor::getCannonSfxRainbow() const { return LevelDocument::specialNumber(cannon().bullets, "SFX_RAINBOW"); }
+int LevelEditor::getCannonSfxSpeed() const { return LevelDocument::specialNumber(cannon().bullets, "SFX_SPEED"); }
+int LevelEditor::getCannonSfxBomb() const { return LevelDocument::specialNumber(cannon().bullets, "SFX_BOMB"); }
+int LevelEditor::getCannonSfxColourBomb() const
+{
+    return LevelDocument::specialNumber(cannon().bullets, "SFX_COLOUR_BOMB");
 }
 
 void LevelEditor::updateLineStartPos()
@@ -1006,13 +965,22 @@ void LevelEditor::save()
 
 void LevelEditor::setCannonDefaults()
 {
-    bulletReloadTime = DEFAULT_RELOAD_TIME;
-    bulletSpeed = DEFAULT_BULLET_SPEED;
-    colourNum = DEFAULT_COLOUR_NUM;
-    sfxRainbow = 0;
-    sfxSpeed = 0;
-    sfxBomb = 0;
-    sfxColourBomb = 0;
+    LevelCannon fresh;
+    fresh.position = CANNON_POSITION;
+    fresh.bulletSpeed = DEFAULT_BULLET_SPEED;
+    fresh.bulletReloadTime = DEFAULT_RELOAD_TIME;
+    fresh.hasBullets = true;
+    fresh.colourNum = DEFAULT_COLOUR_NUM;
+    level.cannons.assign(1, fresh);
+    currentCannon = 0;
+}
+
+LevelDocument LevelEditor::toDocument() const
+{
+    LevelDocument document = level;
+    document.trains.clear();
+    for (DListNode<LETrain*>* n = tracks.head; n; n = n->next) document.trains.push_back(n->data->toLevel());
+    return document;
 }
 
 void LevelEditor::saveLevel(const char* path)
@@ -1022,87 +990,25 @@ void LevelEditor::saveLevel(const char* path)
     statusLabel->setLabelText(status);
     Log::Instance()->log(SEV_WARNING, SEV_DEBUG, "LevelEditor::saveLevel");
 
+    int number = 1;
+    for (DListNode<LETrain*>* n = tracks.head; n; n = n->next, number++) {
+        if (n->data->sections.count > 0) continue;
+        // The game refuses a track without sections: such a file is never written.
+        snprintf(status, sizeof(status), "Not saved: track %d has no sections", number);
+        statusLabel->setLabelText(status);
+        return;
+    }
+
     // The old file is replaced only once the new one is written in full.
     if (fileExist(path))
         Log::Instance()->log(SEV_WARNING, SEV_WARNING, "The file %s already exists we are overwriting OK", path);
-
-    xmlDocPtr doc = xmlNewDoc(xml("1.0"));
-    xmlNodePtr root = xmlNewNode(nullptr, xml("level"));
-    xmlDocSetRootElement(doc, root);
-
-    saveCannon(doc, root);
-
-    xmlNodePtr trainstations = xmlNewChild(root, nullptr, xml("trainstations"), nullptr);
-    if (!trainstations) {
-        Log::Instance()->log(SEV_WARNING, SEV_ERROR, "Problem saving trackstation[Failed to create node]");
-        statusLabel->setLabelText("Problem saving level");
-        xmlFreeDoc(doc);
-        return;
-    }
-    for (DListIterator<LETrain*> it = tracks.getIterator(); it.valid(); it.forth())
-        saveTrain(doc, trainstations, *it.item());
-
-    if (!saveXMLDocumentAtomic(doc, path)) {
+    if (!toDocument().write(path)) {
         Log::Instance()->log(SEV_WARNING, SEV_ERROR, "Problem saving level [Failed to save file %s]", path);
         statusLabel->setLabelText("Problem saving level");
-        xmlFreeDoc(doc);
         return;
     }
-    xmlFreeDoc(doc);
     setFileName(path);
     Log::Instance()->log(SEV_WARNING, SEV_DEBUG, "LevelEditor::end saveLevel");
-}
-
-void LevelEditor::saveCannon(xmlDocPtr doc, xmlNodePtr level)
-{
-    xmlNodePtr cannons = newChild(level, "cannons", "Problem saving cannons[Failed to create node]");
-    xmlNodePtr cannon = newChild(cannons, "cannon", "Problem saving cannon[Failed to create node]");
-    setProp(cannon, "type", "rotation");
-    setProp(cannon, "pos", CANNON_POSITION);
-    setIntProp(cannon, "bulletreloadtime", bulletReloadTime);
-    setRealProp(cannon, "bulletspeed", bulletSpeed);
-
-    xmlNodePtr bullets = newChild(cannon, "bullets", "Problem saving bullets[Failed to create node]");
-    setProp(bullets, "random", "1");
-    setIntProp(bullets, "colour-num", colourNum);
-
-    if (sfxRainbow > 0) saveSFXBubble(doc, bullets, "bullet", "SFX_RAINBOW", true, sfxRainbow);
-    if (sfxSpeed > 0) saveSFXBubble(doc, bullets, "bullet", "SFX_SPEED", true, sfxSpeed);
-    if (sfxBomb > 0) saveSFXBubble(doc, bullets, "bullet", "SFX_BOMB", true, sfxBomb);
-    if (sfxColourBomb > 0) saveSFXBubble(doc, bullets, "bullet", "SFX_COLOUR_BOMB", true, sfxColourBomb);
-}
-
-void LevelEditor::saveTrain(xmlDocPtr doc, xmlNodePtr trainstations, LETrain& track)
-{
-    xmlNodePtr train = newChild(trainstations, "train", "Problem saving train[Failed to create node]");
-    setRealProp(train, "speed", track.speed);
-
-    xmlNodePtr trackNode = newChild(train, "track", "Problem saving trackstation[Failed to create node]");
-    if (track.red != 0 || track.green != 0 || track.blue != 0) {
-        char colour[16];
-        snprintf(colour, sizeof(colour), "#%02X%02X%02X", track.red, track.green, track.blue);
-        setProp(trackNode, "colour", colour);
-    }
-    for (DListIterator<TrackSection*> it = track.sections.getIterator(); it.valid(); it.forth())
-        it.item()->save(doc, trackNode);
-
-    xmlNodePtr carriages = newChild(train, "carriages", "Problem saving carriages[Failed to create node]");
-    setProp(carriages, "random", "1");
-    setIntProp(carriages, "colour-num", track.colourNum);
-    setIntProp(carriages, "carriage-num", track.carriageNum);
-
-    if (track.sfxRainbow > 0) saveSFXBubble(doc, carriages, "carriage", "SFX_RAINBOW", true, track.sfxRainbow);
-    if (track.sfxSpeed > 0) saveSFXBubble(doc, carriages, "carriage", "SFX_SPEED", true, track.sfxSpeed);
-}
-
-void LevelEditor::saveSFXBubble(xmlDocPtr doc, xmlNodePtr parent, const char* element, const char* type,
-                                bool special, int number)
-{
-    xmlNodePtr node = xmlNewChild(parent, nullptr, xml(element), nullptr);
-    if (!node) Log::Instance()->die(1, SEV_ERROR, "Problem saving %s[Failed to create node]", element);
-    setProp(node, "type", type);
-    if (special) setProp(node, "special", "true");
-    setIntProp(node, "number", number);
 }
 
 void LevelEditor::loadLevel(const char* path)
@@ -1112,45 +1018,28 @@ void LevelEditor::loadLevel(const char* path)
     statusLabel->setLabelText(status);
     Log::Instance()->log(SEV_WARNING, SEV_DEBUG, "LevelEditor::loadLevel");
 
-    deleteTracks();
-
-    bool loaded = false;
-    xmlDocPtr doc = loadXMLDocument(path);
-    if (doc && checkRootNode(doc, "level")) {
-        xmlNodePtr root = xmlDocGetRootElement(doc);
-
-        xmlXPathObjectPtr cannons = searchDocXpath(doc, root, "//cannon");
-        xmlNodePtr cannon = firstNode(cannons);
-        if (cannon) {
-            loadCannon(doc, cannon);
-        } else {
-            Log::Instance()->log(SEV_WARNING, SEV_WARNING, "Failed to find any cannons defaulting");
-            setCannonDefaults();
-            populateCannonPropWindow();
-        }
-        if (cannons) xmlXPathFreeObject(cannons);
-
-        xmlXPathObjectPtr trains = searchDocXpath(doc, root, "//train");
-        int count = xpathNodeCount(trains);
-        for (int i = 0; i < count; i++) {
-            LETrain* track = new LETrain();
-            track->mapColour(videoFormat());
-            loadTrain(doc, trains->nodesetval->nodeTab[i], track);
-            tracks.append(track);
-        }
-        if (trains) xmlXPathFreeObject(trains);
-        loaded = count > 0;
-    }
-    if (doc) xmlFreeDoc(doc);
-
-    if (!loaded) {
-        Log::Instance()->log(SEV_WARNING, SEV_WARNING, "Failed to load file %s", path);
-        snprintf(status, sizeof(status), "Failed to load %s", path);
+    // Read in full before anything is replaced: a file the game refuses
+    // leaves the author's work as it was.
+    LevelDocument loaded;
+    std::string error;
+    if (!loaded.read(path, &error)) {
+        while (!error.empty() && (error.back() == '\n' || error.back() == ' ')) error.pop_back();
+        Log::Instance()->log(SEV_WARNING, SEV_WARNING, "Failed to load file %s: %s", path, error.c_str());
+        snprintf(status, sizeof(status), "Failed to load %s: %s", path, error.c_str());
         statusLabel->setLabelText(status);
-        // Every other operation needs a current track.
-        newTrack();
         return;
     }
+
+    deleteTracks();
+    for (const LevelTrain& train : loaded.trains) {
+        LETrain* track = new LETrain();
+        track->readLevel(train, videoFormat());
+        tracks.append(track);
+    }
+    loaded.trains.clear();
+    level = loaded;
+    currentCannon = 0;
+    populateCannonPropWindow();
 
     currentTrack.start();
     setCurrentTrackFirstSection();
@@ -1158,98 +1047,4 @@ void LevelEditor::loadLevel(const char* path)
     populateTrainPropWindow();
     setFileName(path);
     Log::Instance()->log(SEV_WARNING, SEV_DEBUG, "LevelEditor::end loadLevel");
-}
-
-void LevelEditor::loadCannon(xmlDocPtr doc, xmlNodePtr cannon)
-{
-    setCannonDefaults();
-
-    if (!readRealAttribute(cannon, "bulletspeed", bulletSpeed))
-        Log::Instance()->log(SEV_WARNING, SEV_WARNING, "LevelEditor: bulletspeed found but not correct.");
-    if (!readIntAttribute(cannon, "bulletreloadtime", bulletReloadTime))
-        Log::Instance()->log(SEV_WARNING, SEV_WARNING, "LevelEditor: bulletrate found but not correct defaulting");
-
-    xmlXPathObjectPtr bulletsResult = searchDocXpath(doc, cannon, "bullets");
-    xmlNodePtr bullets = firstNode(bulletsResult);
-    if (bulletsResult) xmlXPathFreeObject(bulletsResult);
-    if (!bullets) {
-        Log::Instance()->log(SEV_WARNING, SEV_WARNING, "Failed to load file");
-        return;
-    }
-    if (!readIntAttribute(bullets, "colour-num", colourNum))
-        Log::Instance()->log(SEV_WARNING, SEV_WARNING, "LevelEditor: colournum found but not correct defaulting");
-
-    readSpecials(doc, bullets, "bullet[@special='true']", [this](const char* type, int number) {
-        if (strcmp(type, "SFX_RAINBOW") == 0) sfxRainbow = number;
-        else if (strcmp(type, "SFX_SPEED") == 0) sfxSpeed = number;
-        else if (strcmp(type, "SFX_BOMB") == 0) sfxBomb = number;
-        else if (strcmp(type, "SFX_COLOUR_BOMB") == 0) sfxColourBomb = number;
-    });
-    populateCannonPropWindow();
-}
-
-void LevelEditor::loadTrain(xmlDocPtr doc, xmlNodePtr train, LETrain* track)
-{
-    readRealAttribute(train, "speed", track->speed);
-
-    xmlXPathObjectPtr trackResult = searchDocXpath(doc, train, "track");
-    xmlNodePtr trackNode = firstNode(trackResult);
-    if (trackResult) xmlXPathFreeObject(trackResult);
-    if (!trackNode) {
-        Log::Instance()->log(SEV_WARNING, SEV_WARNING, "Failed to find track");
-        return;
-    }
-
-    xmlChar* colourText = getAttribute(trackNode, "colour");
-    const char* colour = colourText ? reinterpret_cast<const char*>(colourText) : "";
-    Log::Instance()->log(SEV_WARNING, SEV_DEBUG, "Track colour %s", colour);
-    if (strlen(colour) == 7) {
-        Log::Instance()->log(SEV_WARNING, SEV_DEBUG, "changing track colour");
-        char pair[3] = {0, 0, 0};
-        Uint8* channels[3] = {&track->red, &track->green, &track->blue};
-        for (int i = 0; i < 3; i++) {
-            pair[0] = colour[1 + 2 * i];
-            pair[1] = colour[2 + 2 * i];
-            *channels[i] = static_cast<Uint8>(strtol(pair, nullptr, 16));
-        }
-        track->mapColour(videoFormat());
-    }
-    if (colourText) xmlFree(colourText);
-
-    xmlXPathObjectPtr children = searchDocXpath(doc, trackNode, "*");
-    int count = xpathNodeCount(children);
-    if (count == 0) {
-        if (children) xmlXPathFreeObject(children);
-        Log::Instance()->die(1, SEV_ERROR, "Track: Need at least one track section for a track\n");
-    }
-    for (int i = 0; i < count; i++) {
-        xmlNodePtr node = children->nodesetval->nodeTab[i];
-        const char* name = reinterpret_cast<const char*>(node->name);
-        TrackSection* section = nullptr;
-        if (strcmp(name, "line") == 0) section = new TrackLine();
-        else if (strcmp(name, "arc") == 0) section = new TrackArc();
-        else if (strcmp(name, "spiral") == 0) section = new TrackSpiral();
-        if (!section) continue;
-        section->load(doc, node);
-        paintSection(section, track->colour);
-        track->sections.append(section);
-    }
-    xmlXPathFreeObject(children);
-
-    xmlXPathObjectPtr carriagesResult = searchDocXpath(doc, train, "carriages");
-    xmlNodePtr carriages = firstNode(carriagesResult);
-    if (carriagesResult) xmlXPathFreeObject(carriagesResult);
-    if (!carriages) {
-        Log::Instance()->log(SEV_WARNING, SEV_WARNING, "Failed to find carriages");
-        return;
-    }
-    if (!readIntAttribute(carriages, "colour-num", track->colourNum))
-        Log::Instance()->log(SEV_WARNING, SEV_WARNING, "LevelEditor: colournum found but not correct defaulting");
-    if (!readIntAttribute(carriages, "carriage-num", track->carriageNum))
-        Log::Instance()->log(SEV_WARNING, SEV_WARNING, "LevelEditor: carriage-num found but not correct defaulting");
-
-    readSpecials(doc, carriages, "carriage[@special='true']", [track](const char* type, int number) {
-        if (strcmp(type, "SFX_RAINBOW") == 0) track->sfxRainbow = number;
-        else if (strcmp(type, "SFX_SPEED") == 0) track->sfxSpeed = number;
-    });
 }

@@ -5,6 +5,7 @@
 
 #include "app/Geometry.hpp"
 #include "app/List.hpp"
+#include "play/LevelDocument.hpp"
 #include "widgets/Window.hpp"
 
 class Button;
@@ -77,14 +78,12 @@ public:
     // Loading and saving through the file box.
     void load();
     void save();
+    // A file the game would refuse leaves the editor as it was and says why.
     void loadLevel(const char* path);
+    // Refuses, saying why, a level the game could not play.
     void saveLevel(const char* path);
-    void saveCannon(xmlDocPtr doc, xmlNodePtr level);
-    void saveTrain(xmlDocPtr doc, xmlNodePtr trainstations, LETrain& track);
-    void saveSFXBubble(xmlDocPtr doc, xmlNodePtr parent, const char* element, const char* type, bool special,
-                       int number);
-    void loadCannon(xmlDocPtr doc, xmlNodePtr cannon);
-    void loadTrain(xmlDocPtr doc, xmlNodePtr train, LETrain* track);
+    // The level as it would be saved.
+    LevelDocument toDocument() const;
 
     // Property windows.
     void intialiseMainPropWindow(SDL_Surface* surface);
@@ -127,13 +126,16 @@ public:
     TrackSection* getCurrentSection() { return currentSection.valid() ? currentSection.item() : nullptr; }
     const char* getFileName() const { return fileName; }
     Label* getStatusLabel() const { return statusLabel; }
-    int getBulletReloadTime() const { return bulletReloadTime; }
-    double getBulletSpeed() const { return bulletSpeed; }
-    int getCannonColourNum() const { return colourNum; }
-    int getCannonSfxRainbow() const { return sfxRainbow; }
-    int getCannonSfxSpeed() const { return sfxSpeed; }
-    int getCannonSfxBomb() const { return sfxBomb; }
-    int getCannonSfxColourBomb() const { return sfxColourBomb; }
+    // The current cannon's settings as the game reads them.
+    int getBulletReloadTime() const;
+    double getBulletSpeed() const;
+    int getCannonColourNum() const;
+    int getCannonSfxRainbow() const;
+    int getCannonSfxSpeed() const;
+    int getCannonSfxBomb() const;
+    int getCannonSfxColourBomb() const;
+    const std::vector<LevelCannon>& getCannons() const { return level.cannons; }
+    size_t getCurrentCannonIndex() const { return currentCannon; }
     int getGridX() const { return gridX; }
     int getGridY() const { return gridY; }
     bool getShowGrid() const { return showGrid; }
@@ -196,6 +198,8 @@ private:
     void chooseTool(EditorTool chosen, Button* button);
     void setCurrentTrackFirstSection();
     void setCannonDefaults();
+    LevelCannon& cannon() { return level.cannons[currentCannon]; }
+    const LevelCannon& cannon() const { return level.cannons[currentCannon]; }
     void deleteTracks();
     // Track colours are mapped with the video surface's format.
     const SDL_PixelFormat* videoFormat() const;
@@ -217,13 +221,10 @@ private:
     List<Point> pendingPoints;
     char* fileName;
 
-    int bulletReloadTime;
-    double bulletSpeed;
-    int colourNum;
-    int sfxRainbow;
-    int sfxSpeed;
-    int sfxBomb;
-    int sfxColourBomb;
+    // The cannons and what the level holds beside its tracks; the tracks
+    // themselves are in `tracks`.
+    LevelDocument level;
+    size_t currentCannon;
 
     int gridX;
     int gridY;

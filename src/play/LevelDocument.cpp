@@ -171,6 +171,30 @@ void LevelDocument::clear()
     trains.clear();
 }
 
+int LevelDocument::specialNumber(const std::vector<LevelBubble>& list, const char* type)
+{
+    for (const LevelBubble& bubble : list)
+        if (!bubble.special.empty() && bubble.type == type) return bubble.number.value_or(1);
+    return 0;
+}
+
+void LevelDocument::setSpecialNumber(std::vector<LevelBubble>* list, const char* type, int number)
+{
+    for (size_t i = 0; i < list->size(); i++) {
+        LevelBubble& bubble = (*list)[i];
+        if (bubble.special.empty() || bubble.type != type) continue;
+        if (number > 0) bubble.number = number;
+        else list->erase(list->begin() + static_cast<long>(i));
+        return;
+    }
+    if (number <= 0) return;
+    LevelBubble added;
+    added.type = type;
+    added.special = "true";
+    added.number = number;
+    list->push_back(added);
+}
+
 bool LevelDocument::read(const char* file, std::string* error)
 {
     clear();

@@ -100,6 +100,12 @@ public:
     bool write(const char* file) const;
     void clear();
 
+    // The number of a special kind in a list of bullets or carriages (0 when
+    // it has none), and setting it: 0 removes the element, another number
+    // changes it where it stands or adds one at the end.
+    static int specialNumber(const std::vector<LevelBubble>& list, const char* type);
+    static void setSpecialNumber(std::vector<LevelBubble>* list, const char* type, int number);
+
     bool operator==(const LevelDocument& o) const;
     bool operator!=(const LevelDocument& o) const { return !(*this == o); }
 

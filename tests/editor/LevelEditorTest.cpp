@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -142,9 +144,10 @@ TEST_F(LevelEditorTest, StartsWithOneEmptyTrackOfTheDefaults)
     EXPECT_EQ(10, t->carriageNum);
     EXPECT_EQ(3, t->colourNum);
     EXPECT_DOUBLE_EQ(1.0, t->speed);
-    EXPECT_EQ(1, t->red);
-    EXPECT_EQ(1, t->green);
-    EXPECT_EQ(1, t->blue);
+    // A colour that shows on the light and the dark theme.
+    EXPECT_EQ(40, t->red);
+    EXPECT_EQ(90, t->green);
+    EXPECT_EQ(200, t->blue);
     EXPECT_EQ(nullptr, editor->getCurrentSection());
     EXPECT_EQ(LevelEditor::TOOL_NONE, editor->getTool());
     EXPECT_TRUE(editor->getTrainWindow()->getVisible());
@@ -152,7 +155,7 @@ TEST_F(LevelEditorTest, StartsWithOneEmptyTrackOfTheDefaults)
     EXPECT_FALSE(editor->getGridWindow()->getVisible());
     EXPECT_STREQ("10", editor->carriageNumBox->getText());
     EXPECT_STREQ("1.00", editor->trainSpeedBox->getText());
-    EXPECT_STREQ("10.00", editor->cannonSpeedBox->getText());
+    EXPECT_STREQ("10", editor->cannonSpeedBox->getText());
     EXPECT_STREQ("600", editor->reloadTimeBox->getText());
     EXPECT_STREQ("8", editor->gridXBox->getText());
     // The track tool bar reaches across the wider screen.
@@ -371,7 +374,7 @@ TEST_F(LevelEditorTest, TracksAreSteppedWithoutWrapAndRemoved)
     EXPECT_EQ(10, track()->carriageNum);
     EXPECT_EQ(3, track()->colourNum);
     EXPECT_DOUBLE_EQ(1.0, track()->speed);
-    EXPECT_EQ(1, track()->red);
+    EXPECT_EQ(40, track()->red);
     EXPECT_STREQ("10", editor->carriageNumBox->getText());
 }
 
@@ -399,10 +402,35 @@ TEST_F(LevelEditorTest, TrainPropertiesAreStoredAsEntered)
     EXPECT_DOUBLE_EQ(2.5, track()->speed);
     EXPECT_EQ(2, track()->sfxRainbow);
     EXPECT_EQ(1, track()->sfxSpeed);
+}
 
-    // An empty field reads as 0.
-    enter(editor->getTrainWindow(), editor->carriageNumBox, "");
-    EXPECT_EQ(0, track()->carriageNum);
+// The fields store only what a playable level can hold: a cleared carriage
+// count is one carriage, not none; a train always moves.
+TEST_F(LevelEditorTest, TrainPropertiesTakeOnlyPlayableValues)
+{
+    auto carriages = [this]() { return static_cast<double>(track()->carriageNum); };
+    auto colours = [this]() { return static_cast<double>(track()->colourNum); };
+    auto speed = [this]() { return track()->speed; };
+    auto rainbows = [this]() { return static_cast<double>(track()->sfxRainbow); };
+    struct Row {
+        TextBox* LevelEditor::*field;
+        const char* entered;
+        double stored;
+        std::function<double()> read;
+    };
+    const Row rows[] = {
+        {&LevelEditor::carriageNumBox, "", 1, carriages},       {&LevelEditor::carriageNumBox, "0", 1, carriages},
+        {&LevelEditor::carriageNumBox, "-5", 1, carriages},     {&LevelEditor::carriageNumBox, "40", 40, carriages},
+        {&LevelEditor::trainColourNumBox, "0", 1, colours},     {&LevelEditor::trainColourNumBox, "9", 5, colours},
+        {&LevelEditor::trainSpeedBox, "0", 0.05, speed},        {&LevelEditor::trainSpeedBox, "-1", 0.05, speed},
+        {&LevelEditor::trainSpeedBox, "99", 20.0, speed},       {&LevelEditor::trainSpeedBox, "0.5", 0.5, speed},
+        {&LevelEditor::trainSfxRainbowBox, "-2", 0, rainbows},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.entered);
+        enter(editor->getTrainWindow(), editor->*row.field, row.entered);
+        EXPECT_DOUBLE_EQ(row.stored, row.read());
+    }
 }
 
 TEST_F(LevelEditorTest, TrackColourIsLimitedAndRepaintsAllButTheHighlightedSection)
@@ -448,8 +476,9 @@ TEST_F(LevelEditorTest, CannonAndGridPropertiesAreLimited)
         {&LevelEditor::cannonColourNumBox, "4", 4, cannonColours},
         {&LevelEditor::cannonSpeedBox, "-3", 1.0, bulletSpeed},
         {&LevelEditor::cannonSpeedBox, "75", 50.0, bulletSpeed},
-        {&LevelEditor::cannonSpeedBox, "0", 0.0, bulletSpeed},
-        {&LevelEditor::cannonSpeedBox, "7.5", 7.5, bulletSpeed},
+        // A bullet that does not move never reaches a train.
+        {&LevelEditor::cannonSpeedBox, "0", 1.0, bulletSpeed},
+        {&LevelEditor::cannonSpeedBox, "7.5", 7.0, bulletSpeed},
         {&LevelEditor::reloadTimeBox, "-50", 0, reload},
         {&LevelEditor::reloadTimeBox, "450", 450, reload},
         {&LevelEditor::cannonSfxBombBox, "-1", 0, bombs},
@@ -584,9 +613,8 @@ TEST_F(LevelEditorTest, DrawsTracksMarkersGridAndTheGameArea)
     EXPECT_EQ(green, getPixel(screen, 203, 200));
     EXPECT_NE(green, getPixel(screen, 51, 51));
     EXPECT_EQ(green, getPixel(screen, 53, 50));
-    // The first track's sections are drawn in its own colour (RGB 1, 1, 1),
-    // which maps to pixel 0 and must still show.
-    EXPECT_EQ(0u, getPixel(screen, 100, 50));
+    // The first track's sections are drawn in its own colour.
+    EXPECT_EQ(SDL_MapRGB(screen->format, 40, 90, 200), getPixel(screen, 100, 50));
     // The edge of the game's 320 by 240 screen is outlined.
     Uint32 white = SDL_MapRGB(screen->format, 255, 255, 255);
     EXPECT_EQ(white, getPixel(screen, 320, 101));
@@ -600,15 +628,24 @@ TEST_F(LevelEditorTest, DrawsTracksMarkersGridAndTheGameArea)
 
 TEST_F(LevelEditorTest, SavingANewEditorWritesTheDefaults)
 {
+    // A track without sections is refused by the game: it is never written.
+    editor->saveLevel("new.lvl");
+    EXPECT_FALSE(fileExist("new.lvl"));
+    EXPECT_STREQ("Not saved: track 1 has no sections", editor->getStatusLabel()->getLabelText());
+    EXPECT_EQ(nullptr, editor->getFileName());
+
+    clickTrackBar(LINE);
+    click(20, 60);
+    click(300, 60);
     editor->saveLevel("new.lvl");
     std::string text = readFile("new.lvl");
-    EXPECT_NE(std::string::npos,
-              text.find("<cannon type=\"rotation\" pos=\"160,230\" bulletreloadtime=\"600\" bulletspeed=\"10.00\">"))
+    EXPECT_NE(std::string::npos, text.find("<cannon pos=\"160,230\" bulletspeed=\"10\" bulletreloadtime=\"600\">"))
         << text;
-    EXPECT_NE(std::string::npos, text.find("<bullets random=\"1\" colour-num=\"3\"/>")) << text;
+    EXPECT_NE(std::string::npos, text.find("<bullets colour-num=\"3\"/>")) << text;
     EXPECT_EQ(std::string::npos, text.find("<bullet ")) << text;
     EXPECT_NE(std::string::npos, text.find("<trainstations>\n    <train speed=\"1.00\">")) << text;
-    EXPECT_NE(std::string::npos, text.find("<track colour=\"#010101\"/>")) << text;
+    EXPECT_NE(std::string::npos, text.find("<track colour=\"#285AC8\">")) << text;
+    EXPECT_NE(std::string::npos, text.find("<line startpos=\"20,60\" endpos=\"300,60\"/>")) << text;
     EXPECT_NE(std::string::npos, text.find("<carriages random=\"1\" colour-num=\"3\" carriage-num=\"10\"/>")) << text;
     EXPECT_STREQ("Save Level to (new.lvl)", editor->getStatusLabel()->getLabelText());
     EXPECT_STREQ("new.lvl", editor->getFileName());
@@ -675,7 +712,7 @@ TEST_F(LevelEditorTest, SaveThenLoadGivesBackTheSameLevel)
     EXPECT_DOUBLE_EQ(1.75, two->speed);
     EXPECT_EQ(3, two->sfxSpeed);
     EXPECT_EQ(4, loaded->getCannonColourNum());
-    EXPECT_DOUBLE_EQ(7.5, loaded->getBulletSpeed());
+    EXPECT_DOUBLE_EQ(7.0, loaded->getBulletSpeed());
     EXPECT_EQ(450, loaded->getBulletReloadTime());
     EXPECT_EQ(1, loaded->getCannonSfxRainbow());
     EXPECT_EQ(0, loaded->getCannonSfxSpeed());
@@ -704,19 +741,20 @@ TEST_F(LevelEditorTest, LoadingReadsTracksInOrderAndTheFirstCannon)
 {
     writeFile("three.lvl",
               "<level><cannons>"
-              "<cannon pos='1,2' bulletspeed='4.5' bulletreloadtime='300'>"
+              "<cannon pos='1,2' bulletspeed='4' bulletreloadtime='300'>"
               "<bullets colour-num='2'><bullet type='SFX_BOMB' special='true' number='2'/>"
-              "<bullet special='true' number='7'/><bullet type='red' number='4'/></bullets></cannon>"
+              "<bullet type='red' number='4'/></bullets></cannon>"
               "<cannon pos='1,2' bulletspeed='9' bulletreloadtime='900'><bullets colour-num='5'/></cannon>"
               "</cannons><trainstations>"
               "<train speed='3'><track colour='#FF8000'><line startpos='0,0' endpos='10,0'/>"
               "<line startpos='10,0' endpos='20,0'/></track>"
-              "<carriages colour-num='4' carriage-num='30'>"
+              "<carriages random='1' colour-num='4' carriage-num='30'>"
               "<carriage type='SFX_SPEED' special='true' number='5'/></carriages></train>"
               "<train><track><arc startpos='0,0' endpos='20,0' centre='10,0' rotation='clockwise'/></track>"
-              "<carriages/></train>"
+              "<carriages random='1' colour-num='3' carriage-num='10'/></train>"
               "<train><track colour='#00FF'><spiral startpos='160,70' endpos='160,93' centre='160,120' "
-              "rotation='anticlockwise'/><comment/></track><carriages carriage-num='12'/></train>"
+              "rotation='anticlockwise'/><comment/></track><carriages random='0'>"
+              "<carriage type='red' number='7'/><carriage type='green' number='5'/></carriages></train>"
               "</trainstations></level>");
     editor->loadLevel("three.lvl");
 
@@ -733,66 +771,80 @@ TEST_F(LevelEditorTest, LoadingReadsTracksInOrderAndTheFirstCannon)
     EXPECT_EQ(30, one->carriageNum);
     EXPECT_EQ(5, one->sfxSpeed);
     EXPECT_EQ(SECTION_ARC, sectionAt(two, 0)->getSectionType());
-    EXPECT_DOUBLE_EQ(1.0, two->speed);
+    // A speed the file does not give is the game's.
+    EXPECT_DOUBLE_EQ(2.0, two->speed);
     EXPECT_EQ(10, two->carriageNum);
     EXPECT_EQ(3, two->colourNum);
-    // A colour of another length leaves the default; other elements are skipped.
-    EXPECT_EQ(1, three->red);
+    // A colour of another length leaves the default; other elements are
+    // skipped. A listed train shows its length and colours.
+    EXPECT_FALSE(three->colourSet);
     EXPECT_EQ(1, three->sections.count);
+    EXPECT_TRUE(three->isFixedSequence());
     EXPECT_EQ(12, three->carriageNum);
+    EXPECT_EQ(3, three->colourNum);
 
     EXPECT_EQ(one, editor->getCurrentTrack());
     EXPECT_EQ(sectionAt(one, 0), editor->getCurrentSection());
 
-    EXPECT_DOUBLE_EQ(4.5, editor->getBulletSpeed());
+    EXPECT_DOUBLE_EQ(4.0, editor->getBulletSpeed());
     EXPECT_EQ(300, editor->getBulletReloadTime());
     EXPECT_EQ(2, editor->getCannonColourNum());
     EXPECT_EQ(2, editor->getCannonSfxBomb());
     EXPECT_EQ(0, editor->getCannonSfxRainbow());
-    EXPECT_STREQ("4.50", editor->cannonSpeedBox->getText());
+    EXPECT_STREQ("4", editor->cannonSpeedBox->getText());
+    ASSERT_EQ(2u, editor->getCannons().size());
 }
 
-TEST_F(LevelEditorTest, FailedLoadLeavesOneNewEmptyTrack)
+// A file the game would refuse keeps the author's work in the editor and
+// says why; the program goes on.
+TEST_F(LevelEditorTest, FailedLoadKeepsTheWorkAndSaysWhy)
 {
+    drawThreeSections();
+    enter(editor->getTrainWindow(), editor->carriageNumBox, "33");
     editor->saveLevel("kept.lvl");
+    ASSERT_STREQ("kept.lvl", editor->getFileName());
     writeFile("game.xml", "<game/>");
     writeFile("empty.lvl", "<level><cannons><cannon pos='1,1'/></cannons></level>");
     writeFile("broken.lvl", "<level><unclosed></level>");
-    for (const char* file : {"missing.lvl", "game.xml", "empty.lvl", "broken.lvl"}) {
-        SCOPED_TRACE(file);
-        drawThreeSections();
-        editor->loadLevel(file);
-        EXPECT_EQ(std::string("Failed to load ") + file, editor->getStatusLabel()->getLabelText());
+    writeFile("nocannon.lvl", "<level><trainstations><train><track><line startpos='0,0' endpos='1,1'/></track>"
+                              "<carriages/></train></trainstations></level>");
+    writeFile("nosections.lvl", "<level><cannons><cannon pos='1,1'/></cannons><trainstations><train><track/>"
+                                "<carriages/></train></trainstations></level>");
+    struct Case {
+        const char* file;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"missing.lvl", "Level load failed loading file missing.lvl [root node not level]"},
+        {"game.xml", "Level load failed loading file game.xml [root node not level]"},
+        {"broken.lvl", "Level load failed loading file broken.lvl [root node not level]"},
+        {"empty.lvl", "Level: Need at least one train station to play a level"},
+        {"nocannon.lvl", "Level: Need at least one cannon to play a level"},
+        {"nosections.lvl", "Track: Need at least one track section for a track"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        editor->loadLevel(c.file);
+        EXPECT_EQ(std::string("Failed to load ") + c.file + ": " + c.reason,
+                  editor->getStatusLabel()->getLabelText());
         ASSERT_EQ(1, editor->getTracks().count);
-        EXPECT_EQ(0, track()->sections.count);
-        EXPECT_EQ(10, track()->carriageNum);
+        EXPECT_EQ(3, track()->sections.count);
+        EXPECT_EQ(33, track()->carriageNum);
         EXPECT_STREQ("kept.lvl", editor->getFileName());
-        // The editor goes on working.
-        clickTrackBar(LINE);
-        click(10, 10);
-        click(30, 10);
-        EXPECT_EQ(1, track()->sections.count);
     }
     EXPECT_NE(std::string::npos, readFile("log.txt").find("Failed to load file missing.lvl"));
-}
-
-TEST_F(LevelEditorTest, LoadingWithoutACannonSetsTheCannonDefaults)
-{
-    enter(editor->getCannonWindow(), editor->reloadTimeBox, "450");
-    writeFile("nocannon.lvl",
-              "<level><trainstations><train><track><line startpos='0,0' endpos='1,1'/></track></train>"
-              "</trainstations></level>");
-    editor->loadLevel("nocannon.lvl");
-    EXPECT_EQ(600, editor->getBulletReloadTime());
-    EXPECT_STREQ("600", editor->reloadTimeBox->getText());
-    ASSERT_EQ(1, editor->getTracks().count);
-    // Without carriages the train keeps its defaults.
-    EXPECT_EQ(10, track()->carriageNum);
+    // The editor goes on working.
+    clickTrackBar(LINE);
+    click(200, 100);
+    EXPECT_EQ(4, track()->sections.count);
 }
 
 TEST_F(LevelEditorTest, AFailedSaveLeavesTheOldFile)
 {
     writeFile("keep.lvl", "old level");
+    clickTrackBar(LINE);
+    click(20, 60);
+    click(300, 60);
     editor->saveLevel("keep.lvl");
     ASSERT_STREQ("keep.lvl", editor->getFileName());
     writeFile("keep.lvl", "old level");
@@ -818,7 +870,7 @@ TEST_F(LevelEditorTest, AFailedSaveLeavesTheOldFile)
 TEST_F(LevelEditorTest, CoordinatesPastIntsRangeShowAtItsLimits)
 {
     writeFile("far.lvl",
-              "<level><trainstations><train><track>"
+              "<level><cannons><cannon pos=\"160,230\"/></cannons><trainstations><train><track>"
               "<line startpos=\"1e30,-1e30\" endpos=\"5,5\"/>"
               "<arc startpos=\"5,5\" endpos=\"3e38,5\" centre=\"-3e38,0\" rotation=\"clockwise\"/>"
               "<spiral startpos=\"1e30,2\" endpos=\"0,0\" centre=\"-1e30,7\" rotation=\"clockwise\"/>"
@@ -833,13 +885,6 @@ TEST_F(LevelEditorTest, CoordinatesPastIntsRangeShowAtItsLimits)
     editor->nextTrackSection();
     EXPECT_STREQ("2147483647", editor->spiralStartXBox->getText());
     EXPECT_STREQ("-2147483648", editor->spiralCentreXBox->getText());
-}
-
-TEST_F(LevelEditorTest, ATrackWithoutSectionsEndsTheProgram)
-{
-    writeFile("nosections.lvl",
-              "<level><trainstations><train><track/><carriages/></train></trainstations></level>");
-    EXPECT_DIES_WITH(editor->loadLevel("nosections.lvl"), 1, "Track: Need at least one track section for a track");
 }
 
 TEST_F(LevelEditorTest, TheMenuOpensItAtTheWiderModeAndQuittingReturnsAtTheGamesMode)
@@ -957,4 +1002,36 @@ TEST_F(LevelEditorTest, SectionsOfNoLengthAreDrawnSavedAndLoaded)
     ASSERT_EQ(1, editor->getTracks().count);
     EXPECT_EQ(3, track()->sections.count);
     editor->draw(screen);
+}
+
+// Loading a level and saving it loses nothing: every shipped level, two
+// cannons, listed trains and all, comes back as the same document.
+TEST_F(LevelEditorTest, EveryShippedLevelComesBackUnchanged)
+{
+    std::vector<std::string> levels;
+    for (const char* name : {"main-01-first-steps.xml", "main-05-bombs-away.xml", "main-09-rainbow-bridge.xml",
+                             "main-12-twin-cannons.xml", "main-15-grand-terminus.xml", "express-03-crossfire.xml",
+                             "express-06-five-lines.xml"})
+        levels.push_back(std::string("../levels/") + name);
+    DIR* directory = opendir("../levels");
+    ASSERT_NE(nullptr, directory);
+    while (dirent* entry = readdir(directory)) {
+        std::string name = entry->d_name;
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".xml") == 0) levels.push_back("../levels/" + name);
+    }
+    closedir(directory);
+    for (const std::string& path : levels) {
+        SCOPED_TRACE(path);
+        LevelDocument original;
+        std::string error;
+        ASSERT_TRUE(original.read(path.c_str(), &error)) << error;
+        editor->loadLevel(path.c_str());
+        ASSERT_EQ(path, editor->getFileName());
+        editor->saveLevel("copy.xml");
+        ASSERT_STREQ("copy.xml", editor->getFileName());
+        LevelDocument copy;
+        ASSERT_TRUE(copy.read("copy.xml", &error)) << error;
+        EXPECT_TRUE(copy == original);
+        EXPECT_EQ(original.cannons.size(), editor->getCannons().size());
+    }
 }
