@@ -14,6 +14,7 @@
 #include "app/OrbrailWorld.hpp"
 #include "app/WindowManager.hpp"
 #include "editor/LETrain.hpp"
+#include "play/LevelCheck.hpp"
 #include "play/LevelFile.hpp"
 #include "play/TrackArc.hpp"
 #include "play/TrackLine.hpp"
@@ -113,7 +114,7 @@ LevelEditor::LevelEditor(SDL_Surface* surface)
       editorSurface(surface), currentTrack(&tracks, nullptr), currentSection(), tool(TOOL_NONE), toolLocked(false),
       fileName(nullptr), level(), currentCannon(0), gridX(8), gridY(8),
       gridColour(0), showGrid(true), activeColour(0), inactiveColour(0), panelColour(0), highlightColour(0),
-      outlineColour(0), statusLabel(nullptr), mainToolBar(nullptr), trackToolBar(nullptr), lineButton(nullptr),
+      outlineColour(0), statusLabel(nullptr), problemLabel(nullptr), checkedLevel(), framesToCheck(0), mainToolBar(nullptr), trackToolBar(nullptr), lineButton(nullptr),
       arcButton(nullptr), spiralButton(nullptr), trainWindow(nullptr), cannonWindow(nullptr), lineWindow(nullptr),
       arcWindow(nullptr), spiralWindow(nullptr), gridWindow(nullptr)
 {
@@ -139,6 +140,8 @@ LevelEditor::LevelEditor(SDL_Surface* surface)
 
     statusLabel = new Label(Rect(1, 1, static_cast<float>(surface->w - 2), 10));
     addControl(statusLabel);
+    problemLabel = new Label(Rect(1, 12, static_cast<float>(surface->w - 2), 21));
+    addControl(problemLabel);
 
     intialiseMainPropWindow(surface);
     intialiseTrackPropWindow(surface);
@@ -502,6 +505,41 @@ void LevelEditor::quit()
     WindowManager::Instance()->clear();
     setVideoModeOrDie(SCREEN_WIDTH, SCREEN_HEIGHT);
     WindowManager::Instance()->push(new MainMenu(SDL_GetVideoSurface()));
+}
+
+// ---------------------------------------------------------------------------
+// Checking
+
+namespace {
+// About three looks a second at the game's frame rate.
+const int CHECK_INTERVAL_FRAMES = 10;
+}
+
+void LevelEditor::animate()
+{
+    Window::animate();
+    if (--framesToCheck > 0) return;
+    framesToCheck = CHECK_INTERVAL_FRAMES;
+    checkLevel();
+}
+
+void LevelEditor::checkLevel()
+{
+    LevelDocument current = toDocument();
+    if (current == checkedLevel && problemLabel->getLabelText()[0] != '\0') return;
+    checkedLevel = current;
+    std::vector<LevelProblem> problems = LevelCheck::check(current);
+    std::stable_sort(problems.begin(), problems.end(),
+                     [](const LevelProblem& a, const LevelProblem& b) { return a.unplayable && !b.unplayable; });
+    char text[TEXT_BUFFER_SIZE];
+    if (problems.empty()) {
+        snprintf(text, sizeof(text), "No problems found");
+    } else {
+        const LevelProblem& first = problems.front();
+        snprintf(text, sizeof(text), "%s%s%s", first.unplayable ? "Cannot be saved: " : "Warning: ",
+                 LevelCheck::describe(first).c_str(), problems.size() > 1 ? " (and more)" : "");
+    }
+    problemLabel->setLabelText(text);
 }
 
 // ---------------------------------------------------------------------------
@@ -990,19 +1028,21 @@ void LevelEditor::saveLevel(const char* path)
     statusLabel->setLabelText(status);
     Log::Instance()->log(SEV_WARNING, SEV_DEBUG, "LevelEditor::saveLevel");
 
-    int number = 1;
-    for (DListNode<LETrain*>* n = tracks.head; n; n = n->next, number++) {
-        if (n->data->sections.count > 0) continue;
-        // The game refuses a track without sections: such a file is never written.
-        snprintf(status, sizeof(status), "Not saved: track %d has no sections", number);
+    // A level the game refuses, or cannot play to its end, is never written.
+    LevelDocument document = toDocument();
+    for (const LevelProblem& problem : LevelCheck::check(document)) {
+        if (!problem.unplayable) continue;
+        snprintf(status, sizeof(status), "Not saved: %s", LevelCheck::describe(problem).c_str());
         statusLabel->setLabelText(status);
+        Log::Instance()->log(SEV_WARNING, SEV_WARNING, "Level not saved to %s: %s", path,
+                             LevelCheck::describe(problem).c_str());
         return;
     }
 
     // The old file is replaced only once the new one is written in full.
     if (fileExist(path))
         Log::Instance()->log(SEV_WARNING, SEV_WARNING, "The file %s already exists we are overwriting OK", path);
-    if (!toDocument().write(path)) {
+    if (!document.write(path)) {
         Log::Instance()->log(SEV_WARNING, SEV_ERROR, "Problem saving level [Failed to save file %s]", path);
         statusLabel->setLabelText("Problem saving level");
         return;

@@ -41,6 +41,11 @@ public:
     void draw(SDL_Surface* screen) override;
     // Drawn every frame, whatever changed it: not a screen to save frames on.
     bool needsRedraw() override { return true; }
+    // Checks the level a few times a second while it changes and shows its
+    // problems in the status line.
+    void animate() override;
+    // Runs the level checks now and shows what they find.
+    void checkLevel();
     // Clicks not taken by a tool bar or property window add a point for the
     // chosen tool; always claims the click.
     bool mouseDown(int x, int y) override;
@@ -126,6 +131,8 @@ public:
     TrackSection* getCurrentSection() { return currentSection.valid() ? currentSection.item() : nullptr; }
     const char* getFileName() const { return fileName; }
     Label* getStatusLabel() const { return statusLabel; }
+    // The problems the checks found, first the ones that stop a save.
+    Label* getProblemLabel() const { return problemLabel; }
     // The current cannon's settings as the game reads them.
     int getBulletReloadTime() const;
     double getBulletSpeed() const;
@@ -238,6 +245,10 @@ private:
     Uint32 outlineColour;
 
     Label* statusLabel;
+    Label* problemLabel;
+    // The level as last checked, and frames until the next look.
+    LevelDocument checkedLevel;
+    int framesToCheck;
     Window* mainToolBar;
     Window* trackToolBar;
     Button* lineButton;

@@ -8,7 +8,9 @@
 #include <libxml/xpath.h>
 
 #include "app/General.hpp"
+#include "play/Level.hpp"
 #include "play/LevelFile.hpp"
+#include "play/Track.hpp"
 #include "play/TrackSection.hpp"
 
 namespace {
@@ -225,7 +227,13 @@ bool LevelDocument::read(xmlDocPtr document, xmlNodePtr level, std::string* erro
         comments.insert(comments.begin(), reinterpret_cast<const char*>(node->content));
     }
 
-    for (xmlNodePtr node : selectElements(document, level, "cannons/cannon")) {
+    std::vector<xmlNodePtr> cannonNodes = selectElements(document, level, "cannons/cannon");
+    if (cannonNodes.size() > static_cast<size_t>(Level::MAX_CANNONS)) {
+        *error = "Level: more than " + std::to_string(Level::MAX_CANNONS) + " cannons in a level\n";
+        clear();
+        return false;
+    }
+    for (xmlNodePtr node : cannonNodes) {
         cannons.push_back(LevelCannon());
         if (!readCannon(node, &cannons.back(), error)) {
             clear();
@@ -237,7 +245,13 @@ bool LevelDocument::read(xmlDocPtr document, xmlNodePtr level, std::string* erro
         clear();
         return false;
     }
-    for (xmlNodePtr node : selectElements(document, level, "trainstations/train")) {
+    std::vector<xmlNodePtr> trainNodes = selectElements(document, level, "trainstations/train");
+    if (trainNodes.size() > static_cast<size_t>(Level::MAX_STATIONS)) {
+        *error = "Level: more than " + std::to_string(Level::MAX_STATIONS) + " train stations in a level\n";
+        clear();
+        return false;
+    }
+    for (xmlNodePtr node : trainNodes) {
         trains.push_back(LevelTrain());
         if (!readTrain(document, node, &trains.back(), error)) {
             clear();
@@ -350,6 +364,13 @@ bool LevelDocument::readTrain(xmlDocPtr document, xmlNodePtr node, LevelTrain* t
         return false;
     }
     xmlNodePtr track = tracks[0];
+    size_t sectionCount = 0;
+    for (xmlNodePtr child = track->children; child; child = child->next)
+        if (isElement(child, "line") || isElement(child, "arc") || isElement(child, "spiral")) sectionCount++;
+    if (sectionCount > static_cast<size_t>(Track::MAX_SECTIONS)) {
+        *error = "Track: more than " + std::to_string(Track::MAX_SECTIONS) + " sections in a track\n";
+        return false;
+    }
     bool anyChild = false;
     for (xmlNodePtr child = track->children; child; child = child->next) {
         if (child->type != XML_ELEMENT_NODE) continue;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "play/Bot.hpp"
 #include "play/Cannon.hpp"
 #include "play/Level.hpp"
+#include "play/LevelDocument.hpp"
 #include "play/TrackArc.hpp"
 #include "play/TrackLine.hpp"
 #include "play/TrackSpiral.hpp"
@@ -631,7 +633,7 @@ TEST_F(LevelEditorTest, SavingANewEditorWritesTheDefaults)
     // A track without sections is refused by the game: it is never written.
     editor->saveLevel("new.lvl");
     EXPECT_FALSE(fileExist("new.lvl"));
-    EXPECT_STREQ("Not saved: track 1 has no sections", editor->getStatusLabel()->getLabelText());
+    EXPECT_STREQ("Not saved: train 1: the track has no sections", editor->getStatusLabel()->getLabelText());
     EXPECT_EQ(nullptr, editor->getFileName());
 
     clickTrackBar(LINE);
@@ -1034,4 +1036,87 @@ TEST_F(LevelEditorTest, EveryShippedLevelComesBackUnchanged)
         EXPECT_TRUE(copy == original);
         EXPECT_EQ(original.cannons.size(), editor->getCannons().size());
     }
+}
+
+// Each fault that keeps a level from being played refuses the save, naming
+// the train and the fault; once mended, the level is saved.
+TEST_F(LevelEditorTest, UnplayableLevelsAreRefusedUntilMended)
+{
+    const std::string cannon = "<cannons><cannon pos='160,230'><bullets colour-num='3'/></cannon></cannons>";
+    const std::string line = "<line startpos='0,40' endpos='300,40'/>";
+    struct Case {
+        const char* name;
+        std::string level;
+        const char* refusal;
+        std::function<void()> mend;
+    };
+    const Case cases[] = {
+        {"no sections", "", "Not saved: train 1: the track has no sections",
+         [this]() {
+             clickTrackBar(LINE);
+             click(0, 40);
+             click(300, 40);
+         }},
+        {"still train",
+         "<level>" + cannon + "<trainstations><train speed='0'><track>" + line +
+             "</track><carriages random='1' colour-num='3' carriage-num='20'/></train></trainstations></level>",
+         "Not saved: train 1: the train does not move (speed 0.00)",
+         [this]() { enter(editor->getTrainWindow(), editor->trainSpeedBox, "0.5"); }},
+        {"no carriages",
+         "<level>" + cannon + "<trainstations><train speed='1'><track>" + line +
+             "</track><carriages random='0'/></train></trainstations></level>",
+         "Not saved: train 1: the train has no carriages",
+         [this]() { enter(editor->getTrainWindow(), editor->carriageNumBox, "20"); }},
+        {"broken chain",
+         "<level>" + cannon + "<trainstations><train speed='1'><track>" + line +
+             "<line startpos='300,60' endpos='20,60'/></track><carriages random='1' colour-num='3' "
+             "carriage-num='20'/></train></trainstations></level>",
+         "Not saved: train 1: a section starts at (300.0, 60.0), away from the end of the one before",
+         [this]() {
+             editor->nextTrackSection();
+             enter(editor->getLineWindow(), editor->lineStartYBox, "40");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.level.empty()) {
+            writeFile("start.lvl", c.level);
+            editor->loadLevel("start.lvl");
+            ASSERT_STREQ("start.lvl", editor->getFileName());
+        }
+        remove("saved.lvl");
+        editor->checkLevel();
+        EXPECT_EQ(0, strncmp("Cannot be saved: ", editor->getProblemLabel()->getLabelText(), 17))
+            << editor->getProblemLabel()->getLabelText();
+        editor->saveLevel("saved.lvl");
+        EXPECT_STREQ(c.refusal, editor->getStatusLabel()->getLabelText());
+        EXPECT_FALSE(fileExist("saved.lvl"));
+
+        c.mend();
+        editor->saveLevel("saved.lvl");
+        EXPECT_STREQ("Save Level to (saved.lvl)", editor->getStatusLabel()->getLabelText());
+        EXPECT_TRUE(fileExist("saved.lvl"));
+        LevelDocument saved;
+        std::string error;
+        EXPECT_TRUE(saved.read("saved.lvl", &error)) << error;
+    }
+}
+
+// Faults that leave a level playable are warnings: the save goes ahead.
+TEST_F(LevelEditorTest, PoorLevelsShowWarningsAndAreSaved)
+{
+    clickTrackBar(LINE);
+    click(0, 40);
+    click(400, 40);
+    for (int frame = 0; frame < 20; frame++) editor->animate();
+    EXPECT_STREQ("Warning: train 1: the track leaves the screen or meets the display strip at (316.0, 40.0)",
+                 editor->getProblemLabel()->getLabelText());
+    editor->saveLevel("poor.lvl");
+    EXPECT_TRUE(fileExist("poor.lvl"));
+    clickTrackBar(REMOVE_SECTION);
+    clickTrackBar(LINE);
+    click(0, 40);
+    click(300, 40);
+    for (int frame = 0; frame < 20; frame++) editor->animate();
+    EXPECT_STREQ("No problems found", editor->getProblemLabel()->getLabelText());
 }

@@ -1,0 +1,257 @@
+#include "play/LevelCheck.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+
+#include "app/General.hpp"
+#include "app/Log.hpp"
+#include "app/OrbrailWorld.hpp"
+#include "play/Bubble.hpp"
+#include "play/Carriage.hpp"
+#include "play/LevelDocument.hpp"
+#include "play/Track.hpp"
+#include "play/TrackArc.hpp"
+#include "play/TrackLine.hpp"
+#include "play/TrackSection.hpp"
+#include "play/TrackSpiral.hpp"
+
+namespace {
+
+const double SAMPLE_STEP = 2.0;
+const size_t MAX_SAMPLES = 20000;
+// A carriage is 12 pixels across; its whole bubble stays on screen and above
+// the head-up display strip (the bottom 14 pixels).
+const double HALF_BUBBLE = 6.0;
+const double HUD_TOP = 226.0;
+// The first stretch of a track is its station: it may start at the edge.
+const double STATION_LENGTH = 12.0;
+// The cannon's picture reaches 33 pixels above its pivot; a carriage stays
+// clear of it as it turns.
+const double CANNON_CLEARANCE = 42.0;
+// Carriages on different stretches of track never come this close.
+const double TRACK_SEPARATION = 14.0;
+// Stretches of one track nearer than this along it are neighbours, not
+// different stretches.
+const double NEIGHBOUR_ALONG = 40.0;
+const double JOIN_TOLERANCE = 0.5;
+// Two tracks that cross at 40 degrees or more stay this close for at most
+// this far along either of them.
+const double CROSSING_LENGTH = 44.0;
+const int NUM_COLOUR_NAMES = 5;
+
+struct Sampled {
+    std::vector<Point> points;
+    bool reachedEnd = false;
+};
+
+class Report {
+public:
+    explicit Report(std::vector<LevelProblem>* list) : problems(list) {}
+    void add(bool unplayable, int train, const char* format, ...) ORBRAIL_PRINTF(4, 5);
+
+private:
+    std::vector<LevelProblem>* problems;
+};
+
+void Report::add(bool unplayable, int train, const char* format, ...)
+{
+    char text[TEXT_BUFFER_SIZE];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(text, sizeof(text), format, args);
+    va_end(args);
+    problems->push_back(LevelProblem{unplayable, train, text});
+}
+
+double distance(Point a, Point b)
+{
+    double dx = static_cast<double>(a.x) - b.x;
+    double dy = static_cast<double>(a.y) - b.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+TrackSection* buildSection(const LevelSection& section)
+{
+    switch (section.type) {
+    case SECTION_ARC: return new TrackArc(section.start, section.end, section.centre, section.rotation);
+    case SECTION_SPIRAL: return new TrackSpiral(section.start, section.end, section.centre, section.rotation);
+    default: return new TrackLine(section.start, section.end);
+    }
+}
+
+// Walks a probe carriage along the track as the game moves carriages.
+Sampled sampleTrack(Track* track)
+{
+    Sampled sampled;
+    Carriage probe(BLUE);
+    probe.bubble->setPosition(track->getTrackStartPosition());
+    for (size_t i = 0; i < MAX_SAMPLES; i++) {
+        Point before = probe.bubble->getPosition();
+        sampled.points.push_back(before);
+        if (track->move(&probe, FORWARDS, SAMPLE_STEP) == TRACK_END_REACHED) {
+            sampled.reachedEnd = true;
+            break;
+        }
+        Point after = probe.bubble->getPosition();
+        if (after.x == before.x && after.y == before.y) break;
+    }
+    return sampled;
+}
+
+void checkBubbles(const LevelDocument& level, Report* report)
+{
+    int unlimited = 0;
+    for (const LevelCannon& cannon : level.cannons) {
+        int colours = cannon.hasBullets ? cannon.colourNum.value_or(0) : 0;
+        if (colours < 1) report->add(false, 0, "a cannon has no colour without limit: it could run dry");
+        unlimited = std::max(unlimited, colours);
+    }
+    for (size_t t = 0; t < level.trains.size(); t++) {
+        const LevelTrain& train = level.trains[t];
+        int number = static_cast<int>(t) + 1;
+        if (train.speed && *train.speed <= 0.0)
+            report->add(true, number, "the train does not move (speed %.2f)", *train.speed);
+        int highest = 0;
+        if (train.isRandom()) {
+            highest = train.colourNum.value_or(0);
+            if (highest < 1 && train.carriages.empty())
+                report->add(true, number, "the train has no colour to generate carriages from");
+        } else {
+            int count = 0;
+            for (const LevelBubble& carriage : train.carriages) count += std::max(0, carriage.number.value_or(1));
+            if (count == 0) report->add(true, number, "the train has no carriages");
+        }
+        for (const LevelBubble& carriage : train.carriages) {
+            if (train.isRandom() && !carriage.special.empty()) continue;
+            highest = std::max(highest, static_cast<int>(mapColour(carriage.type.c_str())) + 1);
+        }
+        highest = std::min(highest, NUM_COLOUR_NAMES);
+        // Two lightning carriages in the pushed part can cancel the train's
+        // speed exactly, and a train that nobody plays then never arrives.
+        int lightning = train.isRandom() ? LevelDocument::specialNumber(train.carriages, "SFX_SPEED") : 0;
+        if (lightning > 1)
+            report->add(false, number, "the train carries %d lightning carriages: two can stop it for good", lightning);
+        if (highest > unlimited)
+            report->add(false, number, "the train carries %d colours but the cannons fire only %d without limit",
+                        highest, unlimited);
+    }
+}
+
+} // namespace
+
+bool LevelCheck::anyUnplayable(const std::vector<LevelProblem>& problems)
+{
+    for (const LevelProblem& problem : problems)
+        if (problem.unplayable) return true;
+    return false;
+}
+
+std::string LevelCheck::describe(const LevelProblem& problem)
+{
+    if (problem.train == 0) return problem.text;
+    return "train " + std::to_string(problem.train) + ": " + problem.text;
+}
+
+double LevelCheck::trackLength(const LevelTrain& train)
+{
+    if (train.sections.empty()) return 0.0;
+    Track track;
+    for (const LevelSection& section : train.sections) track.appendSection(buildSection(section));
+    Sampled sampled = sampleTrack(&track);
+    return static_cast<double>(sampled.points.size() - 1) * SAMPLE_STEP;
+}
+
+std::vector<LevelProblem> LevelCheck::check(const LevelDocument& level, bool* tracksCross)
+{
+    if (tracksCross) *tracksCross = false;
+    std::vector<LevelProblem> problems;
+    Report report(&problems);
+    if (level.cannons.empty()) report.add(true, 0, "no cannon");
+    if (level.trains.empty()) report.add(true, 0, "no train");
+
+    std::vector<Sampled> tracks;
+    for (size_t t = 0; t < level.trains.size(); t++) {
+        const LevelTrain& train = level.trains[t];
+        int number = static_cast<int>(t) + 1;
+        if (train.sections.empty()) {
+            report.add(true, number, "the track has no sections");
+            tracks.push_back(Sampled());
+            continue;
+        }
+        Track track;
+        for (size_t s = 0; s < train.sections.size(); s++) {
+            const LevelSection& section = train.sections[s];
+            if (s > 0 && distance(train.sections[s - 1].end, section.start) > JOIN_TOLERANCE)
+                report.add(true, number, "a section starts at (%.1f, %.1f), away from the end of the one before",
+                           section.start.x, section.start.y);
+            track.appendSection(buildSection(section));
+        }
+        Sampled sampled = sampleTrack(&track);
+        if (!sampled.reachedEnd) report.add(true, number, "a carriage cannot run to the end of the track");
+
+        double along = 0.0;
+        for (size_t i = 0; i < sampled.points.size(); i++, along += SAMPLE_STEP) {
+            Point p = sampled.points[i];
+            double margin = along < STATION_LENGTH ? 0.0 : HALF_BUBBLE;
+            if (p.x < margin || p.x > SCREEN_WIDTH - margin || p.y < margin || p.y > HUD_TOP - HALF_BUBBLE) {
+                report.add(false, number, "the track leaves the screen or meets the display strip at (%.1f, %.1f)",
+                           p.x, p.y);
+                break;
+            }
+            bool reached = false;
+            bool clear = true;
+            for (const LevelCannon& cannon : level.cannons) {
+                if (distance(p, cannon.position) < CANNON_CLEARANCE) clear = false;
+                // A cannon turns a quarter turn either way from upright.
+                if (p.y < cannon.position.y - HALF_BUBBLE) reached = true;
+            }
+            if (!clear) {
+                report.add(false, number, "the track runs into a cannon at (%.1f, %.1f)", p.x, p.y);
+                break;
+            }
+            if (!reached) {
+                report.add(false, number, "no cannon can reach the track at (%.1f, %.1f)", p.x, p.y);
+                break;
+            }
+        }
+        // Stretches of this track that are not neighbours along it stay apart.
+        bool crowded = false;
+        size_t skip = static_cast<size_t>(NEIGHBOUR_ALONG / SAMPLE_STEP);
+        for (size_t i = 0; i < sampled.points.size() && !crowded; i++) {
+            for (size_t j = i + skip; j < sampled.points.size() && !crowded; j++) {
+                if (distance(sampled.points[i], sampled.points[j]) < TRACK_SEPARATION) {
+                    report.add(false, number, "the track comes back within %.0f pixels of itself at (%.1f, %.1f)",
+                               TRACK_SEPARATION, sampled.points[j].x, sampled.points[j].y);
+                    crowded = true;
+                }
+            }
+        }
+        // Another train's track may cross this one, but only across it: a
+        // short stretch near it, where carriages pass over each other. Along
+        // a longer stretch the two trains would run side by side, touching.
+        for (size_t o = 0; o < tracks.size(); o++) {
+            double near = 0.0;
+            for (size_t i = 0; i < sampled.points.size(); i++) {
+                bool close = false;
+                for (const Point& q : tracks[o].points) {
+                    if (distance(sampled.points[i], q) < TRACK_SEPARATION) {
+                        close = true;
+                        break;
+                    }
+                }
+                near = close ? near + SAMPLE_STEP : 0.0;
+                if (near == SAMPLE_STEP && tracksCross) *tracksCross = true;
+                if (near > CROSSING_LENGTH) {
+                    report.add(false, number, "the track runs within %.0f pixels of train %zu's at (%.1f, %.1f)",
+                               TRACK_SEPARATION, o + 1, sampled.points[i].x, sampled.points[i].y);
+                    break;
+                }
+            }
+        }
+        tracks.push_back(sampled);
+    }
+    checkBubbles(level, &report);
+    return problems;
+}
