@@ -14,6 +14,7 @@
 #include "app/OrbrailWorld.hpp"
 #include "app/WindowManager.hpp"
 #include "editor/LETrain.hpp"
+#include "editor/LevelPlayTest.hpp"
 #include "play/LevelCheck.hpp"
 #include "play/LevelFile.hpp"
 #include "play/TrackArc.hpp"
@@ -34,6 +35,13 @@ const double TWO_PI = 6.283185307179586;
 const double SPIRAL_TURNS = 1.5;
 const int TOOL_BAR_HEIGHT = 38;
 const int MARKER_RADIUS = 3;
+// A cannon on the canvas: its hub, its barrel, and how near a click selects it.
+const int CANNON_HUB_RADIUS = 6;
+const int CANNON_BARREL = 16;
+const int CANNON_PICK_RADIUS = 10;
+// The tool bars and the property windows keep clear of each other.
+const int MAIN_BAR_WIDTH = 140;
+const int TRACK_BAR_WIDTH = 500;
 // A new level's cannon: bottom centre of the game's screen.
 const Point CANNON_POSITION(160.0f, 230.0f);
 const int DEFAULT_RELOAD_TIME = 600;
@@ -114,7 +122,7 @@ LevelEditor::LevelEditor(SDL_Surface* surface)
       editorSurface(surface), currentTrack(&tracks, nullptr), currentSection(), tool(TOOL_NONE), toolLocked(false),
       fileName(nullptr), level(), currentCannon(0), gridX(8), gridY(8),
       gridColour(0), showGrid(true), activeColour(0), inactiveColour(0), panelColour(0), highlightColour(0),
-      outlineColour(0), statusLabel(nullptr), problemLabel(nullptr), checkedLevel(), framesToCheck(0), mainToolBar(nullptr), trackToolBar(nullptr), lineButton(nullptr),
+      outlineColour(0), statusLabel(nullptr), problemLabel(nullptr), namedButtons(), hovered(nullptr), checkedLevel(), framesToCheck(0), mainToolBar(nullptr), trackToolBar(nullptr), lineButton(nullptr),
       arcButton(nullptr), spiralButton(nullptr), trainWindow(nullptr), cannonWindow(nullptr), lineWindow(nullptr),
       arcWindow(nullptr), spiralWindow(nullptr), gridWindow(nullptr)
 {
@@ -196,56 +204,67 @@ void LevelEditor::setFileName(const char* path)
 // Tool bars
 
 Button* LevelEditor::addToolButton(Window* bar, int left, const char* image, const char* activeImage,
-                                   void (LevelEditor::*handler)())
+                                   void (LevelEditor::*handler)(), const char* name)
 {
     Callback0<LevelEditor> onClick(this, handler);
     Button* button = new Button(onClick, "", Rect(static_cast<float>(left), 5, static_cast<float>(left + 28), 33));
     button->loadBackgroundImage(image);
     if (activeImage) button->loadActiveBackgroundImage(activeImage);
     bar->addControl(button);
+    namedButtons.push_back(NamedButton{bar, button, name});
     return button;
 }
 
 void LevelEditor::intialiseMainPropWindow(SDL_Surface* surface)
 {
     float top = static_cast<float>(surface->h - TOOL_BAR_HEIGHT);
-    mainToolBar = new Window(surface, Rect(0, top, 110, static_cast<float>(surface->h)));
+    mainToolBar = new Window(surface, Rect(0, top, MAIN_BAR_WIDTH, static_cast<float>(surface->h)));
     mainToolBar->setModal(false);
     mainToolBar->setBackgroundColour(panelColour);
     mainToolBar->setInnerBevel(true);
-    addToolButton(mainToolBar, 5, "../gfx/leveleditor/load.png", nullptr, &LevelEditor::load);
-    addToolButton(mainToolBar, 40, "../gfx/leveleditor/save.png", nullptr, &LevelEditor::save);
-    addToolButton(mainToolBar, 75, "../gfx/leveleditor/quit.png", nullptr, &LevelEditor::quit);
+    addToolButton(mainToolBar, 5, "../gfx/leveleditor/load.png", nullptr, &LevelEditor::load, "Load a level");
+    addToolButton(mainToolBar, 40, "../gfx/leveleditor/save.png", nullptr, &LevelEditor::save, "Save the level");
+    addToolButton(mainToolBar, 75, "../gfx/leveleditor/playtest.png", nullptr, &LevelEditor::playTest,
+                  "Play the level (Escape comes back)");
+    addToolButton(mainToolBar, 110, "../gfx/leveleditor/quit.png", nullptr, &LevelEditor::quit,
+                  "Quit to the main menu (unsaved work is lost)");
     addControl(mainToolBar);
 }
 
 void LevelEditor::intialiseTrackPropWindow(SDL_Surface* surface)
 {
     float top = static_cast<float>(surface->h - TOOL_BAR_HEIGHT);
-    trackToolBar = new Window(surface, Rect(115, top, 615, static_cast<float>(surface->h)));
+    float left = static_cast<float>(std::max(MAIN_BAR_WIDTH, surface->w - TRACK_BAR_WIDTH));
+    trackToolBar = new Window(surface, Rect(left, top, left + TRACK_BAR_WIDTH, static_cast<float>(surface->h)));
     trackToolBar->setModal(false);
     trackToolBar->setBackgroundColour(panelColour);
     trackToolBar->setInnerBevel(true);
     lineButton = addToolButton(trackToolBar, 5, "../gfx/leveleditor/line.png", "../gfx/leveleditor/line-a.png",
-                               &LevelEditor::addLine);
+                               &LevelEditor::addLine, "Line: click its end (first section: start, then end)");
     arcButton = addToolButton(trackToolBar, 40, "../gfx/leveleditor/arc.png", "../gfx/leveleditor/arc-a.png",
-                              &LevelEditor::addArc);
+                              &LevelEditor::addArc, "Arc: click its end; a half circle");
     spiralButton = addToolButton(trackToolBar, 75, "../gfx/leveleditor/spiral.png",
-                                 "../gfx/leveleditor/spiral-a.png", &LevelEditor::addSpiral);
+                                 "../gfx/leveleditor/spiral-a.png", &LevelEditor::addSpiral,
+                                 "Spiral: click its centre");
     addToolButton(trackToolBar, 120, "../gfx/leveleditor/removetracksection.png", nullptr,
-                  &LevelEditor::removeTrackSection);
+                  &LevelEditor::removeTrackSection, "Remove the track's last section");
     addToolButton(trackToolBar, 165, "../gfx/leveleditor/previoustracksection.png", nullptr,
-                  &LevelEditor::previousTrackSection);
+                  &LevelEditor::previousTrackSection, "Previous section");
     addToolButton(trackToolBar, 200, "../gfx/leveleditor/nexttracksection.png", nullptr,
-                  &LevelEditor::nextTrackSection);
-    addToolButton(trackToolBar, 245, "../gfx/leveleditor/newtrack.png", nullptr, &LevelEditor::newTrack);
-    addToolButton(trackToolBar, 280, "../gfx/leveleditor/removetrack.png", nullptr, &LevelEditor::removeTrack);
-    addToolButton(trackToolBar, 315, "../gfx/leveleditor/previoustrack.png", nullptr, &LevelEditor::previousTrack);
-    addToolButton(trackToolBar, 350, "../gfx/leveleditor/nexttrack.png", nullptr, &LevelEditor::nextTrack);
-    addToolButton(trackToolBar, 395, "../gfx/leveleditor/trainprops.png", nullptr, &LevelEditor::toggleTrainProps);
+                  &LevelEditor::nextTrackSection, "Next section");
+    addToolButton(trackToolBar, 245, "../gfx/leveleditor/newtrack.png", nullptr, &LevelEditor::newTrack, "New track");
+    addToolButton(trackToolBar, 280, "../gfx/leveleditor/removetrack.png", nullptr, &LevelEditor::removeTrack,
+                  "Remove this track");
+    addToolButton(trackToolBar, 315, "../gfx/leveleditor/previoustrack.png", nullptr, &LevelEditor::previousTrack,
+                  "Previous track");
+    addToolButton(trackToolBar, 350, "../gfx/leveleditor/nexttrack.png", nullptr, &LevelEditor::nextTrack,
+                  "Next track");
+    addToolButton(trackToolBar, 395, "../gfx/leveleditor/trainprops.png", nullptr, &LevelEditor::toggleTrainProps,
+                  "Show or hide the train's properties");
     addToolButton(trackToolBar, 430, "../gfx/leveleditor/cannonprops.png", nullptr,
-                  &LevelEditor::toggleCannonProps);
-    addToolButton(trackToolBar, 465, "../gfx/leveleditor/gridprops.png", nullptr, &LevelEditor::toggleGridProps);
+                  &LevelEditor::toggleCannonProps, "Show or hide the cannons' properties");
+    addToolButton(trackToolBar, 465, "../gfx/leveleditor/gridprops.png", nullptr, &LevelEditor::toggleGridProps,
+                  "Show or hide the grid's properties");
     addControl(trackToolBar);
 }
 
@@ -283,10 +302,75 @@ void LevelEditor::addSpiral() { chooseTool(TOOL_SPIRAL, spiralButton); }
 
 bool LevelEditor::mouseDown(int x, int y)
 {
-    if (Window::mouseDown(x, y) || tool == TOOL_NONE) return true;
-    pendingPoints.append(Point(static_cast<float>(x), static_cast<float>(y)));
+    if (Window::mouseDown(x, y)) return true;
+    Point at(static_cast<float>(x), static_cast<float>(y));
+    if (tool == TOOL_ADD_CANNON || tool == TOOL_MOVE_CANNON) {
+        if (tool == TOOL_ADD_CANNON) {
+            LevelCannon added = cannon();
+            added.position = at;
+            level.cannons.push_back(added);
+            currentCannon = level.cannons.size() - 1;
+        } else {
+            cannon().position = at;
+        }
+        tool = TOOL_NONE;
+        populateCannonPropWindow();
+        return true;
+    }
+    if (tool == TOOL_NONE) {
+        // A click on a cannon makes it the one the cannon window shows.
+        for (size_t i = 0; i < level.cannons.size(); i++) {
+            Point p = level.cannons[i].position;
+            double dx = static_cast<double>(p.x) - at.x;
+            double dy = static_cast<double>(p.y) - at.y;
+            if (dx * dx + dy * dy > CANNON_PICK_RADIUS * CANNON_PICK_RADIUS) continue;
+            currentCannon = i;
+            populateCannonPropWindow();
+            break;
+        }
+        return true;
+    }
+    pendingPoints.append(at);
     addTrackSection();
     return true;
+}
+
+void LevelEditor::chooseCannonTool(EditorTool chosen)
+{
+    resetMainButtons();
+    pendingPoints.clear();
+    tool = chosen;
+    statusLabel->setLabelText(chosen == TOOL_ADD_CANNON ? "Click where the new cannon stands"
+                                                        : "Click where the cannon goes");
+}
+
+void LevelEditor::addCannon() { chooseCannonTool(TOOL_ADD_CANNON); }
+void LevelEditor::moveCannon() { chooseCannonTool(TOOL_MOVE_CANNON); }
+
+void LevelEditor::removeCannon()
+{
+    if (level.cannons.size() <= 1) {
+        statusLabel->setLabelText("A level keeps at least one cannon");
+        return;
+    }
+    level.cannons.erase(level.cannons.begin() + static_cast<long>(currentCannon));
+    if (currentCannon >= level.cannons.size()) currentCannon = level.cannons.size() - 1;
+    populateCannonPropWindow();
+}
+
+void LevelEditor::pointerAt(int x, int y)
+{
+    const NamedButton* over = nullptr;
+    for (const NamedButton& named : namedButtons) {
+        Rect bar = named.bar->getArea();
+        Point at = named.button->getPosition();
+        float left = bar.x1 + at.x;
+        float top = bar.y1 + at.y;
+        if (x >= left && x < left + 28 && y >= top && y < top + 28) over = &named;
+    }
+    if (over == hovered) return;
+    hovered = over;
+    if (over) statusLabel->setLabelText(over->name);
 }
 
 void LevelEditor::addTrackSection()
@@ -500,6 +584,43 @@ void LevelEditor::toggleTrainProps() { trainWindow->setVisible(!trainWindow->get
 void LevelEditor::toggleCannonProps() { cannonWindow->setVisible(!cannonWindow->getVisible()); }
 void LevelEditor::toggleGridProps() { gridWindow->setVisible(!gridWindow->getVisible()); }
 
+SDL_Surface* LevelEditor::setVideoMode(int width, int height) { return setVideoModeOrDie(width, height); }
+
+void LevelEditor::playTest()
+{
+    LevelDocument document = toDocument();
+    for (const LevelProblem& problem : LevelCheck::check(document)) {
+        if (!problem.unplayable) continue;
+        char status[TEXT_BUFFER_SIZE];
+        snprintf(status, sizeof(status), "Not played: %s", LevelCheck::describe(problem).c_str());
+        statusLabel->setLabelText(status);
+        return;
+    }
+    // The game reads levels from files: the level goes through one, read at
+    // once and removed.
+    const char* file = "playtest.tmp.xml";
+    if (!document.write(file)) {
+        statusLabel->setLabelText("Not played: the level could not be written for the game");
+        return;
+    }
+    resetMainButtons();
+    pendingPoints.clear();
+    setVisible(false);
+    SDL_Surface* screen = setVideoModeOrDie(SCREEN_WIDTH, SCREEN_HEIGHT);
+    LevelPlayTest* test = new LevelPlayTest(this, screen, file, document.theme.empty() ? "default" : document.theme.c_str());
+    ::remove(file);
+    WindowManager::Instance()->push(test);
+}
+
+void LevelEditor::endPlayTest(const char* outcome)
+{
+    setVideoModeOrDie(EDITOR_WIDTH, EDITOR_HEIGHT);
+    Theme::Instance()->load("", "default");
+    Theme::Instance()->stopMusic();
+    setVisible(true);
+    statusLabel->setLabelText(outcome);
+}
+
 void LevelEditor::quit()
 {
     WindowManager::Instance()->clear();
@@ -517,7 +638,13 @@ const int CHECK_INTERVAL_FRAMES = 10;
 
 void LevelEditor::animate()
 {
+    // Hidden below a play-test.
+    if (!getVisible()) return;
     Window::animate();
+    int x = 0;
+    int y = 0;
+    SDL_GetMouseState(&x, &y);
+    pointerAt(x, y);
     if (--framesToCheck > 0) return;
     framesToCheck = CHECK_INTERVAL_FRAMES;
     checkLevel();
@@ -586,7 +713,24 @@ void LevelEditor::draw(SDL_Surface* screen)
         }
     }
 
+    drawCannons(canvas);
     Window::draw(screen);
+}
+
+void LevelEditor::drawCannons(SDL_Surface* canvas)
+{
+    Theme* theme = Theme::Instance();
+    Uint32 body = SDL_MapRGB(canvas->format, 214, 168, 72);
+    Uint32 ink = SDL_MapRGB(canvas->format, 34, 40, 62);
+    for (size_t i = 0; i < level.cannons.size(); i++) {
+        Point p = level.cannons[i].position;
+        Point muzzle(p.x, p.y - CANNON_BARREL);
+        theme->drawLine(canvas, ink, p, muzzle);
+        theme->drawDisc(canvas, body, p, CANNON_HUB_RADIUS);
+        theme->drawCircle(canvas, ink, p, CANNON_HUB_RADIUS);
+        // The cannon the cannon window shows is ringed.
+        if (i == currentCannon) theme->drawCircle(canvas, highlightColour, p, CANNON_PICK_RADIUS);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -642,7 +786,7 @@ CheckBox* LevelEditor::addCheck(Window* window, Point at, void (LevelEditor::*ha
 void LevelEditor::intialiseTrainPropWindow(SDL_Surface* surface)
 {
     float w = static_cast<float>(surface->w);
-    Window* window = makePropWindow(surface, Rect(w - 161, 0, w - 1, 190), true, "TRAIN PROPERTIES",
+    Window* window = makePropWindow(surface, Rect(w - 161, 0, w - 1, 130), true, "TRAIN PROPERTIES",
                                     Rect(5, 5, 150, 15));
     trainWindow = window;
     addRowLabel(window, Rect(5, 20, 120, 30), "Carriage Num:");
@@ -664,7 +808,7 @@ void LevelEditor::intialiseTrainPropWindow(SDL_Surface* surface)
 void LevelEditor::intialiseCannonPropWindow(SDL_Surface* surface)
 {
     float w = static_cast<float>(surface->w);
-    Window* window = makePropWindow(surface, Rect(w - 161, 120, w - 1, 310), true, "CANNON PROPERTIES",
+    Window* window = makePropWindow(surface, Rect(w - 161, 132, w - 1, 282), true, "CANNON PROPERTIES",
                                     Rect(5, 5, 150, 15));
     cannonWindow = window;
     struct Row {
@@ -684,6 +828,19 @@ void LevelEditor::intialiseCannonPropWindow(SDL_Surface* surface)
         *row.field = addField(window, Rect(120, y, 155, y + 14), row.limit, &LevelEditor::updateCannonProps);
         y += 15;
     }
+    struct Action {
+        const char* caption;
+        float left;
+        void (LevelEditor::*handler)();
+    };
+    const Action actions[] = {
+        {"Add", 5, &LevelEditor::addCannon}, {"Move", 55, &LevelEditor::moveCannon},
+        {"Remove", 105, &LevelEditor::removeCannon}};
+    for (const Action& action : actions) {
+        Button* button = new Button(Callback0<LevelEditor>(this, action.handler), action.caption,
+                                    Rect(action.left, y + 2, action.left + 48, y + 16));
+        window->addControl(button);
+    }
     populateCannonPropWindow();
 }
 
@@ -691,7 +848,9 @@ void LevelEditor::intialiseLinePropWindow(SDL_Surface* surface)
 {
     float w = static_cast<float>(surface->w);
     float h = static_cast<float>(surface->h);
-    Window* window = makePropWindow(surface, Rect(w - 146, h - 81, w - 1, h - 1), false, "LINE", Rect(5, 5, 135, 15));
+        float bottom = h - TOOL_BAR_HEIGHT - 1;
+    Window* window = makePropWindow(surface, Rect(w - 146, bottom - 80, w - 1, bottom), false, "LINE",
+                                    Rect(5, 5, 135, 15));
     lineWindow = window;
     addRowLabel(window, Rect(5, 20, 70, 30), "Start X,Y:");
     lineStartXBox = addField(window, Rect(70, 20, 98, 34), 3, &LevelEditor::updateLineStartPos);
@@ -705,7 +864,9 @@ void LevelEditor::intialiseArcPropWindow(SDL_Surface* surface)
 {
     float w = static_cast<float>(surface->w);
     float h = static_cast<float>(surface->h);
-    Window* window = makePropWindow(surface, Rect(w - 146, h - 136, w - 1, h - 1), false, "ARC", Rect(5, 5, 135, 15));
+        float bottom = h - TOOL_BAR_HEIGHT - 1;
+    Window* window = makePropWindow(surface, Rect(w - 146, bottom - 135, w - 1, bottom), false, "ARC",
+                                    Rect(5, 5, 135, 15));
     arcWindow = window;
     addRowLabel(window, Rect(5, 20, 70, 30), "Start X,Y:");
     arcStartXBox = addField(window, Rect(70, 20, 98, 34), 3, &LevelEditor::updateArcStartPos);
@@ -726,7 +887,8 @@ void LevelEditor::intialiseSpiralPropWindow(SDL_Surface* surface)
     float w = static_cast<float>(surface->w);
     float h = static_cast<float>(surface->h);
     Window* window =
-        makePropWindow(surface, Rect(w - 146, h - 136, w - 1, h - 1), false, "SPIRAL", Rect(5, 5, 135, 15));
+        makePropWindow(surface, Rect(w - 146, h - TOOL_BAR_HEIGHT - 136, w - 1, h - TOOL_BAR_HEIGHT - 1), false,
+                       "SPIRAL", Rect(5, 5, 135, 15));
     spiralWindow = window;
     addRowLabel(window, Rect(5, 20, 70, 30), "Start X,Y:");
     spiralStartXBox = addField(window, Rect(70, 20, 98, 34), 3, &LevelEditor::updateSpiralStartPos);
@@ -744,7 +906,8 @@ void LevelEditor::intialiseSpiralPropWindow(SDL_Surface* surface)
 
 void LevelEditor::intialiseGridPropWindow(SDL_Surface* surface)
 {
-    Window* window = makePropWindow(surface, Rect(0, 0, 160, 95), false, "GRID PROPERTIES", Rect(5, 5, 150, 15));
+        // Below the status line, so its messages stay in sight.
+    Window* window = makePropWindow(surface, Rect(0, 24, 160, 119), false, "GRID PROPERTIES", Rect(5, 5, 150, 15));
     gridWindow = window;
     addRowLabel(window, Rect(5, 20, 120, 30), "Display Grid:");
     showGridCheck = addCheck(window, Point(120, 20), &LevelEditor::updateGrid);

@@ -23,7 +23,11 @@ class TrackSection;
 class LevelEditor : public Window {
 public:
     // The section kind a click on the drawing area adds.
-    enum EditorTool { TOOL_NONE = 0, TOOL_LINE = 1, TOOL_ARC = 2, TOOL_SPIRAL = 3 };
+    // The section kind a click on the drawing area adds, or what it does to
+    // the cannons: place a new one, or move the current one there.
+    enum EditorTool {
+        TOOL_NONE = 0, TOOL_LINE = 1, TOOL_ARC = 2, TOOL_SPIRAL = 3, TOOL_ADD_CANNON = 4, TOOL_MOVE_CANNON = 5
+    };
 
     // The video mode while the editor is open; its layout needs the room.
     static const int EDITOR_WIDTH = 640;
@@ -73,12 +77,32 @@ public:
     void updatePreviousEndPos(Point p);
     void updateNextStartPos(Point p);
 
+    // Cannons: the next click places a new cannon, or moves the current one;
+    // removing keeps at least one. A click on a cannon without a tool makes
+    // it the current one.
+    void addCannon();
+    void moveCannon();
+    void removeCannon();
+
+    // What the pointer is over: a tool-bar button names itself in the status
+    // line. The frame loop sends no movement, so the pointer is looked at
+    // once a frame.
+    void pointerAt(int x, int y);
+
     void toggleTrainProps();
     void toggleCannonProps();
     void toggleGridProps();
     void drawGrid(SDL_Surface* surface);
     // Back to the main menu at the game's video mode; nothing is saved.
     void quit();
+    // Plays the level at the game's screen size, without the bot, on top of
+    // the hidden editor; refused, saying why, when the level cannot be played.
+    void playTest();
+    // The play-test is over: the editor comes back at its own size.
+    void endPlayTest(const char* outcome);
+    // Sets the video mode and gives the theme the new screen; a mode that
+    // cannot be set ends the program.
+    static SDL_Surface* setVideoMode(int width, int height);
 
     // Loading and saving through the file box.
     void load();
@@ -217,7 +241,9 @@ private:
     TextBox* addField(Window* window, Rect area, int limit, void (LevelEditor::*handler)());
     CheckBox* addCheck(Window* window, Point at, void (LevelEditor::*handler)());
     Button* addToolButton(Window* bar, int left, const char* image, const char* activeImage,
-                          void (LevelEditor::*handler)());
+                          void (LevelEditor::*handler)(), const char* name);
+    void chooseCannonTool(EditorTool chosen);
+    void drawCannons(SDL_Surface* canvas);
 
     SDL_Surface* editorSurface;
     List<LETrain*> tracks;
@@ -246,6 +272,14 @@ private:
 
     Label* statusLabel;
     Label* problemLabel;
+    // Every tool-bar button with the bar it is on and the name it gives.
+    struct NamedButton {
+        Window* bar;
+        Button* button;
+        const char* name;
+    };
+    std::vector<NamedButton> namedButtons;
+    const NamedButton* hovered;
     // The level as last checked, and frames until the next look.
     LevelDocument checkedLevel;
     int framesToCheck;

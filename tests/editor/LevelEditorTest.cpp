@@ -18,6 +18,7 @@
 #include "app/OrbrailWorld.hpp"
 #include "app/WindowManager.hpp"
 #include "editor/LETrain.hpp"
+#include "editor/LevelPlayTest.hpp"
 #include "play/Bot.hpp"
 #include "play/Cannon.hpp"
 #include "play/Level.hpp"
@@ -37,13 +38,13 @@
 
 namespace {
 
-// Left edges of the buttons in the track tool bar (x = 115) and the main one.
+// Left edges of the buttons in the track tool bar and the main one.
 enum TrackBarButton {
     LINE = 5, ARC = 40, SPIRAL = 75, REMOVE_SECTION = 120, PREVIOUS_SECTION = 165, NEXT_SECTION = 200,
     NEW_TRACK = 245, REMOVE_TRACK = 280, PREVIOUS_TRACK = 315, NEXT_TRACK = 350, TRAIN_PROPS = 395,
     CANNON_PROPS = 430, GRID_PROPS = 465
 };
-enum MainBarButton { LOAD = 5, SAVE = 40, QUIT = 75 };
+enum MainBarButton { LOAD = 5, SAVE = 40, PLAY = 75, QUIT = 110 };
 
 const int W = LevelEditor::EDITOR_WIDTH;
 const int H = LevelEditor::EDITOR_HEIGHT;
@@ -97,7 +98,10 @@ protected:
     }
 
     void click(int x, int y) { winman->mouseDown(x, y); }
-    void clickTrackBar(TrackBarButton left) { click(115 + left + 14, H - 38 + 19); }
+    void clickTrackBar(TrackBarButton left)
+    {
+        click(static_cast<int>(editor->getTrackToolBar()->getArea().x1) + left + 14, H - 38 + 19);
+    }
     void clickMainBar(MainBarButton left) { click(left + 14, H - 38 + 19); }
 
     // Enters a value into a field as the author does: a click gives it the
@@ -160,8 +164,8 @@ TEST_F(LevelEditorTest, StartsWithOneEmptyTrackOfTheDefaults)
     EXPECT_STREQ("10", editor->cannonSpeedBox->getText());
     EXPECT_STREQ("600", editor->reloadTimeBox->getText());
     EXPECT_STREQ("8", editor->gridXBox->getText());
-    // The track tool bar reaches across the wider screen.
-    EXPECT_FLOAT_EQ(615, editor->getTrackToolBar()->getArea().x2);
+    // The track tool bar ends at the wider screen's edge.
+    EXPECT_FLOAT_EQ(W, editor->getTrackToolBar()->getArea().x2);
     EXPECT_FLOAT_EQ(H - 38, editor->getTrackToolBar()->getArea().y1);
 }
 
@@ -269,7 +273,7 @@ TEST_F(LevelEditorTest, LockedToolAddsASectionPerClick)
 TEST_F(LevelEditorTest, ClicksOnPropertyWindowsAddPointsOnlyWhereNoControlTakesThem)
 {
     clickTrackBar(LINE);
-    // The grid window lies at (0, 0) to (160, 95) but is hidden.
+    // The grid window lies at (0, 24) to (160, 119) but is hidden.
     click(50, 50);
     EXPECT_EQ(1, editor->pendingPointCount());
 
@@ -1119,4 +1123,158 @@ TEST_F(LevelEditorTest, PoorLevelsShowWarningsAndAreSaved)
     click(300, 40);
     for (int frame = 0; frame < 20; frame++) editor->animate();
     EXPECT_STREQ("No problems found", editor->getProblemLabel()->getLabelText());
+}
+
+// Cannons are placed, chosen, moved and removed with clicks; one always stays.
+TEST_F(LevelEditorTest, CannonsAreAddedMovedAndRemovedByClicks)
+{
+    Window* window = editor->getCannonWindow();
+    auto clickAction = [&](int left) {
+        click(static_cast<int>(window->getArea().x1) + left + 20, static_cast<int>(window->getArea().y1) + 134);
+    };
+    const int ADD = 5, MOVE = 55, REMOVE = 105;
+    ASSERT_EQ(1u, editor->getCannons().size());
+    expectPoint(Point(160, 230), editor->getCannons()[0].position);
+
+    enter(window, editor->reloadTimeBox, "450");
+    clickAction(ADD);
+    EXPECT_EQ(LevelEditor::TOOL_ADD_CANNON, editor->getTool());
+    click(80, 228);
+    ASSERT_EQ(2u, editor->getCannons().size());
+    EXPECT_EQ(1u, editor->getCurrentCannonIndex());
+    expectPoint(Point(80, 228), editor->getCannons()[1].position);
+    // A new cannon starts as a copy of the one the window showed.
+    EXPECT_EQ(450, editor->getBulletReloadTime());
+    EXPECT_EQ(LevelEditor::TOOL_NONE, editor->getTool());
+
+    clickAction(MOVE);
+    click(240, 226);
+    expectPoint(Point(240, 226), editor->getCannons()[1].position);
+    expectPoint(Point(160, 230), editor->getCannons()[0].position);
+
+    // A click on a cannon chooses it; its settings fill the window.
+    enter(window, editor->reloadTimeBox, "300");
+    click(163, 228);
+    EXPECT_EQ(0u, editor->getCurrentCannonIndex());
+    EXPECT_STREQ("450", editor->reloadTimeBox->getText());
+
+    // Every cannon is drawn where it stands.
+    SDL_FillRect(screen, nullptr, 0);
+    editor->draw(screen);
+    Uint32 body = SDL_MapRGB(screen->format, 214, 168, 72);
+    EXPECT_EQ(body, getPixel(screen, 162, 230));
+    EXPECT_EQ(body, getPixel(screen, 242, 226));
+
+    clickAction(REMOVE);
+    ASSERT_EQ(1u, editor->getCannons().size());
+    expectPoint(Point(240, 226), editor->getCannons()[0].position);
+    EXPECT_EQ(300, editor->getBulletReloadTime());
+    clickAction(REMOVE);
+    EXPECT_EQ(1u, editor->getCannons().size());
+    EXPECT_STREQ("A level keeps at least one cannon", editor->getStatusLabel()->getLabelText());
+
+    // Saved and loaded, the cannon stands where it was put.
+    clickTrackBar(LINE);
+    click(0, 40);
+    click(300, 40);
+    editor->saveLevel("cannon.lvl");
+    LevelDocument saved;
+    std::string error;
+    ASSERT_TRUE(saved.read("cannon.lvl", &error)) << error;
+    ASSERT_EQ(1u, saved.cannons.size());
+    expectPoint(Point(240, 226), saved.cannons[0].position);
+}
+
+// At the editor's size no window lies over a tool-bar button, shown or not,
+// and every button names itself when the pointer is over it.
+TEST_F(LevelEditorTest, NoWindowCoversAToolBarButtonAndEachNamesItself)
+{
+    std::vector<Window*> windows = {editor->getTrainWindow(), editor->getCannonWindow(), editor->getLineWindow(),
+                                    editor->getArcWindow(),   editor->getSpiralWindow(), editor->getGridWindow()};
+    for (Window* bar : {editor->getMainToolBar(), editor->getTrackToolBar()}) {
+        Rect b = bar->getArea();
+        EXPECT_LE(b.x2, W);
+        for (Window* window : windows) {
+            Rect w = window->getArea();
+            bool overlaps = w.x1 < b.x2 && b.x1 < w.x2 && w.y1 < b.y2 && b.y1 < w.y2;
+            EXPECT_FALSE(overlaps) << w.x1 << "," << w.y1 << " " << w.x2 << "," << w.y2;
+        }
+    }
+    // The train and cannon windows, both shown at first, do not overlap.
+    Rect train = editor->getTrainWindow()->getArea();
+    Rect cannon = editor->getCannonWindow()->getArea();
+    EXPECT_LE(train.y2, cannon.y1);
+    EXPECT_LE(editor->getCannonWindow()->getArea().y2, editor->getArcWindow()->getArea().y1);
+
+    std::vector<std::string> names;
+    float trackBar = editor->getTrackToolBar()->getArea().x1;
+    for (int left : {LOAD, SAVE, PLAY, QUIT}) {
+        editor->pointerAt(left + 10, H - 20);
+        names.push_back(editor->getStatusLabel()->getLabelText());
+    }
+    for (int left : {LINE, ARC, SPIRAL, REMOVE_SECTION, PREVIOUS_SECTION, NEXT_SECTION, NEW_TRACK, REMOVE_TRACK,
+                     PREVIOUS_TRACK, NEXT_TRACK, TRAIN_PROPS, CANNON_PROPS, GRID_PROPS}) {
+        editor->pointerAt(static_cast<int>(trackBar) + left + 10, H - 20);
+        names.push_back(editor->getStatusLabel()->getLabelText());
+    }
+    for (size_t i = 0; i < names.size(); i++) {
+        EXPECT_FALSE(names[i].empty()) << i;
+        for (size_t j = 0; j < i; j++) EXPECT_NE(names[i], names[j]);
+    }
+    EXPECT_EQ("Play the level (Escape comes back)", names[2]);
+    // Off the buttons, the status line keeps its message.
+    editor->saveLevel("x.lvl");
+    editor->pointerAt(100, 100);
+    EXPECT_STREQ("Not saved: train 1: the track has no sections", editor->getStatusLabel()->getLabelText());
+}
+
+// The play button plays the level at the game's size without the bot; won,
+// lost or left, the editor comes back with the same level.
+TEST_F(LevelEditorTest, PlayTestReturnsToTheEditorWithTheSameLevel)
+{
+    editor->playTest();
+    EXPECT_EQ(editor, winman->topWidget());
+    EXPECT_STREQ("Not played: train 1: the track has no sections", editor->getStatusLabel()->getLabelText());
+
+    clickTrackBar(LINE);
+    click(0, 40);
+    click(150, 40);
+    enter(editor->getTrainWindow(), editor->trainSpeedBox, "20");
+    const LevelDocument before = editor->toDocument();
+
+    // Left with Escape.
+    clickMainBar(PLAY);
+    LevelPlayTest* test = dynamic_cast<LevelPlayTest*>(winman->topWidget());
+    ASSERT_NE(nullptr, test);
+    EXPECT_EQ(SCREEN_WIDTH, SDL_GetVideoSurface()->w);
+    EXPECT_FALSE(editor->getVisible());
+    EXPECT_EQ(LEVEL_READY, test->getLevel()->getState());
+    winman->processFrame(SDL_GetVideoSurface());
+    winman->keyPress(SDLK_RETURN, KMOD_NONE, 0);
+    EXPECT_EQ(LEVEL_PLAYING, test->getLevel()->getState());
+    winman->keyPress(SDLK_ESCAPE, KMOD_NONE, 0);
+    winman->processFrame(SDL_GetVideoSurface());
+    EXPECT_EQ(editor, winman->topWidget());
+    EXPECT_EQ(W, SDL_GetVideoSurface()->w);
+    EXPECT_TRUE(editor->getVisible());
+    EXPECT_STREQ("Play-test left", editor->getStatusLabel()->getLabelText());
+    EXPECT_TRUE(editor->toDocument() == before);
+
+    // Lost: a fast train on a short track runs off its end; a key goes back.
+    clickMainBar(PLAY);
+    test = dynamic_cast<LevelPlayTest*>(winman->topWidget());
+    ASSERT_NE(nullptr, test);
+    winman->keyPress(SDLK_RETURN, KMOD_NONE, 0);
+    for (int frame = 0; frame < 3000 && test->getLevel()->getState() == LEVEL_PLAYING; frame++) {
+        winman->processFrame(SDL_GetVideoSurface());
+        advanceVirtualClock(FRAME_MILLISECONDS);
+    }
+    ASSERT_EQ(LEVEL_LOST, test->getLevel()->getState());
+    winman->processFrame(SDL_GetVideoSurface());
+    winman->keyPress(SDLK_SPACE, KMOD_NONE, 0);
+    winman->processFrame(SDL_GetVideoSurface());
+    EXPECT_EQ(editor, winman->topWidget());
+    EXPECT_STREQ("Play-test lost", editor->getStatusLabel()->getLabelText());
+    EXPECT_TRUE(editor->toDocument() == before);
+    EXPECT_FALSE(fileExist("playtest.tmp.xml"));
 }

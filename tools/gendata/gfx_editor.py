@@ -297,10 +297,19 @@ def gridprops_icon(ic):
     gear(ic, 20.5, 20.5)
 
 
+def playtest_icon(ic):
+    # A train of bubbles on its track and the play arrow: the level played.
+    curve(ic, 21)
+    for k, col in enumerate(((226, 38, 48), (44, 186, 64))):
+        bubble(ic, 5 + k * 6.5, 19, 3.0, col)
+    ic.poly([(13, 4), (24, 10.5), (13, 17)], GREEN, outline=INK, ow=0.8)
+
+
 BUTTONS = [
     ("load.png", load_icon, False),
     ("save.png", save_icon, False),
     ("quit.png", quit_icon, False),
+    ("playtest.png", playtest_icon, False),
     ("line.png", line_icon, False),
     ("line-a.png", line_icon, True),
     ("arc.png", arc_icon, False),
