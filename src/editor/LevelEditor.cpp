@@ -15,6 +15,7 @@
 #include "app/WindowManager.hpp"
 #include "editor/LETrain.hpp"
 #include "editor/LevelPlayTest.hpp"
+#include "editor/MyLevels.hpp"
 #include "play/LevelCheck.hpp"
 #include "play/LevelFile.hpp"
 #include "play/TrackArc.hpp"
@@ -34,6 +35,8 @@ namespace {
 const double TWO_PI = 6.283185307179586;
 const double SPIRAL_TURNS = 1.5;
 const int TOOL_BAR_HEIGHT = 38;
+// Where the game looks for games and levels, seen from its working directory.
+const char* const LEVELS_DIRECTORY = "../levels/";
 const int MARKER_RADIUS = 3;
 // A cannon on the canvas: its hub, its barrel, and how near a click selects it.
 const int CANNON_HUB_RADIUS = 6;
@@ -1155,13 +1158,16 @@ void LevelEditor::updateGrid()
 void LevelEditor::load()
 {
     Callback1<const char*, LevelEditor> onChosen(this, &LevelEditor::loadLevel);
-    WindowManager::Instance()->push(new FileLoadSaveBox(SDL_GetVideoSurface(), onChosen, FILE_LOAD, nullptr));
+    // The box opens among the levels, not in the working directory.
+    WindowManager::Instance()->push(
+        new FileLoadSaveBox(SDL_GetVideoSurface(), onChosen, FILE_LOAD, fileName ? fileName : LEVELS_DIRECTORY));
 }
 
 void LevelEditor::save()
 {
     Callback1<const char*, LevelEditor> onChosen(this, &LevelEditor::saveLevel);
-    WindowManager::Instance()->push(new FileLoadSaveBox(SDL_GetVideoSurface(), onChosen, FILE_SAVE, fileName));
+    WindowManager::Instance()->push(
+        new FileLoadSaveBox(SDL_GetVideoSurface(), onChosen, FILE_SAVE, fileName ? fileName : LEVELS_DIRECTORY));
 }
 
 void LevelEditor::setCannonDefaults()
@@ -1211,6 +1217,12 @@ void LevelEditor::saveLevel(const char* path)
         return;
     }
     setFileName(path);
+    std::string note;
+    MyLevels::addLevel(path, "../levels", document.theme.c_str(), &note);
+    if (!note.empty()) {
+        snprintf(status, sizeof(status), "Saved to (%s), %s", path, note.c_str());
+        statusLabel->setLabelText(status);
+    }
     Log::Instance()->log(SEV_WARNING, SEV_DEBUG, "LevelEditor::end saveLevel");
 }
 

@@ -118,6 +118,7 @@ void checkBubbles(const LevelDocument& level, Report* report)
             highest = train.colourNum.value_or(0);
             if (highest < 1 && train.carriages.empty())
                 report->add(true, number, "the train has no colour to generate carriages from");
+            if (train.carriageNum.value_or(0) < 0) report->add(true, number, "the train has no carriages");
         } else {
             int count = 0;
             for (const LevelBubble& carriage : train.carriages) count += std::max(0, carriage.number.value_or(1));

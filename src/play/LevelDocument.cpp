@@ -399,7 +399,9 @@ bool LevelDocument::readTrain(xmlDocPtr document, xmlNodePtr node, LevelTrain* t
     if (!readBubbles(carriages, "carriage", "CarriageFactory: Colour not found for carriage\n", &train->carriages,
                      error))
         return false;
-    if (train->isRandom() && train->carriageNum.value_or(0) <= 0) {
+    // 0 (or none) asks for as many carriages as listed; a negative number
+    // for an empty station.
+    if (train->isRandom() && train->carriageNum.value_or(0) == 0) {
         long total = 0;
         for (const LevelBubble& carriage : train->carriages)
             if (carriage.special.empty()) total += std::max(0, carriage.number.value_or(1));

@@ -77,8 +77,18 @@ protected:
     void SetUp() override
     {
         SdlTest::SetUp();
-        for (const char* data : {"themes", "gfx", "snd", "levels"})
+        for (const char* data : {"themes", "gfx", "snd"})
             ASSERT_EQ(symlink(sourcePath(std::string("data/") + data).c_str(), data), 0);
+        // The levels are copied: the editor saves among them.
+        ASSERT_EQ(mkdir("levels", 0755), 0);
+        DIR* shipped = opendir(sourcePath("data/levels").c_str());
+        ASSERT_NE(nullptr, shipped);
+        while (dirent* entry = readdir(shipped)) {
+            std::string name = entry->d_name;
+            if (name[0] == '.') continue;
+            writeFile("levels/" + name, readFile(sourcePath("data/levels/" + name)));
+        }
+        closedir(shipped);
         ASSERT_EQ(mkdir("home", 0755), 0);
         ASSERT_EQ(chdir("home"), 0);
         home = dir + "/home";
@@ -684,13 +694,19 @@ TEST_F(LevelEditorTest, SaveThenLoadGivesBackTheSameLevel)
     FileLoadSaveBox* box = dynamic_cast<FileLoadSaveBox*>(winman->topWidget());
     ASSERT_NE(nullptr, box);
     EXPECT_EQ(FILE_SAVE, box->getType());
+    // The box opens among the levels.
+    EXPECT_STREQ("../levels", box->getDirectory());
     box->getFileBox()->setText("round.lvl");
     winman->keyPress(SDLK_x, KMOD_NONE, 0);
     winman->processFrame(screen);
     ASSERT_EQ(editor, winman->topWidget());
-    std::string path = home + "/round.lvl";
+    std::string path = "../levels/round.lvl";
     ASSERT_TRUE(fileExist(path.c_str()));
     EXPECT_EQ(path, editor->getFileName());
+    // In no game yet, it joins the player's own, which shows in the game list.
+    EXPECT_EQ("Saved to (../levels/round.lvl), added to the game My Levels.gms",
+              std::string(editor->getStatusLabel()->getLabelText()));
+    EXPECT_NE(std::string::npos, readFile("../levels/My Levels.gms").find("<level src=\"round.lvl\" theme=\"default\"/>"));
 
     LevelEditor* loaded = new LevelEditor(screen);
     winman->push(loaded);
@@ -734,7 +750,7 @@ TEST_F(LevelEditorTest, SaveThenLoadGivesBackTheSameLevel)
 
     // Written again, the level is the same file.
     loaded->saveLevel("again.lvl");
-    EXPECT_EQ(readFile("round.lvl"), readFile("again.lvl"));
+    EXPECT_EQ(readFile(path), readFile("again.lvl"));
 
     // The save box proposes the path last loaded.
     loaded->save();

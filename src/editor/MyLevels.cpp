@@ -1,0 +1,95 @@
+#include "editor/MyLevels.hpp"
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include <dirent.h>
+#include <libxml/tree.h>
+
+#include "app/DataValue.hpp"
+#include "app/General.hpp"
+#include "app/Log.hpp"
+
+const char* const MyLevels::GAME_FILE = "My Levels.gms";
+
+namespace {
+
+std::string realDirectory(const std::string& path)
+{
+    char resolved[PATH_MAX];
+    if (!realpath(path.c_str(), resolved)) return "";
+    return resolved;
+}
+
+bool endsWith(const std::string& text, const char* tail)
+{
+    size_t length = strlen(tail);
+    return text.size() >= length && text.compare(text.size() - length, length, tail) == 0;
+}
+
+// Whether any game file in the directory names the level.
+bool inAnyGame(const std::string& directory, const std::string& level)
+{
+    DIR* games = opendir(directory.c_str());
+    if (!games) return false;
+    bool found = false;
+    while (dirent* entry = readdir(games)) {
+        std::string name = entry->d_name;
+        if (!endsWith(name, ".gms")) continue;
+        xmlDocPtr document = loadXMLDocument((directory + "/" + name).c_str());
+        if (!document) continue;
+        if (checkRootNode(document, "game")) {
+            xmlNodePtr root = xmlDocGetRootElement(document);
+            for (xmlNodePtr child = firstChildElement(root, "level"); child && !found;
+                 child = nextSiblingElement(child, "level")) {
+                char source[TEXT_BUFFER_SIZE];
+                found = readTextAttribute(child, "src", source, sizeof(source)) && level == source;
+            }
+        }
+        xmlFreeDoc(document);
+        if (found) break;
+    }
+    closedir(games);
+    return found;
+}
+
+} // namespace
+
+bool MyLevels::addLevel(const char* levelPath, const char* levelsDirectory, const char* theme, std::string* note)
+{
+    std::string path(levelPath);
+    size_t slash = path.rfind('/');
+    std::string directory = slash == std::string::npos ? "." : path.substr(0, slash);
+    std::string level = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string games = realDirectory(levelsDirectory);
+    if (level.empty() || games.empty() || realDirectory(directory) != games) return false;
+    if (inAnyGame(games, level)) return false;
+
+    std::string gameFile = games + "/" + GAME_FILE;
+    bool exists = fileExist(gameFile.c_str());
+    xmlDocPtr document = exists ? loadXMLDocument(gameFile.c_str()) : nullptr;
+    if (exists && !checkRootNode(document, "game")) {
+        // Not a game file the game could read: leave it for the player to see.
+        if (document) xmlFreeDoc(document);
+        *note = std::string(GAME_FILE) + " is not a game file: the level was not added";
+        return false;
+    }
+    if (!document) {
+        document = xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
+        xmlDocSetRootElement(document, xmlNewNode(nullptr, reinterpret_cast<const xmlChar*>("game")));
+    }
+    xmlNodePtr entry = addChildElement(xmlDocGetRootElement(document), "level");
+    bool written = entry && writeTextAttribute(entry, "src", level.c_str()) &&
+                   writeTextAttribute(entry, "theme", theme && *theme ? theme : "default") &&
+                   saveXMLDocumentAtomic(document, gameFile.c_str());
+    xmlFreeDoc(document);
+    if (!written) {
+        Log::Instance()->log(SEV_WARNING, SEV_WARNING, "Could not add %s to %s", level.c_str(), gameFile.c_str());
+        *note = std::string("the level could not be added to ") + GAME_FILE;
+        return false;
+    }
+    *note = std::string("added to the game ") + GAME_FILE;
+    return true;
+}
