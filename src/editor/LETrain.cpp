@@ -12,9 +12,9 @@
 namespace {
 
 // Shows on the light and the dark theme alike.
-const Uint8 DEFAULT_RED = 40;
-const Uint8 DEFAULT_GREEN = 90;
-const Uint8 DEFAULT_BLUE = 200;
+const Uint8 DEFAULT_RED = 216;
+const Uint8 DEFAULT_GREEN = 104;
+const Uint8 DEFAULT_BLUE = 32;
 const double GAME_TRAIN_SPEED = 2.0;
 
 // The carriages a generated train sends when it names no number.

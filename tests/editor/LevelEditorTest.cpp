@@ -161,9 +161,9 @@ TEST_F(LevelEditorTest, StartsWithOneEmptyTrackOfTheDefaults)
     EXPECT_EQ(3, t->colourNum);
     EXPECT_DOUBLE_EQ(1.0, t->speed);
     // A colour that shows on the light and the dark theme.
-    EXPECT_EQ(40, t->red);
-    EXPECT_EQ(90, t->green);
-    EXPECT_EQ(200, t->blue);
+    EXPECT_EQ(216, t->red);
+    EXPECT_EQ(104, t->green);
+    EXPECT_EQ(32, t->blue);
     EXPECT_EQ(nullptr, editor->getCurrentSection());
     EXPECT_EQ(LevelEditor::TOOL_NONE, editor->getTool());
     EXPECT_TRUE(editor->getTrainWindow()->getVisible());
@@ -390,7 +390,7 @@ TEST_F(LevelEditorTest, TracksAreSteppedWithoutWrapAndRemoved)
     EXPECT_EQ(10, track()->carriageNum);
     EXPECT_EQ(3, track()->colourNum);
     EXPECT_DOUBLE_EQ(1.0, track()->speed);
-    EXPECT_EQ(40, track()->red);
+    EXPECT_EQ(216, track()->red);
     EXPECT_STREQ("10", editor->carriageNumBox->getText());
 }
 
@@ -630,7 +630,7 @@ TEST_F(LevelEditorTest, DrawsTracksMarkersGridAndTheGameArea)
     EXPECT_NE(green, getPixel(screen, 51, 51));
     EXPECT_EQ(green, getPixel(screen, 53, 50));
     // The first track's sections are drawn in its own colour.
-    EXPECT_EQ(SDL_MapRGB(screen->format, 40, 90, 200), getPixel(screen, 100, 50));
+    EXPECT_EQ(SDL_MapRGB(screen->format, 216, 104, 32), getPixel(screen, 100, 50));
     // The edge of the game's 320 by 240 screen is outlined.
     Uint32 white = SDL_MapRGB(screen->format, 255, 255, 255);
     EXPECT_EQ(white, getPixel(screen, 320, 101));
@@ -660,7 +660,7 @@ TEST_F(LevelEditorTest, SavingANewEditorWritesTheDefaults)
     EXPECT_NE(std::string::npos, text.find("<bullets colour-num=\"3\"/>")) << text;
     EXPECT_EQ(std::string::npos, text.find("<bullet ")) << text;
     EXPECT_NE(std::string::npos, text.find("<trainstations>\n    <train speed=\"1.00\">")) << text;
-    EXPECT_NE(std::string::npos, text.find("<track colour=\"#285AC8\">")) << text;
+    EXPECT_NE(std::string::npos, text.find("<track colour=\"#D86820\">")) << text;
     EXPECT_NE(std::string::npos, text.find("<line startpos=\"20,60\" endpos=\"300,60\"/>")) << text;
     EXPECT_NE(std::string::npos, text.find("<carriages random=\"1\" colour-num=\"3\" carriage-num=\"10\"/>")) << text;
     EXPECT_STREQ("Save Level to (new.lvl)", editor->getStatusLabel()->getLabelText());
