@@ -27,6 +27,9 @@ public:
         (void)key; (void)mod; (void)unicode;
         return false;
     }
+    // True while the widget takes typed text: a typed character then goes to
+    // it alone, and a keyboard's keys reach it as they are pressed.
+    virtual bool editingText() { return false; }
 
 protected:
     // Controls built with a position leave the key states null.
@@ -38,3 +41,12 @@ protected:
     bool active;
     bool visible;
 };
+
+// The printable character a key event carries (SDL's Unicode translation,
+// filled in for keyboard keys only), or 0 for none: joystick buttons, keys
+// without a character and keys held with Ctrl, Alt or Meta type nothing.
+inline char typedCharacter(unsigned short unicode, SDLMod mod)
+{
+    if (mod & (KMOD_CTRL | KMOD_ALT | KMOD_META)) return 0;
+    return unicode >= 0x20 && unicode < 0x7F ? static_cast<char>(unicode) : 0;
+}

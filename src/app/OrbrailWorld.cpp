@@ -10,6 +10,7 @@
 #include "app/Clock.hpp"
 #include "app/GP2X.hpp"
 #include "app/General.hpp"
+#include "app/IWidget.hpp"
 #include "app/Log.hpp"
 #include "app/WindowManager.hpp"
 
@@ -22,6 +23,13 @@ bool soundsPausedByFocus = false;
 // The virtual pointer as last reported: kept across frames, because a click
 // released while the virtual mouse is off lands where the pointer was left.
 int pointerX = 0, pointerY = 0;
+// Per key code, the character its key press carried: SDL translates only
+// presses, and keys reach the widgets when they are released.
+unsigned short pressedCharacter[SDLK_LAST];
+// Keys already delivered when pressed; their release is swallowed.
+bool deliveredOnPress[SDLK_LAST];
+
+bool keyCodeInRange(SDLKey key) { return static_cast<int>(key) >= 0 && static_cast<int>(key) < SDLK_LAST; }
 }
 
 void setStartupHooks(const StartupHooks& hooks) { startupHooks = hooks; }
@@ -173,6 +181,8 @@ void startUp()
     Mix_VolumeMusic(64);
     Mix_AllocateChannels(8);
     SDL_WM_SetCaption("Orbrail", nullptr);
+    // Key presses carry the character they type, for the text boxes.
+    SDL_EnableUNICODE(1);
     if (startupHooks.startScreens) startupHooks.startScreens(screen);
     GP2X_MouseOn();
 }
@@ -195,17 +205,43 @@ bool dispatchEvent(const SDL_Event& event)
             if (startupHooks.pauseSounds) startupHooks.pauseSounds(false);
         }
         break;
-    case SDL_KEYDOWN:
+    case SDL_KEYDOWN: {
+        SDLKey key = event.key.keysym.sym;
         // Held keys are polled: a screen may change while one is down.
-        GP2X_KeyboardKey(event.key.keysym.sym, true);
+        GP2X_KeyboardKey(key, true);
         winman->invalidate();
+        if (!keyCodeInRange(key) || key == SDLK_F11) break;
+        pressedCharacter[key] = event.key.keysym.unicode;
+        deliveredOnPress[key] = false;
+        // Text is typed as on any program, when the key goes down and in the
+        // order the keys were pressed; every other key acts on release.
+        IWidget* top = winman->topWidget();
+        if (event.key.keysym.unicode != 0 && top && top->editingText()) {
+            deliveredOnPress[key] = true;
+            winman->keyPress(key, event.key.keysym.mod, event.key.keysym.unicode);
+        }
         break;
-    case SDL_KEYUP:
-        GP2X_KeyboardKey(event.key.keysym.sym, false);
+    }
+    case SDL_KEYUP: {
+        SDLKey key = event.key.keysym.sym;
+        GP2X_KeyboardKey(key, false);
         winman->invalidate();
-        if (event.key.keysym.sym == SDLK_F11) SDL_WM_ToggleFullScreen(SDL_GetVideoSurface());
-        else winman->keyPress(event.key.keysym.sym, event.key.keysym.mod, 0);
+        if (key == SDLK_F11) {
+            SDL_WM_ToggleFullScreen(SDL_GetVideoSurface());
+            break;
+        }
+        unsigned short character = 0;
+        if (keyCodeInRange(key)) {
+            character = pressedCharacter[key];
+            pressedCharacter[key] = 0;
+            if (deliveredOnPress[key]) {
+                deliveredOnPress[key] = false;
+                break;
+            }
+        }
+        winman->keyPress(key, event.key.keysym.mod, character);
         break;
+    }
     case SDL_VIDEOEXPOSE:
     case SDL_VIDEORESIZE:
         // The window lost its picture or its size: draw it again.

@@ -766,6 +766,7 @@ TextBox* LevelEditor::addField(Window* window, Rect area, int limit, void (Level
 {
     TextBox* box = new TextBox(area);
     box->setTextLimit(limit);
+    box->setKind(TEXT_INTEGER);
     box->setActiveColour(activeColour);
     box->setInActiveColour(inactiveColour);
     Callback0<LevelEditor> onChange(this, handler);
@@ -798,6 +799,7 @@ void LevelEditor::intialiseTrainPropWindow(SDL_Surface* surface)
     trainColourNumBox = addField(window, Rect(120, 35, 155, 49), 3, &LevelEditor::updateTrainProps);
     addRowLabel(window, Rect(5, 50, 120, 60), "Speed:");
     trainSpeedBox = addField(window, Rect(120, 50, 155, 64), 5, &LevelEditor::updateTrainProps);
+    trainSpeedBox->setKind(TEXT_REAL);
     addRowLabel(window, Rect(5, 65, 120, 75), "Colour (R,G,B):");
     redBox = addField(window, Rect(44, 80, 79, 94), 5, &LevelEditor::updateTrainColour);
     greenBox = addField(window, Rect(82, 80, 117, 94), 5, &LevelEditor::updateTrainColour);
@@ -844,6 +846,7 @@ void LevelEditor::intialiseCannonPropWindow(SDL_Surface* surface)
                                     Rect(action.left, y + 2, action.left + 48, y + 16));
         window->addControl(button);
     }
+    cannonSpeedBox->setKind(TEXT_REAL);
     populateCannonPropWindow();
 }
 
@@ -901,6 +904,7 @@ void LevelEditor::intialiseSpiralPropWindow(SDL_Surface* surface)
     spiralCentreYBox = addField(window, Rect(105, 35, 133, 49), 3, &LevelEditor::updateSpiralCentrePos);
     addRowLabel(window, Rect(5, 50, 70, 60), "Turns:");
     spiralTurnsBox = addField(window, Rect(70, 50, 126, 64), 5, &LevelEditor::updateSpiralNumOfTurns);
+    spiralTurnsBox->setKind(TEXT_REAL);
     addRowLabel(window, Rect(5, 65, 70, 75), "Radius:");
     spiralRadiusBox = addField(window, Rect(70, 65, 98, 79), 3, &LevelEditor::updateSpiralRadius);
     addRowLabel(window, Rect(5, 80, 100, 90), "Rotation (CW):");

@@ -44,6 +44,7 @@ OptionsScreen::OptionsScreen(SDL_Surface* surface)
     snprintf(text, sizeof(text), "%d", options->getCredits());
     creditsTextBox->setText(text);
     creditsTextBox->setTextLimit(1);
+    creditsTextBox->setKind(TEXT_INTEGER);
     creditsTextBox->setCursorPos(0);
     creditsTextBox->setActiveColour(SDL_MapRGB(format, 8, 8, 8));
     creditsTextBox->setInActiveColour(SDL_MapRGB(format, 153, 153, 153));

@@ -89,6 +89,7 @@ FileLoadSaveBox::FileLoadSaveBox(SDL_Surface* surface, Callback1Base<const char*
     fileBox = new TextBox(Rect(5, 350, 495, 365));
     fileBox->setText(defaultName);
     fileBox->setTextLimit(FILE_NAME_LIMIT);
+    fileBox->setKind(TEXT_FILE_NAME);
     fileBox->setActiveColour(dark);
     fileBox->setInActiveColour(dark);
     fileBox->setActive(true);
@@ -260,4 +261,15 @@ void FileLoadSaveBox::load()
 void FileLoadSaveBox::cancel()
 {
     WindowManager::Instance()->remove(this);
+}
+
+bool FileLoadSaveBox::keyPress(SDLKey key, SDLMod mod, unsigned short unicode)
+{
+    bool handled = Window::keyPress(key, mod, unicode);
+    if (key != SDLK_RETURN || unicode == 0) return handled;
+    // Return ended the name's editing; a name refused by the check is
+    // corrected by typing again at once.
+    fileBox->setActive(true);
+    load();
+    return true;
 }

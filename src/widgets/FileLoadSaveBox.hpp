@@ -40,6 +40,8 @@ public:
     void load();
     // The "Cancel" handler: closes the box without calling back.
     void cancel();
+    // A keyboard's Return confirms as "Ok" does (the handheld has X for it).
+    bool keyPress(SDLKey key, SDLMod mod, unsigned short unicode) override;
 
     const char* getDirectory() const { return directory; }
     FileLoadSaveType getType() const { return type; }

@@ -17,7 +17,8 @@ const int MAX_LENGTH = static_cast<int>(TEXT_BUFFER_SIZE) - 1;
 TextBox::TextBox(Rect r)
     : Control(static_cast<int>(r.x1), static_cast<int>(r.y1)), cursor(0), length(0),
       width(static_cast<int>(std::fabs(r.x2 - r.x1))), height(static_cast<int>(std::fabs(r.y2 - r.y1))),
-      textLimit(MAX_LENGTH), font(FONT_SCORE), cursorColour(0), cursorX(static_cast<int>(posX)), blinkCounter(0)
+      textLimit(MAX_LENGTH), font(FONT_SCORE), cursorColour(0), cursorX(static_cast<int>(posX)), blinkCounter(0),
+      kind(TEXT_ANY)
 {
     bevelType = BEVEL_SUNKEN;
     text[0] = '\0';
@@ -64,6 +65,53 @@ void TextBox::removeAt(int index)
     if (index < 0 || index >= length) return;
     memmove(text + index, text + index + 1, static_cast<size_t>(length - index));
     length--;
+}
+
+bool TextBox::allows(const char* candidate) const
+{
+    switch (kind) {
+    case TEXT_INTEGER:
+    case TEXT_REAL: {
+        const char* c = candidate;
+        if (*c == '-') c++;
+        bool point = false;
+        for (; *c; c++) {
+            if (*c >= '0' && *c <= '9') continue;
+            if (*c != '.' || kind != TEXT_REAL || point) return false;
+            point = true;
+        }
+        return true;
+    }
+    case TEXT_FILE_NAME:
+        return strpbrk(candidate, "/\\:*?\"<>|") == nullptr;
+    case TEXT_ANY:
+    default:
+        return true;
+    }
+}
+
+bool TextBox::typeCharacter(char c)
+{
+    if (c < 0x20 || c == 0x7F) return false;
+    int limit = textLimit < MAX_LENGTH ? textLimit : MAX_LENGTH;
+    char candidate[TEXT_BUFFER_SIZE];
+    memcpy(candidate, text, static_cast<size_t>(length) + 1);
+    if (length < limit) {
+        memmove(candidate + cursor + 1, candidate + cursor, static_cast<size_t>(length - cursor) + 1);
+        candidate[cursor] = c;
+    } else if (cursor < length) {
+        // A full box is typed over, so that a pre-filled name or a one-digit
+        // number can be replaced without deleting first.
+        candidate[cursor] = c;
+    } else {
+        return false;
+    }
+    if (!allows(candidate)) return false;
+    memcpy(text, candidate, sizeof(text));
+    length = static_cast<int>(strlen(text));
+    moveCursor(cursor + 1);
+    fireChangeEvent();
+    return true;
 }
 
 bool TextBox::cycleCharacter(int direction)
@@ -118,6 +166,9 @@ void TextBox::draw(SDL_Surface* surface)
 bool TextBox::mouseDown(int x, int y)
 {
     if (!contains(x, y, static_cast<float>(width), static_cast<float>(height))) {
+        // A click elsewhere ends editing; the pointer that made it must show
+        // again (only a real mouse can click while the virtual one is off).
+        if (active) GP2X_MouseOn();
         active = false;
         return false;
     }
@@ -130,6 +181,17 @@ bool TextBox::mouseDown(int x, int y)
 bool TextBox::keyPress(SDLKey key, SDLMod mod, unsigned short unicode)
 {
     if (!active) return false;
+    if (char typed = typedCharacter(unicode, mod)) {
+        typeCharacter(typed);
+        return true;
+    }
+    if (key == SDLK_RETURN && unicode != 0) {
+        // A keyboard's Return ends editing and goes on to the window's
+        // confirming button; the handheld's stick press edits nothing.
+        active = false;
+        GP2X_MouseOn();
+        return false;
+    }
     switch (key) {
     case SDLK_BACKSPACE:
         if (length == 0 || cursor == 0) return false;

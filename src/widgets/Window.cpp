@@ -236,10 +236,23 @@ void Window::draw(SDL_Surface* target)
 bool Window::keyPress(SDLKey key, SDLMod mod, unsigned short unicode)
 {
     if (timedAction && restartOnKey) timedActionStart = getTicks();
+    // A typed character belongs to the box being edited alone: it must not
+    // also press a button whose access key is that letter.
+    bool typing = typedCharacter(unicode, mod) != 0 && editingText();
     bool handled = false;
-    for (controlIterator.start(); controlIterator.valid(); controlIterator.forth())
-        handled = controlIterator.item()->keyPress(key, mod, unicode) || handled;
+    for (controlIterator.start(); controlIterator.valid(); controlIterator.forth()) {
+        IWidget* control = controlIterator.item();
+        if (typing && !control->editingText()) continue;
+        handled = control->keyPress(key, mod, unicode) || handled;
+    }
     return handled || modal;
+}
+
+bool Window::editingText()
+{
+    for (DListIterator<IWidget*> it = controls.getIterator(); it.valid(); it.forth())
+        if (it.item()->editingText()) return true;
+    return false;
 }
 
 bool Window::mouseDown(int x, int y)

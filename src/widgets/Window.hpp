@@ -28,8 +28,11 @@ public:
     bool needsRedraw() override;
     // Screen coordinates; children get window coordinates.
     bool mouseDown(int x, int y) override;
-    // Every child sees every key, visible or not.
+    // Every child sees every key, visible or not, except a typed character
+    // while a child takes text: only such children get it.
     bool keyPress(SDLKey key, SDLMod mod, unsigned short unicode) override;
+    // True while one of the children takes typed text.
+    bool editingText() override;
 
     void setSize(Rect r);
     Rect getArea() const { return area; }

@@ -117,9 +117,11 @@ public:
         clicks.push_back({x, y});
         return true;
     }
+    bool editingText() override { return typing; }
     std::vector<int> keys;
     std::vector<int> unicodes;
     std::vector<std::pair<int, int>> clicks;
+    bool typing = false;
 };
 }
 
@@ -160,6 +162,49 @@ TEST_F(FrameLoopTest, KeysReachWidgetsOnReleaseOnlyAndF11IsKept)
     EXPECT_EQ(recorder->keys, std::vector<int>{SDLK_a});
     EXPECT_EQ(recorder->unicodes, std::vector<int>{0});
     EXPECT_EQ(GP2X_GetKeyStateArray(nullptr)[SDLK_a], 0);
+}
+
+TEST_F(FrameLoopTest, KeysCarryTheCharacterTheirPressTyped)
+{
+    // SDL translates presses only; the release hands the widgets what the
+    // press typed (with Shift held then, released since).
+    SDL_Event down = key(SDL_KEYDOWN, SDLK_a);
+    down.key.keysym.unicode = 'A';
+    down.key.keysym.mod = KMOD_LSHIFT;
+    dispatchEvent(down);
+    EXPECT_TRUE(recorder->keys.empty());
+    dispatchEvent(key(SDL_KEYUP, SDLK_a));
+    EXPECT_EQ(recorder->keys, std::vector<int>{SDLK_a});
+    EXPECT_EQ(recorder->unicodes, std::vector<int>{'A'});
+    // A release without its press (the press went to another program).
+    dispatchEvent(key(SDL_KEYUP, SDLK_a));
+    EXPECT_EQ(recorder->unicodes, (std::vector<int>{'A', 0}));
+}
+
+TEST_F(FrameLoopTest, WhileTextIsEditedKeysThatTypeActWhenPressedInTheirOrder)
+{
+    recorder->typing = true;
+    SDL_Event j = key(SDL_KEYDOWN, SDLK_j);
+    j.key.keysym.unicode = 'j';
+    SDL_Event o = key(SDL_KEYDOWN, SDLK_o);
+    o.key.keysym.unicode = 'o';
+    SDL_Event back = key(SDL_KEYDOWN, SDLK_BACKSPACE);
+    back.key.keysym.unicode = 8;
+    // Rolled: o goes down before j comes up, and comes up first.
+    dispatchEvent(j);
+    dispatchEvent(o);
+    dispatchEvent(key(SDL_KEYUP, SDLK_o));
+    dispatchEvent(key(SDL_KEYUP, SDLK_j));
+    dispatchEvent(back);
+    dispatchEvent(key(SDL_KEYUP, SDLK_BACKSPACE));
+    EXPECT_EQ(recorder->keys, (std::vector<int>{SDLK_j, SDLK_o, SDLK_BACKSPACE}));
+    EXPECT_EQ(recorder->unicodes, (std::vector<int>{'j', 'o', 8}));
+    // Keys without a character (the arrows) still act on release.
+    dispatchEvent(key(SDL_KEYDOWN, SDLK_UP));
+    EXPECT_EQ(recorder->keys.size(), 3u);
+    dispatchEvent(key(SDL_KEYUP, SDLK_UP));
+    EXPECT_EQ(recorder->keys.back(), SDLK_UP);
+    EXPECT_EQ(recorder->keys.size(), 4u);
 }
 
 TEST_F(FrameLoopTest, VirtualClickArrivesOnReleaseAtThePointer)

@@ -1,3 +1,4 @@
+#include <cctype>
 #include <functional>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "screens/GameEnd.hpp"
 #include "screens/GameSelect.hpp"
 #include "screens/MainMenu.hpp"
+#include "screens/OptionsScreen.hpp"
 #include "screens/ScreenExits.hpp"
 #include "screens/ScreensFixture.hpp"
 #include "screens/SplashScreen.hpp"
@@ -78,6 +80,42 @@ protected:
             advanceVirtualClock(static_cast<Uint32>(waitSeconds) * 1000);
         }
         runFrame();
+        runFrame();
+    }
+
+    // Text typed on a keyboard: each character's key goes down carrying the
+    // character and comes up again, one frame for each.
+    void type(const char* text)
+    {
+        for (const char* c = text; *c; c++) {
+            SDL_Event down = {};
+            down.type = SDL_KEYDOWN;
+            down.key.type = SDL_KEYDOWN;
+            down.key.state = SDL_PRESSED;
+            down.key.keysym.sym = *c == '\n' ? SDLK_RETURN : static_cast<SDLKey>(tolower(*c));
+            down.key.keysym.unicode = static_cast<Uint16>(*c == '\n' ? '\r' : *c);
+            SDL_Event up = down;
+            up.type = SDL_KEYUP;
+            up.key.type = SDL_KEYUP;
+            up.key.state = SDL_RELEASED;
+            up.key.keysym.unicode = 0;
+            push(down);
+            push(up);
+            runFrame();
+        }
+        runFrame();
+    }
+
+    void mouse(int x, int y)
+    {
+        SDL_Event event = {};
+        event.type = SDL_MOUSEBUTTONDOWN;
+        event.button.type = SDL_MOUSEBUTTONDOWN;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = SDL_PRESSED;
+        event.button.x = static_cast<Uint16>(x);
+        event.button.y = static_cast<Uint16>(y);
+        push(event);
         runFrame();
     }
 
@@ -266,6 +304,38 @@ TEST_F(ScreenWalkTest, WithTheHandheldButtonsAloneThroughAWonGameAndItsEndScreen
     // "Quit" has no button of its own: the pointer goes down and left onto it.
     button(GP2X_BUTTON_DOWNLEFT, 13);
     expectQuit([&] { button(GP2X_BUTTON_X); });
+}
+
+TEST_F(ScreenWalkTest, ADesktopPlayerTypesTheCreditsAndTheInitials)
+{
+    Options::Instance()->setCredits(3);
+    key(SDLK_SPACE);
+    key(SDLK_o);
+    OptionsScreen* options = top<OptionsScreen>();
+    ASSERT_NE(options, nullptr);
+    // The credits box lies at (68, 34) in the options window at (40, 40).
+    mouse(40 + 70, 40 + 40);
+    ASSERT_TRUE(options->getCreditsTextBox()->getActive());
+    type("x7");
+    EXPECT_STREQ(options->getCreditsTextBox()->getText(), "7");
+    EXPECT_EQ(Options::Instance()->getCredits(), 7);
+    key(SDLK_ESCAPE);
+    ASSERT_NE(top<MainMenu>(), nullptr);
+
+    // The name entry is typed over its "AAA"; Return confirms.
+    WindowManager::Instance()->push(new FastestTimeText(surface, "walk.gms", 2, 40));
+    runFrame();
+    FastestTimeText* entry = top<FastestTimeText>();
+    ASSERT_NE(entry, nullptr);
+    type("Zoe!");
+    EXPECT_STREQ(entry->getNameBox()->getText(), "Zoe");
+    type("\n");
+    ASSERT_NE(top<FastestTimeScreen>(), nullptr);
+    ASSERT_EQ(FastestTime::Instance()->getCount(), 1);
+    EXPECT_STREQ(FastestTime::Instance()->getEntry(0)->name, "Zoe");
+    EXPECT_TRUE(GP2X_MouseIsOn());
+    runFrame();
+    ASSERT_NE(top<FastestTimeScreen>(), nullptr) << "the release of Return went with its press";
 }
 
 }  // namespace

@@ -267,6 +267,35 @@ TEST_F(FileLoadSaveBoxTest, EscapeCancelsAndXConfirms)
     EXPECT_EQ(0, winman->widgetCount());
 }
 
+TEST_F(FileLoadSaveBoxTest, AFileNameIsTypedAndReturnConfirms)
+{
+    makeBox(FILE_SAVE, "new.lvl");
+    TextBox* name = dynamic_cast<FileLoadSaveBox*>(winman->topWidget())->getFileBox();
+    ASSERT_TRUE(name->getActive());
+    for (int i = 0; i < 7; i++) winman->keyPress(SDLK_BACKSPACE, KMOD_NONE, 8);
+    // "x" is the handheld's "Ok": typed, it is a letter of the name.
+    for (const char* c = "My box/x.lvl"; *c; c++)
+        EXPECT_TRUE(winman->keyPress(static_cast<SDLKey>(*c), KMOD_NONE, static_cast<unsigned char>(*c)));
+    EXPECT_STREQ(name->getText(), "My boxx.lvl");
+    EXPECT_TRUE(chooser.paths.empty());
+    EXPECT_TRUE(winman->keyPress(SDLK_RETURN, KMOD_NONE, '\r'));
+    ASSERT_EQ(1u, chooser.paths.size());
+    EXPECT_EQ(home + "/My boxx.lvl", chooser.paths[0]);
+    winman->processFrame(surface);
+    EXPECT_EQ(0, winman->widgetCount());
+
+    // A refused name can be corrected at once; the handheld's stick press
+    // confirms nothing.
+    makeBox(FILE_LOAD, "absent.lvl");
+    name = dynamic_cast<FileLoadSaveBox*>(winman->topWidget())->getFileBox();
+    EXPECT_TRUE(winman->keyPress(SDLK_RETURN, KMOD_NONE, 0));
+    EXPECT_STREQ(dynamic_cast<FileLoadSaveBox*>(winman->topWidget())->getMessageLabel()->getLabelText(), "");
+    EXPECT_TRUE(winman->keyPress(SDLK_RETURN, KMOD_NONE, '\r'));
+    EXPECT_STREQ(dynamic_cast<FileLoadSaveBox*>(winman->topWidget())->getMessageLabel()->getLabelText(), "File not found");
+    EXPECT_TRUE(name->getActive());
+    EXPECT_EQ(1u, chooser.paths.size());
+}
+
 TEST_F(FileLoadSaveBoxTest, RefusesPathsThatWouldNotFit)
 {
     // Two nested directories whose joined path is longer than the box holds.

@@ -73,6 +73,108 @@ TEST_F(TextBoxTest, KeysEditInPlace)
     }
 }
 
+// Each character of `text` as a keyboard types it: the key code of a letter
+// with its character (the window manager's keyPress with SDL's Unicode).
+void type(IWidget& target, const char* text, SDLMod mod = KMOD_NONE)
+{
+    for (const char* c = text; *c; c++) {
+        SDLKey key = (*c >= 'A' && *c <= 'Z') ? static_cast<SDLKey>(*c - 'A' + 'a') : static_cast<SDLKey>(*c);
+        target.keyPress(key, mod, static_cast<unsigned char>(*c));
+    }
+}
+
+TEST_F(TextBoxTest, TypedTextPerKindOfBox)
+{
+    struct Case {
+        TextKind kind;
+        int limit;
+        const char* text;
+        int cursor;
+        const char* typed;
+        const char* expectedText;
+        int expectedCursor;
+    };
+    const Case cases[] = {
+        // Names: anything printable, up to the limit; a full box is typed over.
+        {TEXT_ANY, 3, "", 0, "Jo e", "Jo ", 3},
+        {TEXT_ANY, 3, "AAA", 0, "NEW", "NEW", 3},
+        {TEXT_ANY, 3, "AAA", 1, "x", "AxA", 2},
+        {TEXT_ANY, 3, "AAA", 3, "x", "AAA", 3},
+        {TEXT_ANY, 10, "ac", 1, "b", "abc", 2},
+        // Numbers: digits after one leading minus; reals take one point.
+        {TEXT_INTEGER, 5, "", 0, "-12a-3.4", "-1234", 5},
+        {TEXT_INTEGER, 5, "12", 0, "-", "-12", 1},
+        {TEXT_INTEGER, 5, "-12", 0, "5-", "-12", 0},
+        {TEXT_INTEGER, 1, "3", 0, "5", "5", 1},
+        {TEXT_INTEGER, 1, "3", 0, "x", "3", 0},
+        {TEXT_REAL, 6, "", 0, "1.5.2-", "1.52", 4},
+        {TEXT_REAL, 6, "-.", 2, "5", "-.5", 3},
+        // File names: lower case and spaces, no separators or reserved marks.
+        {TEXT_FILE_NAME, 100, "", 0, "My lvl/a\\b:c*?\"<>|.xml", "My lvlabc.xml", 13},
+        {TEXT_FILE_NAME, 8, "ab.xml", 2, "cde", "abcdexml", 5},
+    };
+    for (const Case& c : cases) {
+        EventRecorder rec;
+        TextBox box(area());
+        box.addChangeEvent(rec.onChange());
+        box.setKind(c.kind);
+        box.setText(c.text);
+        box.setTextLimit(c.limit);
+        box.setCursorPos(c.cursor);
+        if (c.cursor == static_cast<int>(strlen(c.text))) box.keyPress(SDLK_r, KMOD_NONE, 0);
+        ASSERT_EQ(box.getCursorPos(), c.cursor) << c.typed;
+        box.setActive(true);
+        type(box, c.typed);
+        EXPECT_STREQ(box.getText(), c.expectedText) << c.typed;
+        EXPECT_EQ(box.getLength(), static_cast<int>(strlen(c.expectedText))) << c.typed;
+        EXPECT_EQ(box.getCursorPos(), c.expectedCursor) << c.typed;
+        EXPECT_TRUE(box.getActive()) << "typing never ends editing: " << c.typed;
+    }
+}
+
+TEST_F(TextBoxTest, TypedKeysAreClaimedAndOnlyTypedKeysType)
+{
+    EventRecorder rec;
+    TextBox box(area());
+    box.addChangeEvent(rec.onChange());
+    box.setTextLimit(2);
+    EXPECT_FALSE(box.keyPress(SDLK_a, KMOD_NONE, 'a')) << "a box not being edited ignores typing";
+    EXPECT_STREQ(box.getText(), "");
+    box.setActive(true);
+    // "a" and "x" type; from the handheld (no character) they end editing.
+    EXPECT_TRUE(box.keyPress(SDLK_a, KMOD_NONE, 'a'));
+    EXPECT_TRUE(box.keyPress(SDLK_x, KMOD_NONE, 'x'));
+    EXPECT_TRUE(box.keyPress(SDLK_y, KMOD_NONE, 'y')) << "a refused character is still claimed";
+    EXPECT_STREQ(box.getText(), "ax");
+    EXPECT_EQ(rec.joined(), "change change");
+    EXPECT_FALSE(box.keyPress(SDLK_c, KMOD_LCTRL, 'c')) << "a key held with Ctrl types nothing";
+    EXPECT_STREQ(box.getText(), "ax");
+    // Backspace down to the empty box, then once more.
+    EXPECT_TRUE(box.keyPress(SDLK_BACKSPACE, KMOD_NONE, 8));
+    EXPECT_TRUE(box.keyPress(SDLK_BACKSPACE, KMOD_NONE, 8));
+    EXPECT_FALSE(box.keyPress(SDLK_BACKSPACE, KMOD_NONE, 8));
+    EXPECT_STREQ(box.getText(), "");
+    EXPECT_EQ(box.getCursorPos(), 0);
+    // Up and down still step through the characters.
+    EXPECT_TRUE(box.keyPress(SDLK_UP, KMOD_NONE, 0));
+    EXPECT_STREQ(box.getText(), "!");
+    EXPECT_TRUE(box.keyPress(SDLK_x, KMOD_NONE, 0));
+    EXPECT_FALSE(box.getActive());
+}
+
+TEST_F(TextBoxTest, ReturnFromAKeyboardEndsEditingAndGoesOn)
+{
+    TextBox box(area());
+    GP2X_MouseOn();
+    box.mouseDown(50, 30);
+    ASSERT_FALSE(GP2X_MouseIsOn());
+    EXPECT_FALSE(box.keyPress(SDLK_RETURN, KMOD_NONE, 0)) << "the stick press edits nothing";
+    EXPECT_TRUE(box.getActive());
+    EXPECT_FALSE(box.keyPress(SDLK_RETURN, KMOD_NONE, '\r')) << "handed on to the confirming button";
+    EXPECT_FALSE(box.getActive());
+    EXPECT_TRUE(GP2X_MouseIsOn());
+}
+
 TEST_F(TextBoxTest, KeysDoNothingUntilTheBoxIsClicked)
 {
     TextBox box(area());
@@ -182,7 +284,7 @@ TEST_F(TextBoxTest, EditingStartsWithAClickAndEndsWithTheHandheldButtons)
     box.mouseDown(50, 30);
     EXPECT_FALSE(box.mouseDown(111, 30));
     EXPECT_FALSE(box.getActive());
-    EXPECT_FALSE(GP2X_MouseIsOn()) << "a click elsewhere leaves the mouse off";
+    EXPECT_TRUE(GP2X_MouseIsOn()) << "the mouse that clicked elsewhere shows again";
 }
 
 TEST_F(TextBoxTest, CursorBlinksNineFramesOfSeventeen)

@@ -6,6 +6,7 @@
 #include "app/Log.hpp"
 #include "app/WindowManager.hpp"
 #include "widgets/Button.hpp"
+#include "widgets/TextBox.hpp"
 #include "widgets/Window.hpp"
 #include "widgets/WidgetTestSupport.hpp"
 
@@ -268,6 +269,42 @@ TEST_F(WindowTest, EveryChildSeesEveryKey)
         EXPECT_EQ(first->keys.size(), 1u);
         EXPECT_EQ(hidden->keys.size(), 1u);
     }
+}
+
+TEST_F(WindowTest, ATypedCharacterGoesOnlyToTheBoxBeingEdited)
+{
+    // The editor's way: a box in a window inside a window, beside a button
+    // whose access key is a letter.
+    int clicks = 0;
+    struct Counter {
+        int* count;
+        void click() { (*count)++; }
+    } counter{&clicks};
+    Window outer(surface, Rect(0, 0, 100, 100));
+    Window* inner = new Window(surface, Rect(0, 0, 50, 50));
+    TextBox* box = new TextBox(Rect(0, 0, 40, 10));
+    inner->addControl(box);
+    outer.addControl(inner);
+    Button* button = new Button(Callback0<Counter>(&counter, &Counter::click), "Ok", Rect(60, 60, 90, 70));
+    button->setAccessKey(SDLK_x);
+    outer.addControl(button);
+    ProbeWidget* probe = new ProbeWidget(false);
+    outer.addControl(probe);
+
+    EXPECT_FALSE(outer.editingText());
+    outer.keyPress(SDLK_x, KMOD_NONE, 'x');
+    EXPECT_EQ(clicks, 1) << "nothing is edited: the key is the button's";
+    EXPECT_EQ(probe->keys.size(), 1u);
+
+    box->setActive(true);
+    EXPECT_TRUE(outer.editingText());
+    EXPECT_TRUE(outer.keyPress(SDLK_x, KMOD_NONE, 'x'));
+    EXPECT_STREQ(box->getText(), "x");
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(probe->keys.size(), 1u);
+    // Keys that type nothing still reach every child.
+    outer.keyPress(SDLK_UP, KMOD_NONE, 0);
+    EXPECT_EQ(probe->keys.size(), 2u);
 }
 
 TEST_F(WindowTest, TimedActionFiresEveryFrameOnceItsDelayHasPassed)
