@@ -12,6 +12,7 @@
 #include "app/Options.hpp"
 #include "app/WindowManager.hpp"
 #include "play/GameExits.hpp"
+#include "play/GameProgress.hpp"
 #include "play/Level.hpp"
 #include "play/LevelTimer.hpp"
 #include "theme/Theme.hpp"
@@ -31,9 +32,11 @@ GameExits* Game::getExits() { return exits; }
 
 Game::Game(SDL_Surface* screen)
     : IWidget(), surface(screen), current(&levels, nullptr), level(nullptr), showFrames(false), framesPerSecond(0),
-      frames(0), framesCountedAt(0), lives(0), totalTime(0), message(nullptr), levelTimeCounted(false), ended(false)
+      frames(0), framesCountedAt(0), lives(0), totalTime(0), message(nullptr), levelTimeCounted(false), ended(false),
+      firstLevel(1), levelSkipped(false)
 {
     messageText[0] = '\0';
+    refusal[0] = '\0';
     Theme::Instance()->initialise(screen);
     newGame();
     // The configuration file is read as written; its credits mean what the
@@ -146,6 +149,29 @@ void Game::loadLevel(const char* p, LevelDetails* details)
     Log::Instance()->log(SEV_WARNING, SEV_TRACE, "Game:: finished loadLevel");
 }
 
+bool Game::startAt(int number)
+{
+    if (number < 1 || number > levels.count) return false;
+    current.start();
+    while (current.valid() && current.item()->number != number) current.forth();
+    if (!current.valid()) {
+        current.start();
+        return false;
+    }
+    firstLevel = number;
+    snprintf(refusal, sizeof(refusal), "No fastest time: started at level %d", firstLevel);
+    deleteMessage();
+    loadLevel(path.c_str(), current.item());
+    return true;
+}
+
+const char* Game::fastestTimeRefusal() const
+{
+    if (firstLevel > 1) return refusal;
+    if (levelSkipped) return "No fastest time: a level was skipped";
+    return nullptr;
+}
+
 void Game::deleteMessage()
 {
     delete message;
@@ -182,6 +208,7 @@ bool Game::gameProcessEvents()
         LevelTimer::Instance()->reset();
         current.forth();
         if (current.valid()) {
+            GameProgress::record(name, current.item()->number);
             loadLevel(path.c_str(), current.item());
             return true;
         }
@@ -217,10 +244,11 @@ void Game::endGame()
         winman->clear();
         return;
     }
+    const char* refused = fastestTimeRefusal();
     if (won && !current.node->next) {
         winman->clear();
-        winman->push(exits->createGameEnd(video, name.c_str(), levelReached, totalTime));
-    } else if (totalTime > 0 && exits->earnsFastestTime(name.c_str(), levelReached, totalTime)) {
+        winman->push(exits->createGameEnd(video, name.c_str(), levelReached, totalTime, refused));
+    } else if (!refused && totalTime > 0 && exits->earnsFastestTime(name.c_str(), levelReached, totalTime)) {
         // The game stays below the name entry, which replaces it later.
         level->setActive(false);
         winman->push(exits->createNameEntry(video, name.c_str(), levelReached, totalTime));
@@ -363,6 +391,7 @@ bool Game::keyPress(SDLKey key, SDLMod mod, unsigned short unicode)
             DListNode<LevelDetails*>* next = current.node ? current.node->next : nullptr;
             if (next) {
                 current.node = next;
+                levelSkipped = true;
                 loadLevel(path.c_str(), current.item());
             }
             deleteMessage();

@@ -42,6 +42,12 @@ public:
     void save(const char* path, const char* file) override;
 
     void loadLevel(const char* path, LevelDetails* details);
+    // Continues the loaded game at level `number` (1 to the level count)
+    // instead of the first; false, changing nothing, for another number.
+    bool startAt(int number);
+    // Why this game's result cannot enter the fastest times (it started past
+    // the first level, or a level was skipped); null while it can.
+    const char* fastestTimeRefusal() const;
     // Moves on from a finished phase; false while the level is being played.
     bool gameProcessEvents();
     // Leaves the game for the game end screen, the name entry or the menu.
@@ -73,6 +79,8 @@ public:
     // The text of the message box now shown; empty when there is none.
     const char* getMessageText() const { return message ? messageText : ""; }
     bool hasEnded() const { return ended; }
+    int getFirstLevel() const { return firstLevel; }
+    bool getLevelSkipped() const { return levelSkipped; }
 
 private:
     void deleteMessage();
@@ -102,6 +110,12 @@ private:
     // Set once the game has handed over; events that still reach it before
     // the window manager drops it in the next frame are swallowed.
     bool ended;
+    // The number of the level the game started at, and whether a level was
+    // skipped with R while paused: either keeps the result out of the
+    // fastest times, whose times must come from every level played.
+    int firstLevel;
+    bool levelSkipped;
+    char refusal[TEXT_BUFFER_SIZE];
 
     static GameExits* exits;
 };

@@ -10,8 +10,10 @@ class IWidget;
 class GameExits {
 public:
     virtual ~GameExits() {}
-    // The screen shown after the last level was won.
-    virtual IWidget* createGameEnd(SDL_Surface* screen, const char* game, int level, int totalTime) = 0;
+    // The screen shown after the last level was won. `refusal` says in one
+    // line why the result cannot enter the fastest times; null when it can.
+    virtual IWidget* createGameEnd(SDL_Surface* screen, const char* game, int level, int totalTime,
+                                   const char* refusal) = 0;
     // True when the result earns a place in the fastest times.
     virtual bool earnsFastestTime(const char* game, int level, int totalTime) = 0;
     // The name entry for a result that earned a place; pushed over the game.

@@ -14,6 +14,8 @@
 FastestTime* FastestTime::_instance = nullptr;
 const char* const FastestTime::FILE_NAME = "orbrail.hsc";
 const char* const FastestTime::NOT_SAVED_TEXT = "Not saved - see log.txt";
+const char* const FastestTime::EMPTY_TABLE_TEXT[EMPTY_TABLE_LINES] = {
+    "No fastest times yet.", "Start a game at level 1", "and win a level to", "get your place here."};
 
 namespace {
 // Stored game names are file names; the table shows them without the
@@ -250,6 +252,11 @@ void FastestTime::draw(SDL_Surface* surface)
     }
     if (saveFailed)
         theme->drawText(surface, FONT_MENU, Rect(8, 152, 232, 160), VA_TOP, HA_LEFT, "%s", NOT_SAVED_TEXT);
+    if (count > 0) return;
+    for (int line = 0; line < EMPTY_TABLE_LINES; line++) {
+        float y = static_cast<float>(60 + 12 * line);
+        theme->drawText(surface, FONT_MENU, Rect(8, y, 232, y + 12), VA_TOP, HA_CENTRE, "%s", EMPTY_TABLE_TEXT[line]);
+    }
 }
 
 bool FastestTime::mouseDown(int x, int y)

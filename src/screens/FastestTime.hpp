@@ -65,6 +65,9 @@ public:
     static const char* const FILE_NAME;
     // Shown under the table while its last save failed.
     static const char* const NOT_SAVED_TEXT;
+    // Drawn instead of the rows while the table is empty: how to get a place.
+    static constexpr int EMPTY_TABLE_LINES = 4;
+    static const char* const EMPTY_TABLE_TEXT[EMPTY_TABLE_LINES];
 
 private:
     FastestTime();

@@ -48,9 +48,9 @@ void deleteOffScreen(List<T*>& bubbles, Rect onScreenArea)
 }
 }
 
-GameEnd::GameEnd(SDL_Surface* screen, const char* name, int levelReached, int total)
+GameEnd::GameEnd(SDL_Surface* screen, const char* name, int levelReached, int total, const char* refused)
     : Window(screen, Rect(0, 0, static_cast<float>(screen->w), static_cast<float>(screen->h))), gameName(nullptr),
-      level(levelReached), totalTime(total), writtenAt(0), holdTime(HOLD_MILLISECONDS), messagesWritten(0),
+      refusal(refused ? refused : ""), level(levelReached), totalTime(total), writtenAt(0), holdTime(HOLD_MILLISECONDS), messagesWritten(0),
       finished(false)
 {
     Theme::Instance()->load("", "default");
@@ -143,7 +143,7 @@ void GameEnd::animate()
     if (letters.count == 0) {
         if (!nextMessage.valid()) {
             finished = true;
-            if (FastestTime::Instance()->checkAddHS(gameName, level, totalTime)) {
+            if (refusal.empty() && FastestTime::Instance()->checkAddHS(gameName, level, totalTime)) {
                 Log::Instance()->log("GameEnd::Displaying fastest time name entry box");
                 WindowManager::Instance()->remove(this);
                 WindowManager::Instance()->push(new FastestTimeText(video, gameName, level, totalTime));
@@ -171,6 +171,10 @@ void GameEnd::draw(SDL_Surface* s)
     Window::draw(s);
     for (DListIterator<ExplodingBubble*> it = fountain.getIterator(); it.valid(); it.forth()) it.item()->draw(s);
     for (DListIterator<TextExplodingBubble*> it = letters.getIterator(); it.valid(); it.forth()) it.item()->draw(s);
+    if (refusal.empty()) return;
+    float w = static_cast<float>(s->w);
+    float h = static_cast<float>(s->h);
+    Theme::Instance()->drawText(s, FONT_MENU, Rect(0, h - 22, w, h - 6), VA_CENTRE, HA_CENTRE, "%s", refusal.c_str());
 }
 
 void GameEnd::loadMenu()

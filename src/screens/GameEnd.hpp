@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include <SDL/SDL.h>
 
 #include "app/Geometry.hpp"
@@ -20,11 +22,15 @@ public:
     // Letters and lines are this many pixels apart.
     static constexpr int LETTER_SPACING = 12;
 
-    GameEnd(SDL_Surface* screen, const char* gameName, int level, int totalTime);
+    // `refusal`, when not null, says in one line why the result cannot
+    // enter the fastest times: it is shown under the messages, and the
+    // screen ends with the main menu.
+    GameEnd(SDL_Surface* screen, const char* gameName, int level, int totalTime, const char* refusal = nullptr);
     ~GameEnd() override;
 
     void animate() override;
-    // The background, then the fountain, then the letters.
+    // The background, then the fountain, then the letters, then the line
+    // saying why the result is not in the fastest times.
     void draw(SDL_Surface* s) override;
     // The letters and the fountain move all the time.
     bool needsRedraw() override { return true; }
@@ -41,6 +47,8 @@ public:
     const char* getMessage(int index) const;
     // The number of messages written so far.
     int getMessagesWritten() const { return messagesWritten; }
+    // Empty when the result may enter the fastest times.
+    const char* getRefusal() const { return refusal.c_str(); }
     List<TextExplodingBubble*>* getLetters() { return &letters; }
     List<ExplodingBubble*>* getFountain() { return &fountain; }
 
@@ -50,6 +58,7 @@ private:
     void deleteLetters();
 
     char* gameName;
+    std::string refusal;
     int level;
     int totalTime;
     List<char*> messages;

@@ -1,6 +1,10 @@
 #include "screens/GameSelect.hpp"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 #include <dirent.h>
 
 #include "app/Callback.hpp"
@@ -8,6 +12,7 @@
 #include "app/Log.hpp"
 #include "app/WindowManager.hpp"
 #include "play/Game.hpp"
+#include "play/GameProgress.hpp"
 #include "screens/ScreenExits.hpp"
 #include "widgets/Button.hpp"
 #include "widgets/Label.hpp"
@@ -20,30 +25,35 @@ const char* const GAME_EXTENSION = ".gms";
 const size_t EXTENSION_LENGTH = 4;
 }
 
-GameSelect::GameSelect(SDL_Surface* screen) : Window(screen), path(GAME_PATH), listBox(nullptr), gameStarted(false)
+GameSelect::GameSelect(SDL_Surface* screen)
+    : Window(screen), path(GAME_PATH), title(nullptr), listBox(nullptr), gameStarted(false)
 {
     SDL_PixelFormat* format = screen->format;
     SDL_PixelFormat* videoFormat = SDL_GetVideoSurface() ? SDL_GetVideoSurface()->format : format;
-    setSize(Rect(80, 50, 240, 190));
+    // Wide enough for a game's name with its number of levels and the level
+    // reached, centred on the screen.
+    float left = static_cast<float>((screen->w - WIDTH) / 2);
+    float top = static_cast<float>((screen->h - HEIGHT) / 2);
+    setSize(Rect(left, top, left + WIDTH, top + HEIGHT));
 
-    Label* title = new Label(Rect(5, 5, 150, 10));
+    title = new Label(Rect(5, 5, WIDTH - 10, 10));
     title->setLabelText("Game Select");
     title->setFont(FONT_MENU);
     addControl(title);
 
-    listBox = new ListBox(Rect(5, 25, 155, 120));
+    listBox = new ListBox(Rect(5, 25, WIDTH - 5, 120));
     getGameFiles();
     listBox->addDoubleClickEvent(Callback0<GameSelect>(this, &GameSelect::loadGameClick));
     listBox->setActiveColour(SDL_MapRGB(videoFormat, 153, 153, 153));
     listBox->setHighLightColour(SDL_MapRGB(videoFormat, 102, 102, 102));
     addControl(listBox);
 
-    Button* cancelButton = new Button(Callback0<GameSelect>(this, &GameSelect::cancel), "Cancel", Rect(110, 125, 155, 135));
+    Button* cancelButton = new Button(Callback0<GameSelect>(this, &GameSelect::cancel), "Cancel", Rect(WIDTH - 50, 125, WIDTH - 5, 135));
     cancelButton->setAccessKey(SDLK_SPACE);
     cancelButton->setActiveColour(SDL_MapRGB(format, 112, 183, 254));
     addControl(cancelButton);
 
-    Button* loadButton = new Button(Callback0<GameSelect>(this, &GameSelect::loadGameClick), "Load", Rect(60, 125, 105, 135));
+    Button* loadButton = new Button(Callback0<GameSelect>(this, &GameSelect::loadGameClick), "Load", Rect(WIDTH - 100, 125, WIDTH - 55, 135));
     loadButton->setAccessKey(SDLK_RETURN);
     loadButton->setActiveColour(SDL_MapRGB(format, 112, 183, 254));
     addControl(loadButton);
@@ -63,34 +73,117 @@ void GameSelect::getGameFiles()
                              path);
         return;
     }
-    char text[TEXT_BUFFER_SIZE];
+    std::vector<std::string> files;
     while (struct dirent* entry = readdir(dir)) {
         const char* fileName = entry->d_name;
         size_t length = strlen(fileName);
         // A name must hold at least one character before the extension.
         if (length <= EXTENSION_LENGTH) continue;
         if (stricmp(fileName + length - EXTENSION_LENGTH, GAME_EXTENSION) != 0) continue;
-        snprintf(text, sizeof(text), "%.*s", static_cast<int>(length - EXTENSION_LENGTH), fileName);
-        listBox->addItem(text, fileName);
+        files.push_back(fileName);
     }
     closedir(dir);
+    // By name, whatever the case of its letters; the directory's own order
+    // means nothing to a player.
+    std::sort(files.begin(), files.end(), [](const std::string& a, const std::string& b) {
+        int blind = stricmp(a.c_str(), b.c_str());
+        return blind != 0 ? blind < 0 : a < b;
+    });
+
+    GameProgress progress;
+    progress.load();
+    char text[TEXT_BUFFER_SIZE];
+    for (const std::string& file : files) {
+        int name = static_cast<int>(file.size() - EXTENSION_LENGTH);
+        int count = countLevels(file.c_str());
+        int reached = std::min(progress.reached(file), count);
+        const char* levelsWord = count == 1 ? "level" : "levels";
+        if (count < 1) snprintf(text, sizeof(text), "%.*s (unreadable)", name, file.c_str());
+        else if (reached > 1)
+            snprintf(text, sizeof(text), "%.*s (%d %s, at %d)", name, file.c_str(), count, levelsWord, reached);
+        else snprintf(text, sizeof(text), "%.*s (%d %s)", name, file.c_str(), count, levelsWord);
+        listBox->addItem(text, file.c_str());
+    }
+}
+
+int GameSelect::countLevels(const char* file) const
+{
+    char fullName[TEXT_BUFFER_SIZE];
+    mergeFilename(path, file, fullName);
+    xmlDocPtr doc = loadXMLDocument(fullName);
+    if (!checkRootNode(doc, "game")) {
+        if (doc) xmlFreeDoc(doc);
+        return 0;
+    }
+    int count = 0;
+    for (xmlNodePtr node = xmlDocGetRootElement(doc)->children; node; node = node->next)
+        if (node->type == XML_ELEMENT_NODE && xmlStrcmp(node->name, reinterpret_cast<const xmlChar*>("level")) == 0)
+            count++;
+    xmlFreeDoc(doc);
+    return count;
+}
+
+void GameSelect::showLevels(const char* file, int furthest)
+{
+    chosenGame = file;
+    char text[TEXT_BUFFER_SIZE];
+    snprintf(text, sizeof(text), "%.*s: start at", static_cast<int>(chosenGame.size() - EXTENSION_LENGTH), file);
+    title->setLabelText(text);
+    listBox->clearList();
+    // The furthest level first, so that continuing is one key away.
+    for (int number = furthest; number >= 1; number--) {
+        char value[16];
+        snprintf(value, sizeof(value), "%d", number);
+        if (number == furthest) snprintf(text, sizeof(text), "Level %d, furthest", number);
+        else if (number == 1) snprintf(text, sizeof(text), "Level 1, for fastest times");
+        else snprintf(text, sizeof(text), "Level %d", number);
+        listBox->addItem(text, value);
+    }
+    listBox->setActive(true);
+}
+
+void GameSelect::showGames()
+{
+    chosenGame.clear();
+    title->setLabelText("Game Select");
+    listBox->clearList();
+    getGameFiles();
 }
 
 void GameSelect::loadGameClick()
 {
-    if (listBox->itemSelected()) loadGame(listBox->getSelectedValue());
-    else cancel();
+    if (!listBox->itemSelected()) {
+        cancel();
+        return;
+    }
+    const char* value = listBox->getSelectedValue();
+    if (!chosenGame.empty()) {
+        loadGame(chosenGame.c_str(), atoi(value));
+        return;
+    }
+    GameProgress progress;
+    progress.load();
+    int furthest = progress.reached(value);
+    int count = countLevels(value);
+    if (furthest > count) furthest = count;
+    if (furthest > 1) showLevels(value, furthest);
+    else loadGame(value);
 }
 
-void GameSelect::loadGame(const char* file)
+void GameSelect::loadGame(const char* file, int firstLevel)
 {
     if (gameStarted) return;
     gameStarted = true;
     ScreenExits::install();
     Game* game = new Game(parentSurface);
     game->load(path, file);
+    if (firstLevel > 1) game->startAt(firstLevel);
     WindowManager::Instance()->clear();
     WindowManager::Instance()->push(game);
 }
 
-void GameSelect::cancel() { WindowManager::Instance()->remove(this); }
+void GameSelect::cancel()
+{
+    if (chosenGame.empty()) WindowManager::Instance()->remove(this);
+    else showGames();
+}

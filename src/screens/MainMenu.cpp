@@ -12,6 +12,18 @@
 
 MainMenu::LevelEditorFactory MainMenu::levelEditorFactory = nullptr;
 
+// The handheld's screen is too small for the level editor: its build offers
+// no way there.
+#ifdef ORBRAIL_HANDHELD
+bool MainMenu::handheld = true;
+#else
+bool MainMenu::handheld = false;
+#endif
+
+void MainMenu::setHandheld(bool h) { handheld = h; }
+
+bool MainMenu::offersLevelEditor() { return levelEditorFactory && !handheld; }
+
 void MainMenu::setLevelEditorFactory(LevelEditorFactory factory) { levelEditorFactory = factory; }
 
 MainMenu::LevelEditorFactory MainMenu::getLevelEditorFactory() { return levelEditorFactory; }
@@ -27,6 +39,8 @@ MainMenu::MainMenu(SDL_Surface* screen) : Window(screen)
     addMenuButton(&MainMenu::newGame, "New Game", Rect(32, 40, 136, 66), SDLK_ESCAPE);
     addMenuButton(&MainMenu::FastestTime, "Fastest Times", Rect(32, 68, 136, 94), SDLK_h);
     addMenuButton(&MainMenu::options, "Options", Rect(32, 96, 136, 122), SDLK_o);
+    if (offersLevelEditor())
+        addMenuButton(&MainMenu::levelEditor, "Level Editor", Rect(32, 124, 136, 150), LEVEL_EDITOR_KEY);
     addMenuButton(&MainMenu::aboutUs, "About Us", Rect(32, 152, 136, 178), SDLK_a);
     addMenuButton(&MainMenu::quit, "Quit", Rect(32, 180, 136, 206), SDLK_q);
 }
@@ -38,15 +52,6 @@ void MainMenu::addMenuButton(void (MainMenu::*action)(), const char* caption, Re
     button->setFont(FONT_MENU);
     button->setAccessKey(accessKey);
     addControl(button);
-}
-
-bool MainMenu::keyPress(SDLKey key, SDLMod mod, unsigned short unicode)
-{
-    if (key == LEVEL_EDITOR_KEY && levelEditorFactory) {
-        levelEditor();
-        return true;
-    }
-    return Window::keyPress(key, mod, unicode);
 }
 
 void MainMenu::newGame() { WindowManager::Instance()->push(new GameSelect(parentSurface)); }
@@ -65,7 +70,7 @@ void MainMenu::quit()
 
 void MainMenu::levelEditor()
 {
-    if (!levelEditorFactory) return;
+    if (!offersLevelEditor()) return;
     WindowManager::Instance()->clear();
     WindowManager::Instance()->push(levelEditorFactory(parentSurface));
 }

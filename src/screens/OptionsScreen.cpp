@@ -20,7 +20,13 @@
 namespace {
 const int MAX_VOLUME = 128;
 const int VOLUME_STEP = 16;
+const int KEY_COUNT = 4;
+// The prompts of the key assignment, in its order.
+const char* const PROMPTS[KEY_COUNT] = {"Press a key for Cannon Fire", "Press a key for Cannon Swap",
+                                        "Press a key for Cannon Left", "Press a key for Cannon Right"};
 }
+
+const char* const OptionsScreen::KEEP_KEY_HINT = "Escape keeps the old key";
 
 OptionsScreen::OptionsScreen(SDL_Surface* surface)
     : Window(surface), keyStep(0), soundCheckBox(nullptr), musicSlider(nullptr), effectSlider(nullptr),
@@ -119,7 +125,12 @@ void OptionsScreen::draw(SDL_Surface* surface)
     // player is told where it went wrong.
     notSavedLabel->setLabelText(Options::Instance()->lastSaveFailed() ? NOT_SAVED_TEXT : "");
     Window::draw(surface);
-    if (prompt) prompt->draw(surface);
+    if (!prompt) return;
+    prompt->draw(surface);
+    // The prompt's box holds one line; the way out goes in its lower margin.
+    Rect box = prompt->getArea();
+    Theme::Instance()->drawText(surface, FONT_SCORE, Rect(box.x1, box.y2 - 16, box.x2, box.y2 - 4), VA_CENTRE,
+                                HA_CENTRE, "%s", KEEP_KEY_HINT);
 }
 
 void OptionsScreen::creditsChanged()
@@ -172,39 +183,41 @@ void OptionsScreen::assignKeys()
 {
     GP2X_MouseOff();
     keyStep = 1;
-    showPrompt("Cannon Fire");
+    showPrompt(PROMPTS[0]);
 }
 
 bool OptionsScreen::keyPress(SDLKey key, SDLMod mod, unsigned short unicode)
 {
-    Options* options = Options::Instance();
-    switch (keyStep) {
-    case 1:
-        options->setFireKey(key);
-        fireKeyLabel->setLabelText(getKeyText(key));
-        keyStep = 2;
-        showPrompt("Cannon Swap");
-        return true;
-    case 2:
-        options->setSwapKey(key);
-        swapKeyLabel->setLabelText(getKeyText(key));
-        keyStep = 3;
-        showPrompt("Cannon Left");
-        return true;
-    case 3:
-        options->setCannonLeftKey(key);
-        leftKeyLabel->setLabelText(getKeyText(key));
-        keyStep = 4;
-        showPrompt("Cannon Right");
-        return true;
-    case 4:
-        options->setCannonRightKey(key);
-        rightKeyLabel->setLabelText(getKeyText(key));
-        keyStep = 0;
-        deletePrompt();
-        GP2X_MouseOn();
-        return true;
-    default:
-        return Window::keyPress(key, mod, unicode);
+    if (keyStep == 0) return Window::keyPress(key, mod, unicode);
+    // Escape (the handheld's START) keeps the key asked for as it was.
+    if (key != SDLK_ESCAPE) {
+        Options* options = Options::Instance();
+        switch (keyStep) {
+        case 1:
+            options->setFireKey(key);
+            fireKeyLabel->setLabelText(getKeyText(key));
+            break;
+        case 2:
+            options->setSwapKey(key);
+            swapKeyLabel->setLabelText(getKeyText(key));
+            break;
+        case 3:
+            options->setCannonLeftKey(key);
+            leftKeyLabel->setLabelText(getKeyText(key));
+            break;
+        default:
+            options->setCannonRightKey(key);
+            rightKeyLabel->setLabelText(getKeyText(key));
+            break;
+        }
     }
+    if (keyStep < KEY_COUNT) {
+        showPrompt(PROMPTS[keyStep]);
+        keyStep++;
+        return true;
+    }
+    keyStep = 0;
+    deletePrompt();
+    GP2X_MouseOn();
+    return true;
 }

@@ -12,20 +12,24 @@ class TextBox;
 
 // Credits, sound, volumes and the four play keys. Every change is stored at
 // once through the options, which write the configuration file. The keys are
-// assigned in a fixed sequence of prompts: fire, swap, left, right.
+// assigned in a fixed sequence of prompts: fire, swap, left, right; Escape
+// at a prompt keeps that key as it was.
 class OptionsScreen : public Window {
 public:
     static constexpr int OPTIONS_WIDTH = 240;
     static constexpr int OPTIONS_HEIGHT = 160;
     // Shown at the foot of the window while the settings cannot be saved.
     static constexpr const char* NOT_SAVED_TEXT = "Not saved - see log.txt";
+    // Shown under every key prompt.
+    static const char* const KEEP_KEY_HINT;
 
     explicit OptionsScreen(SDL_Surface* surface);
     ~OptionsScreen() override;
 
     // The window, then the key prompt over it.
     void draw(SDL_Surface* surface) override;
-    // While keys are being assigned every key is taken as the next key.
+    // While keys are being assigned every key is taken as the next key,
+    // except Escape, which keeps the old one.
     bool keyPress(SDLKey key, SDLMod mod, unsigned short unicode) override;
 
     void creditsChanged();

@@ -35,9 +35,10 @@ StartupHooks ScreenExits::startupHooks()
     return hooks;
 }
 
-IWidget* ScreenExits::createGameEnd(SDL_Surface* screen, const char* game, int level, int totalTime)
+IWidget* ScreenExits::createGameEnd(SDL_Surface* screen, const char* game, int level, int totalTime,
+                                    const char* refusal)
 {
-    return new GameEnd(screen, game, level, totalTime);
+    return new GameEnd(screen, game, level, totalTime, refusal);
 }
 
 bool ScreenExits::earnsFastestTime(const char* game, int level, int totalTime)

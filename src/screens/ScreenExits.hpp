@@ -19,7 +19,8 @@ public:
     static void pauseSounds(bool pause);
     static StartupHooks startupHooks();
 
-    IWidget* createGameEnd(SDL_Surface* screen, const char* game, int level, int totalTime) override;
+    IWidget* createGameEnd(SDL_Surface* screen, const char* game, int level, int totalTime,
+                           const char* refusal) override;
     bool earnsFastestTime(const char* game, int level, int totalTime) override;
     IWidget* createNameEntry(SDL_Surface* screen, const char* game, int level, int totalTime) override;
     IWidget* createMainMenu(SDL_Surface* screen) override;

@@ -11,6 +11,7 @@
 #include "app/OrbrailWorld.hpp"
 #include "app/WindowManager.hpp"
 #include "play/Game.hpp"
+#include "play/GameProgress.hpp"
 #include "play/GameExits.hpp"
 #include "play/GameFixture.hpp"
 #include "play/Level.hpp"
@@ -35,9 +36,10 @@ struct ExitCall {
 
 class RecordingExits : public GameExits {
 public:
-    IWidget* createGameEnd(SDL_Surface*, const char* game, int level, int totalTime) override
+    IWidget* createGameEnd(SDL_Surface*, const char* game, int level, int totalTime, const char* refusal) override
     {
         calls.push_back({"game end", game, level, totalTime});
+        refusals.push_back(refusal ? refusal : "");
         return new Marker("game end");
     }
     bool earnsFastestTime(const char* game, int level, int totalTime) override
@@ -58,6 +60,7 @@ public:
 
     std::vector<ExitCall> calls;
     std::vector<ExitCall> asked;
+    std::vector<std::string> refusals;
     bool qualifies = false;
 };
 
@@ -284,6 +287,103 @@ TEST_F(GameTest, WinningTheLastLevelAddsItsTimeAndOpensTheGameEnd)
     frame();
     EXPECT_EQ(top(), "game end");
     EXPECT_EQ(WindowManager::Instance()->widgetCount(), 1);
+}
+
+TEST_F(GameTest, OnlyAGameFromTheFirstLevelWithoutASkipEntersTheFastestTimes)
+{
+    struct Case {
+        const char* what;
+        int firstLevel;
+        bool skip;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"a full run", 1, false, ""},
+        {"continued", 2, false, "No fastest time: started at level 2"},
+        {"skipped", 1, true, "No fastest time: a level was skipped"},
+    };
+    writeWonGame("three.gms", 3);
+    for (const Case& c : cases) {
+        exits = RecordingExits();
+        exits.qualifies = true;
+        start("three.gms");
+        if (c.firstLevel > 1) {
+            ASSERT_TRUE(game->startAt(c.firstLevel)) << c.what;
+        }
+        ASSERT_EQ(levelNumber(), c.firstLevel) << c.what;
+        frame();
+        EXPECT_EQ(message(), "Level " + std::to_string(c.firstLevel)) << c.what;
+        if (c.skip) {
+            // R while paused, from the first level's box to the second.
+            press(SDLK_ESCAPE);
+            press(SDLK_x);
+            press(SDLK_ESCAPE);
+            press(SDLK_r);
+            ASSERT_EQ(levelNumber(), 2) << c.what;
+            press(SDLK_ESCAPE);
+        }
+        while (!game->hasEnded()) {
+            playLevel(LEVEL_WON, 5);
+            press(SDLK_x);
+        }
+        // The game plays on to its end screen, which is told why.
+        ASSERT_EQ(exits.calls.size(), 1u) << c.what;
+        EXPECT_EQ(exits.calls[0].what, "game end") << c.what;
+        EXPECT_EQ(exits.refusals[0], c.refusal) << c.what;
+        EXPECT_EQ(game->fastestTimeRefusal() ? game->fastestTimeRefusal() : "", std::string(c.refusal));
+        WindowManager::Instance()->clear();
+        frame();
+    }
+
+    // Ended early, a refused result goes to the menu without asking.
+    exits = RecordingExits();
+    exits.qualifies = true;
+    start("three.gms");
+    ASSERT_TRUE(game->startAt(2));
+    playLevel(LEVEL_WON, 5);
+    press(SDLK_x);
+    press(SDLK_SPACE);
+    EXPECT_TRUE(exits.asked.empty());
+    ASSERT_EQ(exits.calls.size(), 1u);
+    EXPECT_EQ(exits.calls[0].what, "main menu");
+}
+
+TEST_F(GameTest, StartingAtALevelAndTheLevelsReachedByWinning)
+{
+    writeWonGame("four.gms", 4);
+    start("four.gms");
+    EXPECT_FALSE(game->startAt(0));
+    EXPECT_FALSE(game->startAt(5));
+    EXPECT_EQ(levelNumber(), 1);
+    EXPECT_EQ(game->getFirstLevel(), 1);
+    EXPECT_TRUE(game->startAt(3));
+    EXPECT_EQ(levelNumber(), 3);
+    EXPECT_EQ(game->getCurrentLevel()->source, "four-3.xml");
+    EXPECT_EQ(game->getLevel()->getState(), LEVEL_READY);
+
+    // Winning a level reaches the next; skipping one with R does not.
+    GameProgress progress;
+    progress.load();
+    EXPECT_EQ(progress.reached("four.gms"), 1);
+    playLevel(LEVEL_WON);
+    press(SDLK_x);
+    progress.load();
+    EXPECT_EQ(progress.reached("four.gms"), 4);
+
+    WindowManager::Instance()->clear();
+    frame();
+    start("four.gms");
+    press(SDLK_ESCAPE);
+    press(SDLK_x);
+    press(SDLK_ESCAPE);
+    press(SDLK_r);
+    press(SDLK_r);
+    press(SDLK_r);
+    ASSERT_EQ(levelNumber(), 4);
+    EXPECT_TRUE(game->getLevelSkipped());
+    progress.load();
+    EXPECT_EQ(progress.reached("four.gms"), 4);
+    EXPECT_EQ(progress.gameCount(), 1);
 }
 
 TEST_F(GameTest, SelectEndsTheGameWithTheLevelsWonSoFar)

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/General.hpp"
+
 #include "app/Clock.hpp"
 #include "play/TextExplodingBubble.hpp"
 #include "screens/FastestTime.hpp"
@@ -37,9 +39,9 @@ void deleteLetters(List<TextExplodingBubble*>& letters)
 
 class GameEndTest : public ScreensTest {
 protected:
-    GameEnd* open(int level, int totalTime)
+    GameEnd* open(int level, int totalTime, const char* refusal = nullptr)
     {
-        end = new GameEnd(surface, "first.gms", level, totalTime);
+        end = new GameEnd(surface, "first.gms", level, totalTime, refusal);
         WindowManager::Instance()->push(end);
         return end;
     }
@@ -175,6 +177,37 @@ TEST_F(GameEndTest, AfterTheLastMessageAnOrdinaryTimeGoesToTheMenu)
     EXPECT_EQ(stackSize(), 1);
     EXPECT_NE(top<MainMenu>(), nullptr);
     EXPECT_NE(readFile("log.txt").find("GameEnd::Your rubbish displaying the main menu"), std::string::npos);
+}
+
+// The pixels of the band at the foot of the screen where the refusal goes.
+std::vector<Uint32> footBand(SDL_Surface* s)
+{
+    std::vector<Uint32> pixels;
+    SDL_LockSurface(s);
+    for (int y = s->h - 22; y < s->h - 6; y++)
+        for (int x = 0; x < s->w; x++) pixels.push_back(getPixel(s, x, y));
+    SDL_UnlockSurface(s);
+    return pixels;
+}
+
+TEST_F(GameEndTest, AResultThatMayNotEnterTheTableSaysWhyAndEndsInTheMenu)
+{
+    GameEnd plain(surface, "first.gms", 3, 42);
+    plain.draw(surface);
+    std::vector<Uint32> without = footBand(surface);
+    open(3, 42, "No fastest time: started at level 2");
+    EXPECT_STREQ(end->getRefusal(), "No fastest time: started at level 2");
+    end->draw(surface);
+    std::vector<Uint32> with = footBand(surface);
+    int changed = 0;
+    for (size_t i = 0; i < with.size(); i++) changed += with[i] != without[i];
+    EXPECT_GT(changed, 50) << "the line is written at the foot of the screen";
+
+    EXPECT_EQ(runToTheEnd(), 9);
+    frame();
+    EXPECT_EQ(stackSize(), 1);
+    EXPECT_NE(top<MainMenu>(), nullptr) << "the time would have earned a place";
+    EXPECT_EQ(FastestTime::Instance()->getCount(), 0);
 }
 
 }  // namespace

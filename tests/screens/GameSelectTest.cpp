@@ -1,6 +1,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,11 +10,13 @@
 
 #include "app/Clock.hpp"
 #include "play/Game.hpp"
+#include "play/GameProgress.hpp"
 #include "play/Level.hpp"
 #include "screens/GameSelect.hpp"
 #include "screens/MainMenu.hpp"
 #include "screens/ScreenExits.hpp"
 #include "screens/ScreensFixture.hpp"
+#include "widgets/Label.hpp"
 #include "widgets/ListBox.hpp"
 
 namespace {
@@ -29,15 +32,15 @@ protected:
         frame();
     }
 
-    std::set<std::pair<std::string, std::string>> listed()
+    std::vector<std::pair<std::string, std::string>> listed()
     {
-        std::set<std::pair<std::string, std::string>> entries;
+        std::vector<std::pair<std::string, std::string>> entries;
         ListBox* list = select->getListBox();
         // Walk the entries with the list box's own keys.
         list->setActive(true);
         list->keyPress(SDLK_l, KMOD_NONE, 0);
         for (int i = 0; i < list->getCount(); i++) {
-            entries.insert({list->getSelectedItem(), list->getSelectedValue()});
+            entries.push_back({list->getSelectedItem(), list->getSelectedValue()});
             list->keyPress(SDLK_DOWN, KMOD_NONE, 0);
         }
         list->keyPress(SDLK_l, KMOD_NONE, 0);
@@ -50,16 +53,73 @@ protected:
     GameSelect* select = nullptr;
 };
 
-TEST_F(GameSelectTest, ListsGameFilesOfAnyCaseAndSkipsTheRest)
+TEST_F(GameSelectTest, ListsGameFilesOfAnyCaseByNameWithTheirLevelsAndProgress)
 {
     writeWonLevel("a.xml");
-    for (const char* name : {"easy.gms", "Hard.GMS", "a.gms", "x.gMs", ".gms", "readme.txt", "gms", "notes.gms.txt"})
+    for (const char* name : {"easy.gms", "Hard.GMS", "x.gMs", ".gms", "readme.txt", "gms", "notes.gms.txt"})
         writeGame(name, {{"a.xml", "default"}});
+    writeGame("a.gms", {{"a.xml", "default"}, {"a.xml", "default"}, {"a.xml", "default"}});
+    writeFile(levelsDir + "/broken.gms", "<game><level src=");
+    GameProgress::record("Hard.GMS", 2);
+    GameProgress::record("a.gms", 3);
     open();
-    std::set<std::pair<std::string, std::string>> expected = {
-        {"easy", "easy.gms"}, {"Hard", "Hard.GMS"}, {"a", "a.gms"}, {"x", "x.gMs"}};
+    std::vector<std::pair<std::string, std::string>> expected = {
+        {"a (3 levels, at 3)", "a.gms"},   {"broken (unreadable)", "broken.gms"}, {"easy (1 level)", "easy.gms"},
+        {"Hard (1 level)", "Hard.GMS"}, {"x (1 level)", "x.gMs"}};
     EXPECT_EQ(listed(), expected);
     EXPECT_TRUE(select->getListBox()->itemSelected()) << "the first entry is selected at once";
+}
+
+TEST_F(GameSelectTest, AGamePlayedBeforeStartsAtTheFirstLevelOrAnyLevelReached)
+{
+    writeWonGame("five.gms", 5);
+    writeWonGame("more.gms", 5);
+    GameProgress::record("five.gms", 3);
+    GameProgress::record("more.gms", 9);
+    open();
+    EXPECT_TRUE(press(SDLK_RETURN));
+    frame();
+    ASSERT_EQ(top<GameSelect>(), select) << "the levels to start at are offered first";
+    EXPECT_EQ(select->getChosenGame(), "five.gms");
+    EXPECT_STREQ(select->getTitle()->getLabelText(), "five: start at");
+    std::vector<std::pair<std::string, std::string>> levels = {
+        {"Level 3, furthest", "3"}, {"Level 2", "2"}, {"Level 1, for fastest times", "1"}};
+    EXPECT_EQ(listed(), levels);
+
+    // Cancel goes back to the games; the second game's progress lies past
+    // its end (a shorter game file): its last level is the furthest.
+    EXPECT_TRUE(press(SDLK_SPACE));
+    frame();
+    ASSERT_EQ(top<GameSelect>(), select);
+    EXPECT_EQ(select->getChosenGame(), "");
+    ASSERT_EQ(listed().size(), 2u);
+    select->getListBox()->setActive(true);
+    press(SDLK_DOWN);
+    press(SDLK_RETURN);
+    EXPECT_EQ(listed().front().first, "Level 5, furthest");
+
+    // Down to level 4 and start there.
+    select->getListBox()->setActive(true);
+    press(SDLK_DOWN);
+    press(SDLK_RETURN);
+    frame();
+    ASSERT_NE(game(), nullptr);
+    EXPECT_STREQ(game()->getName(), "more.gms");
+    EXPECT_EQ(game()->getLevel()->getNum(), 4);
+    EXPECT_EQ(game()->getFirstLevel(), 4);
+    EXPECT_NE(game()->fastestTimeRefusal(), nullptr);
+}
+
+TEST_F(GameSelectTest, AGameNeverWonPastItsFirstLevelStartsAtOnce)
+{
+    writeWonGame("new.gms", 3);
+    GameProgress::record("other.gms", 3);
+    open();
+    press(SDLK_RETURN);
+    frame();
+    ASSERT_NE(game(), nullptr);
+    EXPECT_EQ(game()->getLevel()->getNum(), 1);
+    EXPECT_EQ(game()->fastestTimeRefusal(), nullptr);
 }
 
 TEST_F(GameSelectTest, LoadStartsTheSelectedGameAsTheOnlyScreen)
@@ -83,10 +143,10 @@ TEST_F(GameSelectTest, ADoubleClickOnARowLoadsItAndASingleClickOnlySelects)
     writeGame("two.gms", {{"a.xml", "default"}});
     open();
     ListBox* list = select->getListBox();
-    // The second row, in screen coordinates: dialog at (80, 50), list box at
-    // (5, 25) in it, rows rowHeight + 2 apart from 2 pixels below its top.
-    int x = 80 + 5 + 20;
-    int y = 50 + 25 + 2 + (list->getRowHeight() + 2) + list->getRowHeight() / 2;
+    // The second row, in screen coordinates: list box at (5, 25) in the
+    // dialog, rows rowHeight + 2 apart from 2 pixels below its top.
+    int x = static_cast<int>(select->getArea().x1) + 5 + 20;
+    int y = static_cast<int>(select->getArea().y1) + 25 + 2 + (list->getRowHeight() + 2) + list->getRowHeight() / 2;
     click(x, y);
     frame();
     std::string second = list->getSelectedValue();

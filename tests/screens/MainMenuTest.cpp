@@ -142,20 +142,42 @@ IWidget* buildEditor(SDL_Surface*)
     return new Editor();
 }
 
-TEST_F(MainMenuTest, EOpensTheLevelEditorOnceOneIsInstalled)
+TEST_F(MainMenuTest, TheLevelEditorIsOneClickAwayOnADesktopAndAbsentOnTheHandheld)
 {
+    // In the gap of the column, between "Options" and "About Us".
+    const int gapX = 60, gapY = 137;
     ASSERT_EQ(MainMenu::getLevelEditorFactory(), nullptr);
+    EXPECT_EQ(menu->controlCount(), 5) << "nothing to open without an editor";
     press(SDLK_e);
+    click(gapX, gapY);
     frame();
-    EXPECT_EQ(stackSize(), 1);
     EXPECT_EQ(top<MainMenu>(), menu);
 
     MainMenu::setLevelEditorFactory(buildEditor);
-    EXPECT_TRUE(press(SDLK_e));
+    MainMenu::setHandheld(true);
+    MainMenu* handheld = new MainMenu(surface);
+    WindowManager::Instance()->push(handheld);
     frame();
+    EXPECT_EQ(handheld->controlCount(), 5);
+    press(SDLK_e);
+    click(gapX, gapY);
+    frame();
+    EXPECT_EQ(top<MainMenu>(), handheld) << "neither the key nor a click opens it";
+    MainMenu::setHandheld(false);
+
+    for (bool byClick : {false, true}) {
+        MainMenu* desktop = new MainMenu(surface);
+        WindowManager::Instance()->clear();
+        WindowManager::Instance()->push(desktop);
+        frame();
+        EXPECT_EQ(desktop->controlCount(), 6);
+        if (byClick) EXPECT_TRUE(click(gapX, gapY));
+        else EXPECT_TRUE(press(SDLK_e));
+        frame();
+        EXPECT_EQ(stackSize(), 1);
+        EXPECT_EQ(top<MainMenu>(), nullptr) << "the editor is the only screen";
+    }
     MainMenu::setLevelEditorFactory(nullptr);
-    EXPECT_EQ(stackSize(), 1);
-    EXPECT_EQ(top<MainMenu>(), nullptr) << "the editor is the only screen";
 }
 
 TEST_F(MainMenuTest, QuitEndsTheProgramWithExitCodeZero)

@@ -134,16 +134,20 @@ TEST_F(OptionsScreenTest, TheSlidersSetTheVolumesAtOnce)
     EXPECT_EQ(Mix_Playing(-1), 0) << "silent with the sound off";
 }
 
-TEST_F(OptionsScreenTest, KeysAreAssignedInTurnAndAllFourAreWritten)
+TEST_F(OptionsScreenTest, KeysAreAssignedInTurnAndEscapeKeepsTheOldKey)
 {
     EXPECT_TRUE(clickAt(170, 143));
     EXPECT_EQ(options->getKeyStep(), 1);
-    EXPECT_STREQ(options->getPromptText(), "Cannon Fire");
+    EXPECT_STREQ(options->getPromptText(), "Press a key for Cannon Fire");
     EXPECT_FALSE(GP2X_MouseIsOn()) << "the stick's directions are keys while assigning";
     frame();
 
-    const SDLKey keys[4] = {SDLK_a, SDLK_b, SDLK_z, SDLK_ESCAPE};
-    const char* prompts[4] = {"Cannon Swap", "Cannon Left", "Cannon Right", ""};
+    // Escape at the third prompt keeps the left key as it was.
+    const SDLKey oldLeft = static_cast<SDLKey>(Options::Instance()->getCannonLeftKey());
+    const std::string oldLeftText = options->getLeftKeyLabel()->getLabelText();
+    const SDLKey keys[4] = {SDLK_a, SDLK_b, SDLK_ESCAPE, SDLK_z};
+    const char* prompts[4] = {"Press a key for Cannon Swap", "Press a key for Cannon Left",
+                              "Press a key for Cannon Right", ""};
     for (int i = 0; i < 4; i++) {
         EXPECT_TRUE(press(keys[i]));
         EXPECT_STREQ(options->getPromptText(), prompts[i]) << i;
@@ -154,15 +158,15 @@ TEST_F(OptionsScreenTest, KeysAreAssignedInTurnAndAllFourAreWritten)
     EXPECT_TRUE(GP2X_MouseIsOn());
     EXPECT_STREQ(options->getFireKeyLabel()->getLabelText(), "a");
     EXPECT_STREQ(options->getSwapKeyLabel()->getLabelText(), "b");
-    EXPECT_STREQ(options->getLeftKeyLabel()->getLabelText(), "z");
-    EXPECT_STREQ(options->getRightKeyLabel()->getLabelText(), "ESCAPE");
-    EXPECT_EQ(stackSize(), 2) << "Escape was taken as a key, not as Ok";
+    EXPECT_EQ(options->getLeftKeyLabel()->getLabelText(), oldLeftText);
+    EXPECT_STREQ(options->getRightKeyLabel()->getLabelText(), "z");
+    EXPECT_EQ(stackSize(), 2) << "Escape kept the key; it did not press Ok";
 
     Options::Instance()->resetToDefaults();
     EXPECT_EQ(Options::Instance()->getFireKey(), SDLK_a);
     EXPECT_EQ(Options::Instance()->getSwapKey(), SDLK_b);
-    EXPECT_EQ(Options::Instance()->getCannonLeftKey(), SDLK_z);
-    EXPECT_EQ(Options::Instance()->getCannonRightKey(), SDLK_ESCAPE);
+    EXPECT_EQ(Options::Instance()->getCannonLeftKey(), oldLeft);
+    EXPECT_EQ(Options::Instance()->getCannonRightKey(), SDLK_z);
 
     // The next Escape is Ok's again.
     press(SDLK_ESCAPE);

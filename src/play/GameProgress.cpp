@@ -1,0 +1,109 @@
+#include "play/GameProgress.hpp"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+
+#include <libxml/tree.h>
+
+#include "app/General.hpp"
+#include "app/Log.hpp"
+
+const char* const GameProgress::FILE_NAME = "progress.xml";
+const char* const GameProgress::BROKEN_SUFFIX = ".broken";
+
+namespace {
+const char* const ROOT = "progress";
+const char* const ROW = "game";
+
+const xmlChar* xml(const char* text) { return reinterpret_cast<const xmlChar*>(text); }
+
+// A level number: digits only, 1 or more, within int.
+bool readLevel(const char* text, int& level)
+{
+    if (!text || *text < '0' || *text > '9') return false;
+    errno = 0;
+    char* end = nullptr;
+    long value = strtol(text, &end, 10);
+    if (errno != 0 || *end != '\0' || value < 1 || value > INT_MAX) return false;
+    level = static_cast<int>(value);
+    return true;
+}
+}
+
+void GameProgress::load()
+{
+    levels.clear();
+    if (!fileExist(FILE_NAME)) return;
+    xmlDocPtr doc = loadXMLDocument(FILE_NAME);
+    if (!checkRootNode(doc, ROOT)) {
+        if (doc) xmlFreeDoc(doc);
+        setAside();
+        return;
+    }
+    for (xmlNodePtr node = xmlDocGetRootElement(doc)->children; node; node = node->next) {
+        if (node->type != XML_ELEMENT_NODE || xmlStrcmp(node->name, xml(ROW)) != 0) continue;
+        xmlChar* file = getAttribute(node, "file");
+        xmlChar* reachedText = getAttribute(node, "reached");
+        int level = 0;
+        if (file && readLevel(reinterpret_cast<const char*>(reachedText), level))
+            reach(reinterpret_cast<const char*>(file), level);
+        else
+            Log::Instance()->log(SEV_WARNING, SEV_WARNING, "GameProgress: a game without a file or a level is skipped");
+        if (file) xmlFree(file);
+        if (reachedText) xmlFree(reachedText);
+    }
+    xmlFreeDoc(doc);
+}
+
+void GameProgress::setAside()
+{
+    char aside[TEXT_BUFFER_SIZE];
+    snprintf(aside, sizeof(aside), "%s%s", FILE_NAME, BROKEN_SUFFIX);
+    if (rename(FILE_NAME, aside) == 0)
+        Log::Instance()->log(SEV_WARNING, SEV_WARNING, "GameProgress: %s cannot be read, kept as %s", FILE_NAME, aside);
+    else
+        Log::Instance()->log(SEV_WARNING, SEV_WARNING, "GameProgress: %s cannot be read nor kept aside", FILE_NAME);
+}
+
+bool GameProgress::save() const
+{
+    xmlDocPtr doc = xmlNewDoc(xml("1.0"));
+    xmlNodePtr root = xmlNewNode(nullptr, xml(ROOT));
+    xmlDocSetRootElement(doc, root);
+    char number[32];
+    for (const auto& game : levels) {
+        xmlNodePtr row = xmlNewChild(root, nullptr, xml(ROW), nullptr);
+        snprintf(number, sizeof(number), "%d", game.second);
+        if (!row || !xmlNewProp(row, xml("file"), xml(game.first.c_str())) || !xmlNewProp(row, xml("reached"), xml(number))) {
+            xmlFreeDoc(doc);
+            Log::Instance()->log(SEV_WARNING, SEV_ERROR, "GameProgress: could not build %s", FILE_NAME);
+            return false;
+        }
+    }
+    bool saved = saveXMLDocumentAtomic(doc, FILE_NAME);
+    xmlFreeDoc(doc);
+    if (!saved) Log::Instance()->log(SEV_WARNING, SEV_ERROR, "GameProgress: could not save %s", FILE_NAME);
+    return saved;
+}
+
+int GameProgress::reached(const std::string& game) const
+{
+    auto found = levels.find(game);
+    return found == levels.end() ? 1 : found->second;
+}
+
+bool GameProgress::reach(const std::string& game, int level)
+{
+    if (level <= reached(game)) return false;
+    levels[game] = level;
+    return true;
+}
+
+void GameProgress::record(const std::string& game, int level)
+{
+    GameProgress progress;
+    progress.load();
+    if (progress.reach(game, level)) progress.save();
+}
