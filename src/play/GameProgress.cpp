@@ -1,12 +1,11 @@
 #include "play/GameProgress.hpp"
 
-#include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
 
 #include <libxml/tree.h>
 
+#include "app/DataValue.hpp"
 #include "app/General.hpp"
 #include "app/Log.hpp"
 
@@ -19,16 +18,10 @@ const char* const ROW = "game";
 
 const xmlChar* xml(const char* text) { return reinterpret_cast<const xmlChar*>(text); }
 
-// A level number: digits only, 1 or more, within int.
+// A level number, 1 or more, by the rule of every data file.
 bool readLevel(const char* text, int& level)
 {
-    if (!text || *text < '0' || *text > '9') return false;
-    errno = 0;
-    char* end = nullptr;
-    long value = strtol(text, &end, 10);
-    if (errno != 0 || *end != '\0' || value < 1 || value > INT_MAX) return false;
-    level = static_cast<int>(value);
-    return true;
+    return checkInteger(text, 1, INT_MAX, &level) == VALUE_OK;
 }
 }
 

@@ -1,6 +1,7 @@
 #include "screens/MainMenu.hpp"
 
 #include "app/Callback.hpp"
+#include "app/GP2X.hpp"
 #include "app/Log.hpp"
 #include "app/WindowManager.hpp"
 #include "screens/AboutUs.hpp"
@@ -14,11 +15,7 @@ MainMenu::LevelEditorFactory MainMenu::levelEditorFactory = nullptr;
 
 // The handheld's screen is too small for the level editor: its build offers
 // no way there.
-#ifdef ORBRAIL_HANDHELD
-bool MainMenu::handheld = true;
-#else
-bool MainMenu::handheld = false;
-#endif
+bool MainMenu::handheld = GP2X_HandheldBuild();
 
 void MainMenu::setHandheld(bool h) { handheld = h; }
 

@@ -83,8 +83,9 @@ TEST_F(GameProgressTest, RowsWithoutAGameOrALevelAreSkipped)
               "<note file=\"other.gms\" reached=\"5\"/>"
               "</progress>");
     GameProgress progress = loaded();
-    EXPECT_EQ(progress.gameCount(), 2);
+    EXPECT_EQ(progress.gameCount(), 3);
     EXPECT_EQ(progress.reached("good.gms"), 4);
+    EXPECT_EQ(progress.reached("trailing.gms"), 3) << "leading digits count, as in every data file";
     EXPECT_EQ(progress.reached("twice.gms"), 6);
     EXPECT_EQ(progress.reached("huge.gms"), 1);
     EXPECT_TRUE(fileExist(GameProgress::FILE_NAME)) << "a readable file stays where it is";
