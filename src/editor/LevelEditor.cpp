@@ -846,7 +846,6 @@ void LevelEditor::intialiseCannonPropWindow(SDL_Surface* surface)
                                     Rect(action.left, y + 2, action.left + 48, y + 16));
         window->addControl(button);
     }
-    cannonSpeedBox->setKind(TEXT_REAL);
     populateCannonPropWindow();
 }
 

@@ -33,7 +33,8 @@ TrackSpiral::TrackSpiral()
       endAngle(0.0),
       startRadius(0.0),
       endRadius(0.0),
-      numberOfTurns(0.0)
+      numberOfTurns(0.0),
+      innermostRadius(0.0)
 {
 }
 
@@ -128,6 +129,9 @@ void TrackSpiral::initialise()
          i++)
         endAngle += step;
     numberOfTurns = std::fabs(endAngle - startAngle) * ONE_OVER_TWO_PI;
+    // The curve's innermost point is where it ends, which need not be where
+    // the end point lies.
+    innermostRadius = std::min(endRadius, calcRadius(endAngle - startAngle));
 }
 
 void TrackSpiral::setStartPosition(Point p)
@@ -213,10 +217,7 @@ Point TrackSpiral::curvePoint(double theta) const
 bool TrackSpiral::onTrack(Point p)
 {
     double d = distanceBetween(centre, p);
-    // The curve's innermost point is where it ends, which need not be
-    // where the end point lies.
-    double innermost = std::min(endRadius, calcRadius(endAngle - startAngle));
-    if (d - startRadius > OUTER_TOLERANCE || innermost - d > OUTER_TOLERANCE) return false;
+    if (d - startRadius > OUTER_TOLERANCE || innermostRadius - d > OUTER_TOLERANCE) return false;
     double theta = unwoundAngle(p, d);
     if (rotation == ANTICLOCKWISE && (theta < startAngle || theta > endAngle)) return false;
     if (rotation == CLOCKWISE && (theta > startAngle || theta < endAngle)) return false;

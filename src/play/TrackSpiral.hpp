@@ -24,8 +24,8 @@ public:
     void calcEndPosFromTurns();
     // Recomputes the angles, radii and turns from the three points. An end
     // point need not lie on the curve: the curve runs to the end point's
-    // angle on the turn the end point is nearest, and the carriages then go
-    // straight on to the end point itself.
+    // angle on the turn the end point is nearest, and a carriage reaching
+    // the curve's last point is put on the end point itself.
     void initialise();
     // startRadius * e^(-0.1 |angle|).
     double calcRadius(double angle) const;
@@ -80,4 +80,7 @@ private:
     double startRadius;
     double endRadius;
     double numberOfTurns;
+    // Nearest the centre a point of the track comes: the end point or the
+    // curve's last point, whichever lies further in.
+    double innermostRadius;
 };
