@@ -15,7 +15,6 @@
 #include "app/WindowManager.hpp"
 #include "editor/LETrain.hpp"
 #include "editor/LevelPlayTest.hpp"
-#include "editor/MyLevels.hpp"
 #include "play/LevelCheck.hpp"
 #include "play/LevelFile.hpp"
 #include "play/TrackArc.hpp"
@@ -26,7 +25,6 @@
 #include "theme/Theme.hpp"
 #include "widgets/Button.hpp"
 #include "widgets/CheckBox.hpp"
-#include "widgets/FileLoadSaveBox.hpp"
 #include "widgets/Label.hpp"
 #include "widgets/TextBox.hpp"
 
@@ -36,7 +34,7 @@ const double TWO_PI = 6.283185307179586;
 const double SPIRAL_TURNS = 1.5;
 const int TOOL_BAR_HEIGHT = 38;
 // Where the game looks for games and levels, seen from its working directory.
-const char* const LEVELS_DIRECTORY = "../levels/";
+const char* const LEVELS_DIRECTORY = "../levels";
 const int MARKER_RADIUS = 3;
 // A cannon on the canvas: its hub, its barrel, and how near a click selects it.
 const int CANNON_HUB_RADIUS = 6;
@@ -123,7 +121,7 @@ LevelEditor::LevelEditor(SDL_Surface* surface)
       spiralCentreXBox(nullptr), spiralCentreYBox(nullptr), spiralTurnsBox(nullptr), spiralRadiusBox(nullptr),
       spiralRotationCheck(nullptr), showGridCheck(nullptr), gridXBox(nullptr), gridYBox(nullptr),
       editorSurface(surface), currentTrack(&tracks, nullptr), currentSection(), tool(TOOL_NONE), toolLocked(false),
-      fileName(nullptr), level(), currentCannon(0), gridX(8), gridY(8),
+      files(LEVELS_DIRECTORY), level(), currentCannon(0), gridX(8), gridY(8),
       gridColour(0), showGrid(true), activeColour(0), inactiveColour(0), panelColour(0), highlightColour(0),
       outlineColour(0), statusLabel(nullptr), problemLabel(nullptr), namedButtons(), hovered(nullptr), checkedLevel(), framesToCheck(0), mainToolBar(nullptr), trackToolBar(nullptr), lineButton(nullptr),
       arcButton(nullptr), spiralButton(nullptr), trainWindow(nullptr), cannonWindow(nullptr), lineWindow(nullptr),
@@ -170,8 +168,6 @@ LevelEditor::~LevelEditor()
 {
     deleteTracks();
     pendingPoints.clear();
-    delete[] fileName;
-    fileName = nullptr;
 }
 
 IWidget* LevelEditor::create(SDL_Surface* menuScreen)
@@ -192,15 +188,6 @@ void LevelEditor::deleteTracks()
     tracks.clear();
     currentTrack = DListIterator<LETrain*>(&tracks, nullptr);
     currentSection = DListIterator<TrackSection*>();
-}
-
-void LevelEditor::setFileName(const char* path)
-{
-    size_t length = strlen(path);
-    char* copy = new char[length + 1];
-    memcpy(copy, path, length + 1);
-    delete[] fileName;
-    fileName = copy;
 }
 
 // ---------------------------------------------------------------------------
@@ -1161,16 +1148,13 @@ void LevelEditor::updateGrid()
 void LevelEditor::load()
 {
     Callback1<const char*, LevelEditor> onChosen(this, &LevelEditor::loadLevel);
-    // The box opens among the levels, not in the working directory.
-    WindowManager::Instance()->push(
-        new FileLoadSaveBox(SDL_GetVideoSurface(), onChosen, FILE_LOAD, fileName ? fileName : LEVELS_DIRECTORY));
+    files.chooseToLoad(onChosen);
 }
 
 void LevelEditor::save()
 {
     Callback1<const char*, LevelEditor> onChosen(this, &LevelEditor::saveLevel);
-    WindowManager::Instance()->push(
-        new FileLoadSaveBox(SDL_GetVideoSurface(), onChosen, FILE_SAVE, fileName ? fileName : LEVELS_DIRECTORY));
+    files.chooseToSave(onChosen);
 }
 
 void LevelEditor::setCannonDefaults()
@@ -1195,58 +1179,18 @@ LevelDocument LevelEditor::toDocument() const
 
 void LevelEditor::saveLevel(const char* path)
 {
-    char status[TEXT_BUFFER_SIZE];
-    snprintf(status, sizeof(status), "Save Level to (%s)", path);
-    statusLabel->setLabelText(status);
-    Log::Instance()->log(SEV_WARNING, SEV_DEBUG, "LevelEditor::saveLevel");
-
-    // A level the game refuses, or cannot play to its end, is never written.
-    LevelDocument document = toDocument();
-    for (const LevelProblem& problem : LevelCheck::check(document)) {
-        if (!problem.unplayable) continue;
-        snprintf(status, sizeof(status), "Not saved: %s", LevelCheck::describe(problem).c_str());
-        statusLabel->setLabelText(status);
-        Log::Instance()->log(SEV_WARNING, SEV_WARNING, "Level not saved to %s: %s", path,
-                             LevelCheck::describe(problem).c_str());
-        return;
-    }
-
-    // The old file is replaced only once the new one is written in full.
-    if (fileExist(path))
-        Log::Instance()->log(SEV_WARNING, SEV_WARNING, "The file %s already exists we are overwriting OK", path);
-    if (!document.write(path)) {
-        Log::Instance()->log(SEV_WARNING, SEV_ERROR, "Problem saving level [Failed to save file %s]", path);
-        statusLabel->setLabelText("Problem saving level");
-        return;
-    }
-    setFileName(path);
-    std::string note;
-    MyLevels::addLevel(path, "../levels", document.theme.c_str(), &note);
-    if (!note.empty()) {
-        snprintf(status, sizeof(status), "Saved to (%s), %s", path, note.c_str());
-        statusLabel->setLabelText(status);
-    }
-    Log::Instance()->log(SEV_WARNING, SEV_DEBUG, "LevelEditor::end saveLevel");
+    std::string status;
+    files.write(path, toDocument(), &status);
+    statusLabel->setLabelText(status.c_str());
 }
 
 void LevelEditor::loadLevel(const char* path)
 {
-    char status[TEXT_BUFFER_SIZE];
-    snprintf(status, sizeof(status), "Load Level %s", path);
-    statusLabel->setLabelText(status);
-    Log::Instance()->log(SEV_WARNING, SEV_DEBUG, "LevelEditor::loadLevel");
-
-    // Read in full before anything is replaced: a file the game refuses
-    // leaves the author's work as it was.
     LevelDocument loaded;
-    std::string error;
-    if (!loaded.read(path, &error)) {
-        while (!error.empty() && (error.back() == '\n' || error.back() == ' ')) error.pop_back();
-        Log::Instance()->log(SEV_WARNING, SEV_WARNING, "Failed to load file %s: %s", path, error.c_str());
-        snprintf(status, sizeof(status), "Failed to load %s: %s", path, error.c_str());
-        statusLabel->setLabelText(status);
-        return;
-    }
+    std::string status;
+    bool read = files.read(path, &loaded, &status);
+    statusLabel->setLabelText(status.c_str());
+    if (!read) return;
 
     deleteTracks();
     for (const LevelTrain& train : loaded.trains) {
@@ -1263,6 +1207,4 @@ void LevelEditor::loadLevel(const char* path)
     setCurrentTrackFirstSection();
     highlightTrackSection();
     populateTrainPropWindow();
-    setFileName(path);
-    Log::Instance()->log(SEV_WARNING, SEV_DEBUG, "LevelEditor::end loadLevel");
 }

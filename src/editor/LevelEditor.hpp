@@ -5,6 +5,7 @@
 
 #include "app/Geometry.hpp"
 #include "app/List.hpp"
+#include "editor/LevelFiles.hpp"
 #include "play/LevelDocument.hpp"
 #include "widgets/Window.hpp"
 
@@ -153,7 +154,7 @@ public:
     List<LETrain*>& getTracks() { return tracks; }
     LETrain* getCurrentTrack() { return currentTrack.valid() ? currentTrack.item() : nullptr; }
     TrackSection* getCurrentSection() { return currentSection.valid() ? currentSection.item() : nullptr; }
-    const char* getFileName() const { return fileName; }
+    const char* getFileName() const { return files.getFileName(); }
     Label* getStatusLabel() const { return statusLabel; }
     // The problems the checks found, first the ones that stop a save.
     Label* getProblemLabel() const { return problemLabel; }
@@ -234,7 +235,6 @@ private:
     void deleteTracks();
     // Track colours are mapped with the video surface's format.
     const SDL_PixelFormat* videoFormat() const;
-    void setFileName(const char* path);
     // The current section when it is of the given kind, else null.
     TrackSection* currentSectionOfType(int sectionType);
     Window* makePropWindow(SDL_Surface* surface, Rect area, bool visible, const char* title, Rect titleArea);
@@ -252,7 +252,7 @@ private:
     EditorTool tool;
     bool toolLocked;
     List<Point> pendingPoints;
-    char* fileName;
+    LevelFiles files;
 
     // The cannons and what the level holds beside its tracks; the tracks
     // themselves are in `tracks`.
