@@ -6,6 +6,17 @@ namespace {
 char keystate[GP2X_KEYSTATE_SIZE];
 char joyKeys[GP2X_KEYSTATE_SIZE];
 char keyboardKeys[GP2X_KEYSTATE_SIZE];
+// Pressed since the last poll: held for that poll whatever happened since.
+char tapped[GP2X_KEYSTATE_SIZE];
+bool anyTapped = false;
+bool pretendHandheld = false;
+int pointerX = 0, pointerY = 0;
+bool pointerMoved = false;
+// Where the virtual pointer last warped the system mouse: the motion event
+// that warp makes is not the player's.
+int warpX = -1, warpY = -1;
+bool warpPending = false;
+int clickButton = SDL_BUTTON_LEFT;
 SDL_Joystick* joystick = nullptr;
 bool padMapping = false;
 Sint16 mouseOn = 1;
@@ -40,6 +51,12 @@ void updatePadDirections()
 void mergeKeyStates()
 {
     for (int i = 0; i < GP2X_KEYSTATE_SIZE; i++) keystate[i] = (joyKeys[i] || keyboardKeys[i]) ? 1 : 0;
+}
+
+void tap(int key)
+{
+    tapped[key] = 1;
+    anyTapped = true;
 }
 
 bool anyHeld(int a, int b, int c)
@@ -143,6 +160,8 @@ void GP2X_PadAxis(int axis, Sint16 value)
 
 void GP2X_SetKeyStates()
 {
+    char before[GP2X_KEYSTATE_SIZE];
+    memcpy(before, joyKeys, sizeof(before));
     joyKeys[SDLK_RIGHT] = anyHeld(6, 7, 5);
     joyKeys[SDLK_LEFT] = anyHeld(2, 1, 3);
     joyKeys[SDLK_DOWN] = anyHeld(4, 5, 3);
@@ -158,6 +177,8 @@ void GP2X_SetKeyStates()
     joyKeys[SDLK_r] = GP2X_ButtonHeld(11);
     joyKeys[SDLK_PLUS] = GP2X_ButtonHeld(16);
     joyKeys[SDLK_MINUS] = GP2X_ButtonHeld(17);
+    for (int i = 0; i < GP2X_KEYSTATE_SIZE; i++)
+        if (joyKeys[i] && !before[i]) tap(i);
     mergeKeyStates();
 }
 
@@ -165,8 +186,53 @@ void GP2X_KeyboardKey(SDLKey key, bool down)
 {
     if (key < 0 || key >= GP2X_KEYSTATE_SIZE) return;
     keyboardKeys[key] = down ? 1 : 0;
+    if (down) tap(key);
     keystate[key] = (joyKeys[key] || keyboardKeys[key]) ? 1 : 0;
 }
+
+void GP2X_KeyStatesPolled()
+{
+    if (!anyTapped) return;
+    memset(tapped, 0, sizeof(tapped));
+    anyTapped = false;
+}
+
+void GP2X_ForgetTap(int key)
+{
+    if (key >= 0 && key < GP2X_KEYSTATE_SIZE) tapped[key] = 0;
+}
+
+bool GP2X_KeyTapped(int key) { return key >= 0 && key < GP2X_KEYSTATE_SIZE && tapped[key]; }
+
+bool GP2X_OnHandheld() { return pretendHandheld || (joystick && !padMapping); }
+
+void GP2X_PretendHandheld(bool on) { pretendHandheld = on; }
+
+void GP2X_PointerMotion(int x, int y)
+{
+    if (warpPending && x == warpX && y == warpY) {
+        warpPending = false;
+        return;
+    }
+    pointerX = x;
+    pointerY = y;
+    pointerMoved = true;
+}
+
+bool GP2X_TakePointerMotion(int* x, int* y)
+{
+    if (!pointerMoved) return false;
+    pointerMoved = false;
+    if (x) *x = pointerX;
+    if (y) *y = pointerY;
+    return true;
+}
+
+void GP2X_PointerLeft() { pointerMoved = false; }
+
+void GP2X_SetClickButton(int button) { clickButton = button; }
+
+int GP2X_ClickButton() { return clickButton; }
 
 int GP2X_GetMouseState(int* x, int* y)
 {
@@ -220,7 +286,12 @@ int GP2X_GetMouseState(int* x, int* y)
     if (mouseY > 239) mouseY = 239;
 
     if (mouseX != lastMouseX || mouseY != lastMouseY) {
-        if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetVideoSurface()) SDL_WarpMouse(static_cast<Uint16>(mouseX), static_cast<Uint16>(mouseY));
+        if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetVideoSurface()) {
+            SDL_WarpMouse(static_cast<Uint16>(mouseX), static_cast<Uint16>(mouseY));
+            warpX = mouseX;
+            warpY = mouseY;
+            warpPending = true;
+        }
     }
     lastMouseX = mouseX;
     lastMouseY = mouseY;
@@ -253,6 +324,12 @@ void GP2X_Reset()
     memset(keystate, 0, sizeof(keystate));
     memset(joyKeys, 0, sizeof(joyKeys));
     memset(keyboardKeys, 0, sizeof(keyboardKeys));
+    memset(tapped, 0, sizeof(tapped));
+    anyTapped = false;
+    pretendHandheld = false;
+    pointerMoved = false;
+    warpPending = false;
+    clickButton = SDL_BUTTON_LEFT;
     memset(testButtons, 0, sizeof(testButtons));
     memset(padButtons, 0, sizeof(padButtons));
     mouseOn = 1;

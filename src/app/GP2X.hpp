@@ -51,6 +51,32 @@ bool GP2X_MouseIsOn();
 // Held keyboard keys count in the key-state array as well.
 void GP2X_KeyboardKey(SDLKey key, bool down);
 
+// A key or button pressed since the last poll of the key states, even when it
+// was released again within the frame: a quick tap that play counts as held
+// for one poll. The window manager forgets them once every widget has polled.
+bool GP2X_KeyTapped(int key);
+void GP2X_KeyStatesPolled();
+// A key a widget took as a key press is no tap: the key that starts a level
+// does not also fire in its first frame.
+void GP2X_ForgetTap(int key);
+
+// True when the opened joystick is the handheld's own: screens then name its
+// buttons instead of keyboard keys. Tests may pretend.
+bool GP2X_OnHandheld();
+void GP2X_PretendHandheld(bool on);
+
+// The desktop's real mouse pointer, apart from the virtual pointer: motion
+// the player made (the virtual pointer's own warps are left out), in screen
+// pixels. Take returns true once per position moved to since the last take.
+void GP2X_PointerMotion(int x, int y);
+bool GP2X_TakePointerMotion(int* x, int* y);
+// The pointer left the window: nothing to take until it moves again.
+void GP2X_PointerLeft();
+// The button of the mouse press being delivered (SDL_BUTTON_LEFT for a click
+// of the virtual mouse).
+void GP2X_SetClickButton(int button);
+int GP2X_ClickButton();
+
 // True while the handheld button is held (on the handheld's joystick, on a
 // desktop gamepad mapped onto the handheld's numbering, or set by a test).
 bool GP2X_ButtonHeld(int button);

@@ -191,7 +191,10 @@ bool dispatchEvent(const SDL_Event& event)
 {
     switch (event.type) {
     case SDL_ACTIVEEVENT:
-        if (event.active.state == SDL_APPMOUSEFOCUS) break;
+        if (event.active.state == SDL_APPMOUSEFOCUS) {
+            if (event.active.gain == 0) GP2X_PointerLeft();
+            break;
+        }
         Log::Instance()->log("Paused: because of active event");
         winman->setActive(event.active.gain != 0);
         // What a focus loss paused is resumed when the focus returns: left
@@ -239,7 +242,7 @@ bool dispatchEvent(const SDL_Event& event)
                 break;
             }
         }
-        winman->keyPress(key, event.key.keysym.mod, character);
+        if (winman->keyPress(key, event.key.keysym.mod, character)) GP2X_ForgetTap(key);
         break;
     }
     case SDL_VIDEOEXPOSE:
@@ -250,7 +253,12 @@ bool dispatchEvent(const SDL_Event& event)
     case SDL_MOUSEBUTTONDOWN:
         // The wheel comes as buttons too; a turn of it over a menu is no click.
         if (event.button.button == SDL_BUTTON_WHEELUP || event.button.button == SDL_BUTTON_WHEELDOWN) break;
+        GP2X_SetClickButton(event.button.button);
         winman->mouseDown(event.button.x, event.button.y);
+        GP2X_SetClickButton(SDL_BUTTON_LEFT);
+        break;
+    case SDL_MOUSEMOTION:
+        GP2X_PointerMotion(event.motion.x, event.motion.y);
         break;
     case SDL_JOYBUTTONDOWN:
     case SDL_JOYBUTTONUP: {
@@ -263,7 +271,10 @@ bool dispatchEvent(const SDL_Event& event)
             GP2X_SetButton(button, down);
         }
         GP2X_SetKeyStates();
-        if (!down) winman->keyPress(GP2X_to_SDLK(button), KMOD_NONE, 0);
+        if (!down) {
+            SDLKey key = GP2X_to_SDLK(button);
+            if (winman->keyPress(key, KMOD_NONE, 0)) GP2X_ForgetTap(key);
+        }
         break;
     }
     case SDL_JOYHATMOTION:

@@ -1,5 +1,6 @@
 #include "app/WindowManager.hpp"
 
+#include "app/GP2X.hpp"
 #include "app/IWidget.hpp"
 
 WindowManager* WindowManager::_instance = nullptr;
@@ -107,6 +108,7 @@ bool WindowManager::processFrame(SDL_Surface* screen)
         w->animate();
         if (drawing) w->draw(screen);
     }
+    GP2X_KeyStatesPolled();
     // Something asked for a picture while the still frame went by: draw it
     // now rather than a frame late.
     if (!drawing && redrawRequested) {

@@ -1,5 +1,6 @@
 #include "play/Game.hpp"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 
@@ -24,6 +25,33 @@ namespace {
 const int MAX_VOLUME = 128;
 const Uint32 FRAME_COUNT_PERIOD = 1000;
 const char* const DEFAULT_THEME = "default";
+// The level's title may take this much of the box's line.
+const int TITLE_MAX_WIDTH = 290;
+
+// A key as the hints on screen name it.
+std::string keyLabel(int key)
+{
+    bool handheld = GP2X_OnHandheld();
+    switch (key) {
+    case SDLK_LEFT: return handheld ? "Stick left" : "Left";
+    case SDLK_RIGHT: return handheld ? "Stick right" : "Right";
+    case SDLK_UP: return handheld ? "Stick up" : "Up";
+    case SDLK_DOWN: return handheld ? "Stick down" : "Down";
+    case SDLK_SPACE: return handheld ? "SELECT" : "Space";
+    case SDLK_ESCAPE: return handheld ? "START" : "Esc";
+    case SDLK_RETURN: return handheld ? "Stick press" : "Enter";
+    default: break;
+    }
+    if (key >= SDLK_a && key <= SDLK_z) return std::string(1, static_cast<char>(key - SDLK_a + 'A'));
+    return getKeyText(key);
+}
+
+std::string aimHint(int left, int right)
+{
+    if (GP2X_OnHandheld() && left == SDLK_LEFT && right == SDLK_RIGHT) return "Stick aims";
+    std::string keys = keyLabel(left) + "/" + keyLabel(right);
+    return GP2X_OnHandheld() ? keys + " aim" : "Mouse or " + keys + " aims";
+}
 }
 
 void Game::setExits(GameExits* e) { exits = e; }
@@ -33,7 +61,8 @@ GameExits* Game::getExits() { return exits; }
 Game::Game(SDL_Surface* screen)
     : IWidget(), surface(screen), current(&levels, nullptr), level(nullptr), showFrames(false), framesPerSecond(0),
       frames(0), framesCountedAt(0), lives(0), totalTime(0), message(nullptr), levelTimeCounted(false), ended(false),
-      firstLevel(1), levelSkipped(false)
+      firstLevel(1), levelSkipped(false), askingToEnd(false), pausedBeforeAsking(false), volumeChangedAt(0),
+      volumeChanged(false), noteShownAt(0)
 {
     messageText[0] = '\0';
     refusal[0] = '\0';
@@ -288,28 +317,117 @@ void Game::draw(SDL_Surface* s)
         SDL_FillRect(s, &box, SDL_MapRGB(s->format, 128, 128, 128));
         theme->drawText(s, FONT_SCORE, Rect(1, 1, 68, 10), VA_CENTRE, HA_LEFT, "%d FPS", framesPerSecond);
     }
-    if (!message) {
-        if (!active) {
-            showMessage(s, "Paused");
-        } else {
-            switch (level->getState()) {
-            case LEVEL_READY:
-                showMessage(s, "Level %d", level->getNum());
-                break;
-            case LEVEL_LOST:
-                if (lives == 1) showMessage(s, "Game Over");
-                else showMessage(s, "You lose - Try again");
-                break;
-            case LEVEL_WON:
-                showMessage(s, "Cool - Time %d", LevelTimer::Instance()->getTime());
-                break;
-            case LEVEL_PLAYING:
-            default:
-                break;
-            }
-        }
-    }
+    if (!message) showPhaseMessage(s);
     if (message) message->draw(s);
+    drawVolume(s);
+    drawNote(s);
+}
+
+void Game::showPhaseMessage(SDL_Surface* s)
+{
+    Options* options = Options::Instance();
+    bool handheld = GP2X_OnHandheld();
+    if (askingToEnd) {
+        showMessage(s, "End this game?\n%s or %s: yes   other %s: no", keyLabel(SDLK_SPACE).c_str(),
+                    keyLabel(options->getFireKey()).c_str(), handheld ? "buttons" : "keys");
+        return;
+    }
+    if (!active) {
+        showMessage(s, "Paused\n%s: resume   %s: end game\n%s / %s: previous / next level",
+                    handheld ? "START" : "Esc or click", keyLabel(SDLK_SPACE).c_str(), keyLabel(SDLK_l).c_str(),
+                    keyLabel(SDLK_r).c_str());
+        return;
+    }
+    switch (level->getState()) {
+    case LEVEL_READY: {
+        // The name is cut to fit the box on the small screen.
+        std::string levelName = level->getName();
+        char title[TEXT_BUFFER_SIZE];
+        for (;;) {
+            if (levelName.empty()) snprintf(title, sizeof(title), "Level %d", level->getNum());
+            else snprintf(title, sizeof(title), "Level %d: %s", level->getNum(), levelName.c_str());
+            unsigned width = 0;
+            Theme::Instance()->textSize(FONT_MENU, &width, nullptr, "%s", title);
+            if (width <= TITLE_MAX_WIDTH || levelName.size() <= 3) break;
+            levelName.resize(levelName.size() - 4);
+            levelName += "...";
+        }
+        std::string aim = aimHint(options->getCannonLeftKey(), options->getCannonRightKey());
+        std::string fire = keyLabel(options->getFireKey());
+        std::string swap = keyLabel(options->getSwapKey());
+        if (handheld)
+            showMessage(s, "%s\n%s, %s fires, %s swaps\nPress a button to start", title, aim.c_str(), fire.c_str(),
+                        swap.c_str());
+        else
+            showMessage(s, "%s\n%s, click or %s fires\nRight click or %s swaps - press a key to start", title,
+                        aim.c_str(), fire.c_str(), swap.c_str());
+        break;
+    }
+    case LEVEL_LOST:
+        if (lives == 1) showMessage(s, "Game Over");
+        else showMessage(s, "You lose - Try again");
+        break;
+    case LEVEL_WON:
+        showMessage(s, "Cool - Time %d", LevelTimer::Instance()->getTime());
+        break;
+    case LEVEL_PLAYING:
+    default:
+        break;
+    }
+}
+
+bool Game::isVolumeShown() const { return volumeChanged && getTicks() - volumeChangedAt < VOLUME_SHOWN_MS; }
+
+const char* Game::getNote() const
+{
+    return !note.empty() && getTicks() - noteShownAt < NOTE_SHOWN_MS ? note.c_str() : "";
+}
+
+void Game::drawVolume(SDL_Surface* s)
+{
+    if (!isVolumeShown()) return;
+    Options* options = Options::Instance();
+    // A small panel in the top right corner: music above, effects below.
+    const Sint16 left = 236, top = 4;
+    const Uint16 barWidth = 48;
+    SDL_Rect panel = {left, top, 80, 14};
+    SDL_FillRect(s, &panel, SDL_MapRGB(s->format, 24, 24, 40));
+    Theme::Instance()->drawText(s, FONT_DEFAULT_SMALL, Rect(left + 3, top, left + 27, top + 14), VA_CENTRE, HA_LEFT,
+                                "Vol");
+    const int volumes[2] = {options->getMusicVolume(), options->getEffectVolume()};
+    for (int i = 0; i < 2; i++) {
+        SDL_Rect trough = {static_cast<Sint16>(left + 28), static_cast<Sint16>(top + 3 + i * 5), barWidth, 3};
+        SDL_FillRect(s, &trough, SDL_MapRGB(s->format, 80, 80, 96));
+        trough.w = static_cast<Uint16>(barWidth * volumes[i] / MAX_VOLUME);
+        SDL_FillRect(s, &trough, SDL_MapRGB(s->format, 130, 230, 130));
+    }
+}
+
+void Game::drawNote(SDL_Surface* s)
+{
+    const char* text = getNote();
+    if (!*text) return;
+    SDL_Rect strip = {0, 16, static_cast<Uint16>(s->w), 12};
+    SDL_FillRect(s, &strip, SDL_MapRGB(s->format, 24, 24, 40));
+    Theme::Instance()->drawText(s, FONT_DEFAULT_SMALL, Rect(0, 16, static_cast<float>(s->w), 28), VA_CENTRE,
+                                HA_CENTRE, "%s", text);
+}
+
+void Game::askToEnd()
+{
+    askingToEnd = true;
+    pausedBeforeAsking = !active;
+    active = false;
+    level->setActive(false);
+    deleteMessage();
+}
+
+void Game::answerEnd(bool end)
+{
+    askingToEnd = false;
+    deleteMessage();
+    if (end) endGame();
+    else if (!pausedBeforeAsking) resume();
 }
 
 void Game::resume()
@@ -328,13 +446,15 @@ void Game::overrideActive(bool a)
 void Game::changeVolume(int step)
 {
     Options* options = Options::Instance();
-    int music = options->getMusicVolume() + step;
-    if (music >= 0 && music <= MAX_VOLUME) {
+    int music = std::max(0, std::min(MAX_VOLUME, options->getMusicVolume() + step));
+    if (music != options->getMusicVolume()) {
         options->setMusicVolume(static_cast<unsigned char>(music));
         Mix_VolumeMusic(music);
     }
-    int effects = options->getEffectVolume() + step;
-    if (effects >= 0 && effects <= MAX_VOLUME) options->setEffectVolume(static_cast<unsigned char>(effects));
+    int effects = std::max(0, std::min(MAX_VOLUME, options->getEffectVolume() + step));
+    if (effects != options->getEffectVolume()) options->setEffectVolume(static_cast<unsigned char>(effects));
+    volumeChanged = true;
+    volumeChangedAt = getTicks();
 }
 
 void Game::saveScreenshot()
@@ -343,15 +463,25 @@ void Game::saveScreenshot()
     snprintf(file, sizeof(file), "%d.bmp", static_cast<int>(getTicks()));
     SDL_Surface* video = SDL_GetVideoSurface();
     SDL_RWops* out = video ? SDL_RWFromFile(file, "wb") : nullptr;
-    // The stream is closed by the save, whatever its result.
-    if (!out || SDL_SaveBMP_RW(video, out, 1) != 0)
+    // The stream is closed by the save, whatever its result. The note comes
+    // after the picture is taken, so it is not in it.
+    if (!out || SDL_SaveBMP_RW(video, out, 1) != 0) {
         Log::Instance()->log(SEV_WARNING, SEV_ERROR, "Game::screenshot failed %s", file);
+        note = std::string("Screenshot failed: ") + file;
+    } else {
+        note = std::string("Screenshot saved: ") + file;
+    }
+    noteShownAt = getTicks();
 }
 
 bool Game::keyPress(SDLKey key, SDLMod mod, unsigned short unicode)
 {
     Log::Instance()->log(SEV_WARNING, SEV_TRACE, "Game::keypress");
     if (ended) return true;
+    if (askingToEnd) {
+        answerEnd(key == SDLK_SPACE || key == Options::Instance()->getFireKey());
+        return true;
+    }
     switch (key) {
     case SDLK_RETURN:
         showFrames = !showFrames;
@@ -368,13 +498,17 @@ bool Game::keyPress(SDLKey key, SDLMod mod, unsigned short unicode)
         if (active) deleteMessage();
         return true;
     case SDLK_SPACE:
-        endGame();
+        askToEnd();
         return true;
+    // "+" is Shift and "=" on most keyboards; either, and the keypad's.
     case SDLK_PLUS:
-        changeVolume(1);
+    case SDLK_EQUALS:
+    case SDLK_KP_PLUS:
+        changeVolume(VOLUME_STEP);
         return true;
     case SDLK_MINUS:
-        changeVolume(-1);
+    case SDLK_KP_MINUS:
+        changeVolume(-VOLUME_STEP);
         return true;
     case SDLK_l:
         if (!active) {
@@ -410,6 +544,10 @@ bool Game::mouseDown(int x, int y)
 {
     Log::Instance()->log(SEV_WARNING, SEV_TRACE, "Game::click");
     if (ended) return true;
+    if (askingToEnd) {
+        answerEnd(false);
+        return true;
+    }
     if (!active) {
         resume();
         return true;

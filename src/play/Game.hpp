@@ -81,6 +81,17 @@ public:
     bool hasEnded() const { return ended; }
     int getFirstLevel() const { return firstLevel; }
     bool getLevelSkipped() const { return levelSkipped; }
+    // "End this game?" is up: the level stands still until it is answered.
+    bool isAskingToEnd() const { return askingToEnd; }
+    // The volume bar shows for a moment after each change.
+    bool isVolumeShown() const;
+    // The note on screen after a screenshot; empty when none is shown.
+    const char* getNote() const;
+
+    // Volume keys change music and effects by this much (of 128).
+    static const int VOLUME_STEP = 8;
+    static const Uint32 VOLUME_SHOWN_MS = 1000;
+    static const Uint32 NOTE_SHOWN_MS = 2500;
 
 private:
     void deleteMessage();
@@ -89,6 +100,11 @@ private:
     void resume();
     void changeVolume(int step);
     void saveScreenshot();
+    void askToEnd();
+    void answerEnd(bool end);
+    void showPhaseMessage(SDL_Surface* s);
+    void drawVolume(SDL_Surface* s);
+    void drawNote(SDL_Surface* s);
 
     SDL_Surface* surface;
     std::string name;
@@ -116,6 +132,14 @@ private:
     int firstLevel;
     bool levelSkipped;
     char refusal[TEXT_BUFFER_SIZE];
+    bool askingToEnd;
+    // Whether the game was paused when the question came up: a "no" goes back
+    // to where it was.
+    bool pausedBeforeAsking;
+    Uint32 volumeChangedAt;
+    bool volumeChanged;
+    std::string note;
+    Uint32 noteShownAt;
 
     static GameExits* exits;
 };

@@ -1,5 +1,8 @@
 #include "play/Level.hpp"
 
+#include <string>
+#include <vector>
+
 #include <libxml/xpath.h>
 
 #include "app/GP2X.hpp"
@@ -9,6 +12,7 @@
 #include "play/Bullet.hpp"
 #include "play/Cannon.hpp"
 #include "play/LevelDocument.hpp"
+#include "play/LevelFile.hpp"
 #include "play/LevelTimer.hpp"
 #include "play/Track.hpp"
 #include "play/TrainStation.hpp"
@@ -59,7 +63,47 @@ void Level::initialise()
     backdrop.invalidate();
     state = LEVEL_READY;
     number = 0;
+    name.clear();
     shotsFired = 0;
+}
+
+std::string Level::nameFromFile(const char* file)
+{
+    std::string stem = file ? file : "";
+    size_t slash = stem.find_last_of('/');
+    if (slash != std::string::npos) stem.erase(0, slash + 1);
+    size_t dot = stem.find_last_of('.');
+    if (dot != std::string::npos && dot > 0) stem.erase(dot);
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : stem + "-") {
+        if (c == '-' || c == '_' || c == ' ') {
+            if (!word.empty()) words.push_back(word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    // "main-01-first-steps": the game's name and the level's number are
+    // shown already; the words after the number are the level's own.
+    for (size_t i = 0; i + 1 < words.size(); i++) {
+        if (words[i].find_first_not_of("0123456789") == std::string::npos) {
+            words.erase(words.begin(), words.begin() + static_cast<long>(i) + 1);
+            break;
+        }
+    }
+    std::string out;
+    for (std::string& w : words) {
+        if (w[0] >= 'a' && w[0] <= 'z') w[0] = static_cast<char>(w[0] - 'a' + 'A');
+        out += (out.empty() ? "" : " ") + w;
+    }
+    return out;
+}
+
+void Level::setActive(bool a)
+{
+    if (active && !a && state == LEVEL_PLAYING) LevelTimer::Instance()->pause();
+    active = a;
 }
 
 void Level::load(const char* path, const char* file)
@@ -85,6 +129,7 @@ void Level::load(const char* path, const char* file)
     if (!played) Log::Instance()->die(1, SEV_ERROR, "Level load failed loading file %s%s [out of memory]", path, file);
     load(played, xmlDocGetRootElement(played));
     xmlFreeDoc(played);
+    if (name.empty()) name = nameFromFile(file);
     theme->playThemeMusic();
     Log::Instance()->log(SEV_WARNING, SEV_TRACE, "Level:: Finsihed load filename");
 }
@@ -96,6 +141,8 @@ void Level::load(xmlDocPtr document, xmlNodePtr level)
     // previous level must not steer them.
     bubColorsSetup = false;
     backdrop.invalidate();
+    char text[TEXT_BUFFER_SIZE];
+    name = readTextAttribute(level, "name", text, sizeof(text)) ? text : "";
     loadCannons(document, level);
     loadTrainstations(document, level);
     Log::Instance()->log(SEV_WARNING, SEV_TRACE, "Level:: Finsihed load node");
@@ -156,7 +203,8 @@ void Level::bulletFired(Bullet* bullet)
 
 bool Level::keyHeld(SDLKey key) const
 {
-    return key >= 0 && key < GP2X_KEYSTATE_SIZE && keyStates[key] != 0;
+    // A tap shorter than a frame counts as held for one frame.
+    return key >= 0 && key < GP2X_KEYSTATE_SIZE && (keyStates[key] != 0 || GP2X_KeyTapped(key));
 }
 
 bool Level::pollKeyStates()
@@ -174,6 +222,7 @@ bool Level::pollKeyStates()
         if (keyHeld(swapKey) && cannon->canBulletSwap()) cannon->doBulletSwap();
         if (keyHeld(fireKey) && canFireBullet() && cannon->canFireBullet()) bulletFired(cannon->fireBullet());
     }
+    GP2X_KeyStatesPolled();
     return true;
 }
 

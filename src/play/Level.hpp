@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include <SDL/SDL.h>
@@ -65,6 +66,12 @@ public:
     LevelState getState() const { return state; }
     void setNum(int n) { number = n; }
     int getNum() const { return number; }
+    // The level file's "name", or one made from its file name.
+    const char* getName() const { return name.c_str(); }
+    // "first-steps.xml" and "first_steps.xml" read "First Steps".
+    static std::string nameFromFile(const char* file);
+    // Leaving play (pause, a question) stops the level's clock.
+    void setActive(bool a) override;
     bool canFireBullet() const { return bullets.count <= MAX_BULLETS_IN_FLIGHT; }
     void bulletFired(Bullet* bullet);
     // Hands every bullet in flight to the first train it hits.
@@ -87,6 +94,7 @@ private:
     void drawForeground(SDL_Surface* target);
 
     int number;
+    std::string name;
     LevelState state;
     SDL_Surface* surface;
     Theme* theme;

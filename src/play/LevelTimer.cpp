@@ -16,6 +16,8 @@ void LevelTimer::reset()
 {
     start = getTicks();
     last = start;
+    // A pause of the level before was never counted; nothing to leave out.
+    paused = false;
 }
 
 void LevelTimer::increment()

@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 #include "app/General.hpp"
 #include "app/WindowManager.hpp"
@@ -12,9 +13,14 @@
 namespace {
 // Room round the text on every side.
 const int MARGIN = 20;
+const int HINT_MARGIN = 10;
+// Space under the message and between hint lines.
+const int TITLE_GAP = 6;
+const int LINE_GAP = 2;
+const FontRes FONT_HINT = FONT_DEFAULT_SMALL;
 }
 
-MessageBox::MessageBox(SDL_Surface* screen, const char* format, ...) : Window(screen)
+MessageBox::MessageBox(SDL_Surface* screen, const char* format, ...) : Window(screen), lineCount(0)
 {
     Log::Instance()->log(SEV_WARNING, SEV_TRACE, "Loading message box");
 
@@ -24,17 +30,37 @@ MessageBox::MessageBox(SDL_Surface* screen, const char* format, ...) : Window(sc
     vsnprintf(text, sizeof(text), format ? format : "", args);
     va_end(args);
 
-    unsigned measuredWidth = 300;
-    unsigned measuredHeight = 150;
-    Theme::Instance()->textSize(FONT_MENU, &measuredWidth, &measuredHeight, "%s", text);
-    const int w = static_cast<int>(measuredWidth);
-    const int h = static_cast<int>(measuredHeight);
+    // Split into lines: the message, then its hints.
+    const char* lines[MAX_LINES];
+    for (char* at = text; at && lineCount < MAX_LINES;) {
+        lines[lineCount++] = at;
+        char* end = strchr(at, '\n');
+        if (end) *end = '\0';
+        at = end ? end + 1 : nullptr;
+    }
 
-    // Centres a box of w + 40 by h + 40 on the 320 by 240 screen.
-    const int x = (280 - w) / 2;
-    const int y = (200 - h) / 2;
-    const Rect box(static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + w + 2 * MARGIN),
-                   static_cast<float>(y + h + 2 * MARGIN));
+    Theme* theme = Theme::Instance();
+    int w = 0, h = 0;
+    int lineTop[MAX_LINES];
+    int lineHeight[MAX_LINES];
+    for (int i = 0; i < lineCount; i++) {
+        unsigned measuredWidth = 300;
+        unsigned measuredHeight = 150;
+        theme->textSize(i == 0 ? FONT_MENU : FONT_HINT, &measuredWidth, &measuredHeight, "%s", lines[i]);
+        if (i > 0) h += i == 1 ? TITLE_GAP : LINE_GAP;
+        lineTop[i] = h;
+        lineHeight[i] = static_cast<int>(measuredHeight);
+        h += lineHeight[i];
+        if (static_cast<int>(measuredWidth) > w) w = static_cast<int>(measuredWidth);
+    }
+    // Hints take less room round them, so that the box still fits the screen.
+    const int margin = lineCount > 1 ? HINT_MARGIN : MARGIN;
+
+    // Centres a box of w + 2 margins by h + 2 margins on the 320 by 240 screen.
+    const int x = (320 - 2 * margin - w) / 2;
+    const int y = (240 - 2 * margin - h) / 2;
+    const Rect box(static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + w + 2 * margin),
+                   static_cast<float>(y + h + 2 * margin));
     setSize(box);
 
     // The button only carries the any-key close; it lies at the box's screen
@@ -43,10 +69,18 @@ MessageBox::MessageBox(SDL_Surface* screen, const char* format, ...) : Window(sc
     closer->setAccessKey(Button::ANY_KEY);
     addControl(closer);
 
-    Label* label = new Label(Point(MARGIN, MARGIN), Point(static_cast<float>(w + MARGIN), static_cast<float>(h + MARGIN)));
-    label->setLabelText(text);
-    label->setFont(FONT_MENU);
-    addControl(label);
+    for (int i = 0; i < lineCount; i++) {
+        // Hints are centred under the message.
+        unsigned lineWidth = static_cast<unsigned>(w);
+        if (i > 0) theme->textSize(FONT_HINT, &lineWidth, nullptr, "%s", lines[i]);
+        const int left = margin + (i == 0 ? 0 : (w - static_cast<int>(lineWidth)) / 2);
+        Label* label = new Label(Point(static_cast<float>(left), static_cast<float>(margin + lineTop[i])),
+                                 Point(static_cast<float>(left + static_cast<int>(lineWidth)),
+                                       static_cast<float>(margin + lineTop[i] + lineHeight[i])));
+        label->setLabelText(lines[i]);
+        label->setFont(i == 0 ? FONT_MENU : FONT_HINT);
+        addControl(label);
+    }
 
     setBackgroundColour(SDL_MapRGB(screen ? screen->format : getWindowSurface()->format, 154, 53, 104));
     setInnerBevel(true);

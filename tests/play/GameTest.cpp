@@ -1,3 +1,5 @@
+#include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,9 +16,11 @@
 #include "play/GameProgress.hpp"
 #include "play/GameExits.hpp"
 #include "play/GameFixture.hpp"
+#include "play/Cannon.hpp"
 #include "play/Level.hpp"
 #include "play/LevelTimer.hpp"
 #include "theme/Theme.hpp"
+#include "widgets/MessageBox.hpp"
 
 namespace {
 
@@ -112,11 +116,33 @@ protected:
     }
 
     int levelNumber() { return game->getLevel()->getNum(); }
-    std::string message() { return game->getMessageText(); }
+    // The box's first line: its message without the hints below it.
+    std::string message()
+    {
+        std::string text = game->getMessageText();
+        return text.substr(0, text.find('\n'));
+    }
+    std::string hints()
+    {
+        std::string text = game->getMessageText();
+        size_t newline = text.find('\n');
+        return newline == std::string::npos ? "" : text.substr(newline + 1);
+    }
     std::string top()
     {
         Marker* marker = dynamic_cast<Marker*>(WindowManager::Instance()->topWidget());
         return marker ? marker->what : "";
+    }
+
+    // A level that stays in play for a long while: a slow train on a long line.
+    static void writeSlowLevel(const std::string& file)
+    {
+        writeFile("../levels/" + file,
+                  "<?xml version=\"1.0\"?>\n<level>\n"
+                  "  <cannons><cannon pos=\"160,215\"><bullets colour-num=\"3\"/></cannon></cannons>\n"
+                  "  <trainstations><train speed=\"0.10\"><track><line startpos=\"10,10\" endpos=\"300,10\"/>"
+                  "</track><carriages random=\"0\"><carriage type=\"red\"/><carriage type=\"blue\"/>"
+                  "</carriages></train></trainstations>\n</level>\n");
     }
 
     RecordingExits exits;
@@ -141,7 +167,7 @@ TEST_F(GameTest, ReadsItsLevelsInOrderWithTheirThemes)
     EXPECT_EQ(log.find("Game::load theme not found, using default", first + 1), std::string::npos);
 
     frame();
-    EXPECT_EQ(message(), "Level 1");
+    EXPECT_EQ(message(), "Level 1: A");
     playLevel(LEVEL_WON);
     press(SDLK_x);
     EXPECT_EQ(game->getCurrentLevel()->source, "b.xml");
@@ -157,7 +183,7 @@ TEST_F(GameTest, EachPhaseShowsItsBoxAndAKeyMovesOn)
     start("won.gms");
     EXPECT_TRUE(game->getActive());
     frame();
-    EXPECT_EQ(message(), "Level 1");
+    EXPECT_EQ(message(), "Level 1: Won 1");
     EXPECT_TRUE(GP2X_MouseIsOn());
 
     press(SDLK_b);
@@ -177,7 +203,7 @@ TEST_F(GameTest, EachPhaseShowsItsBoxAndAKeyMovesOn)
     EXPECT_EQ(levelNumber(), 2);
     EXPECT_EQ(game->getLevel()->getState(), LEVEL_READY);
     frame();
-    EXPECT_EQ(message(), "Level 2");
+    EXPECT_EQ(message(), "Level 2: Won 2");
 }
 
 TEST_F(GameTest, ALostLevelCostsALifeAndIsPlayedAgainUntilTheLastLife)
@@ -400,6 +426,8 @@ TEST_F(GameTest, SelectEndsTheGameWithTheLevelsWonSoFar)
     ASSERT_EQ(game->getLevel()->getState(), LEVEL_PLAYING);
 
     press(SDLK_SPACE);
+    EXPECT_TRUE(exits.asked.empty()) << "the game asks first";
+    press(SDLK_SPACE);
     ASSERT_EQ(exits.asked.size(), 1u);
     EXPECT_EQ(exits.asked[0].level, 2);
     EXPECT_EQ(exits.asked[0].totalTime, 8);
@@ -420,6 +448,7 @@ TEST_F(GameTest, EndingTheGameOnAWonLevelsResultCountsThatLevelsTime)
     start("two.gms");
     playLevel(LEVEL_WON, 5);
     press(SDLK_SPACE);
+    press(SDLK_SPACE);
     ASSERT_EQ(exits.asked.size(), 1u);
     EXPECT_EQ(exits.asked[0].level, 1);
     EXPECT_EQ(exits.asked[0].totalTime, 5) << "the level reached and its time go together";
@@ -432,6 +461,7 @@ TEST_F(GameTest, EndingTheGameOnAWonLevelsResultCountsThatLevelsTime)
     press(SDLK_x);
     playLevel(LEVEL_WON, 7);
     press(SDLK_SPACE);
+    press(SDLK_x);
     ASSERT_EQ(exits.calls.size(), 1u);
     EXPECT_EQ(exits.calls[0].what, "game end");
     EXPECT_EQ(exits.calls[0].level, 2);
@@ -443,6 +473,7 @@ TEST_F(GameTest, AGameWithoutTimeGoesStraightToTheMenu)
     writeWonGame("two.gms", 2);
     exits.qualifies = true;
     start("two.gms");
+    press(SDLK_SPACE);
     press(SDLK_SPACE);
     EXPECT_TRUE(exits.asked.empty()) << "no time, no fastest time";
     ASSERT_EQ(exits.calls.size(), 1u);
@@ -459,7 +490,7 @@ TEST_F(GameTest, StartPausesAndResumesOnlyALevelInPlay)
     EXPECT_TRUE(game->getActive()) << "nothing to pause while the level waits";
     EXPECT_EQ(game->getLevel()->getState(), LEVEL_READY);
     frame();
-    EXPECT_EQ(message(), "Level 1");
+    EXPECT_EQ(message(), "Level 1: Lost");
 
     press(SDLK_x);
     press(SDLK_ESCAPE);
@@ -539,30 +570,205 @@ TEST_F(GameTest, LAndRChangeTheLevelOnlyWhilePaused)
     EXPECT_FALSE(game->getActive());
 }
 
-TEST_F(GameTest, TheVolumeKeysStopAtTheirLimits)
+TEST_F(GameTest, TheVolumeKeysStepByAnAudibleAmountUpToTheirLimitsAndShowABar)
 {
     writeWonGame("one.gms", 1);
     start("one.gms");
     Options* options = Options::Instance();
-    options->setMusicVolume(127);
-    options->setEffectVolume(126);
-    press(SDLK_PLUS);
-    EXPECT_EQ(options->getMusicVolume(), 128);
-    EXPECT_EQ(options->getEffectVolume(), 127);
-    press(SDLK_PLUS);
-    press(SDLK_PLUS);
-    EXPECT_EQ(options->getMusicVolume(), 128);
-    EXPECT_EQ(options->getEffectVolume(), 128);
-
-    options->setMusicVolume(1);
-    options->setEffectVolume(0);
-    press(SDLK_MINUS);
-    EXPECT_EQ(options->getMusicVolume(), 0);
-    EXPECT_EQ(options->getEffectVolume(), 0);
-    press(SDLK_MINUS);
-    EXPECT_EQ(options->getMusicVolume(), 0);
-    EXPECT_EQ(options->getEffectVolume(), 0);
+    // "+" arrives as "+", as "=" with or without Shift, or from the keypad.
+    struct Case { SDLKey key; SDLMod mod; int music, effects; int musicAfter, effectsAfter; };
+    const Case cases[] = {
+        {SDLK_PLUS, KMOD_NONE, 64, 64, 72, 72},
+        {SDLK_EQUALS, KMOD_NONE, 64, 60, 72, 68},
+        {SDLK_EQUALS, KMOD_LSHIFT, 0, 0, 8, 8},
+        {SDLK_KP_PLUS, KMOD_NONE, 125, 127, 128, 128},
+        {SDLK_PLUS, KMOD_NONE, 128, 128, 128, 128},
+        {SDLK_MINUS, KMOD_NONE, 64, 64, 56, 56},
+        {SDLK_KP_MINUS, KMOD_NONE, 5, 9, 0, 1},
+        {SDLK_MINUS, KMOD_NONE, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        options->setMusicVolume(static_cast<unsigned char>(c.music));
+        options->setEffectVolume(static_cast<unsigned char>(c.effects));
+        WindowManager::Instance()->keyPress(c.key, c.mod, 0);
+        EXPECT_EQ(options->getMusicVolume(), c.musicAfter) << c.key << " from " << c.music;
+        EXPECT_EQ(options->getEffectVolume(), c.effectsAfter) << c.key << " from " << c.effects;
+    }
     EXPECT_EQ(game->getLevel()->getState(), LEVEL_READY) << "volume keys do not start the level";
+
+    // The bar shows for about a second after the last press.
+    EXPECT_TRUE(game->isVolumeShown());
+    for (int i = 0; i < 29; i++) frame();
+    EXPECT_TRUE(game->isVolumeShown());
+    for (int i = 0; i < 2; i++) frame();
+    EXPECT_FALSE(game->isVolumeShown());
+}
+
+TEST_F(GameTest, SelectAsksBeforeEndingAndOnlySelectOrFireSaysYes)
+{
+    writeWonLevel("won.xml");
+    writeSlowLevel("slow.xml");
+    writeGame("two.gms", {{"won.xml", "default"}, {"slow.xml", "default"}});
+    exits.qualifies = true;
+    start("two.gms");
+    playLevel(LEVEL_WON, 3);
+    press(SDLK_x);
+    press(SDLK_x);
+    ASSERT_EQ(game->getLevel()->getState(), LEVEL_PLAYING);
+
+    // "No": any other key, or a click, goes back to play where it was.
+    for (SDLKey no : {SDLK_LEFT, SDLK_ESCAPE, SDLK_b, SDLK_RETURN}) {
+        press(SDLK_SPACE);
+        ASSERT_TRUE(game->isAskingToEnd());
+        EXPECT_FALSE(game->getLevel()->getActive()) << "the level stands still under the question";
+        frame();
+        EXPECT_EQ(message(), "End this game?");
+        EXPECT_EQ(hints(), "Space or X: yes   other keys: no");
+        press(no);
+        EXPECT_FALSE(game->isAskingToEnd()) << no;
+        EXPECT_TRUE(game->getActive()) << no;
+        EXPECT_TRUE(game->getLevel()->getActive()) << no;
+        EXPECT_EQ(game->getLevel()->getState(), LEVEL_PLAYING) << no;
+        EXPECT_FALSE(game->getShowFrames()) << "the answer is not also a command";
+        frame();
+        EXPECT_EQ(message(), "");
+    }
+    press(SDLK_SPACE);
+    WindowManager::Instance()->mouseDown(100, 100);
+    EXPECT_FALSE(game->isAskingToEnd());
+    EXPECT_TRUE(game->getActive());
+    EXPECT_TRUE(exits.calls.empty());
+
+    // Asked while paused, a "no" leaves the game paused.
+    press(SDLK_ESCAPE);
+    press(SDLK_SPACE);
+    press(SDLK_a);
+    EXPECT_FALSE(game->getActive());
+    frame();
+    EXPECT_EQ(message(), "Paused");
+
+    // "Yes": the fire key (X, the handheld's X button) ends the game.
+    press(SDLK_SPACE);
+    press(SDLK_x);
+    ASSERT_EQ(exits.calls.size(), 1u);
+    EXPECT_EQ(exits.calls[0].what, "name entry");
+    EXPECT_EQ(exits.calls[0].level, 1);
+}
+
+TEST_F(GameTest, TimeSpentPausedOrAskedIsNotCounted)
+{
+    writeLostLevel("lost.xml");
+    writeGame("lose.gms", {{"lost.xml", "default"}});
+    start("lose.gms");
+    press(SDLK_x);
+    frame();
+    advanceVirtualClock(2000);
+    frame();
+    EXPECT_EQ(LevelTimer::Instance()->getTime(), 2);
+
+    press(SDLK_ESCAPE);
+    advanceVirtualClock(30000);
+    frame();
+    press(SDLK_ESCAPE);
+    frame();
+    EXPECT_EQ(LevelTimer::Instance()->getTime(), 2) << "the pause is left out";
+
+    press(SDLK_SPACE);
+    advanceVirtualClock(20000);
+    frame();
+    press(SDLK_LEFT);
+    frame();
+    EXPECT_EQ(LevelTimer::Instance()->getTime(), 2) << "the question is left out";
+
+    WindowManager::Instance()->setActive(false);
+    advanceVirtualClock(40000);
+    frame();
+    WindowManager::Instance()->mouseDown(10, 10);
+    frame();
+    EXPECT_EQ(LevelTimer::Instance()->getTime(), 2) << "time away from the window is left out";
+    advanceVirtualClock(1500);
+    frame();
+    EXPECT_EQ(LevelTimer::Instance()->getTime(), 3);
+}
+
+TEST_F(GameTest, BoxesNameTheLevelAndTheControls)
+{
+    writeWonGame("won.gms", 1);
+    writeFile("../levels/first-steps.xml", readFile("../levels/won-1.xml"));
+    std::string named = readFile("../levels/won-1.xml");
+    named.replace(named.find("<level>"), 7, "<level name=\"Round the Bend\">");
+    writeFile("../levels/named.xml", named);
+    writeGame("names.gms", {{"first-steps.xml", "default"}, {"named.xml", "night"}});
+    start("names.gms");
+    frame();
+    EXPECT_EQ(message(), "Level 1: First Steps");
+    EXPECT_EQ(hints(), "Mouse or Left/Right aims, click or X fires\nRight click or B swaps - press a key to start");
+    // A box that fits the screen in the theme's fonts.
+    ASSERT_NE(game->getMessage(), nullptr);
+    Rect box = game->getMessage()->getArea();
+    EXPECT_GE(box.x1, 0);
+    EXPECT_LE(box.x2, 320);
+    EXPECT_GE(box.y1, 0);
+    EXPECT_LE(box.y2, 240);
+
+    press(SDLK_x);
+    press(SDLK_ESCAPE);
+    frame();
+    EXPECT_EQ(message(), "Paused");
+    EXPECT_EQ(hints(), "Esc or click: resume   Space: end game\nL / R: previous / next level");
+    press(SDLK_r);
+    press(SDLK_ESCAPE);
+    frame();
+    EXPECT_EQ(message(), "Level 2: Round the Bend");
+
+    // Keys the player chose are the keys named; the handheld names its buttons.
+    Options::Instance()->setFireKey(SDLK_z);
+    Options::Instance()->setSwapKey(SDLK_TAB);
+    GP2X_PretendHandheld(true);
+    game->overrideActive(true);
+    press(SDLK_ESCAPE);  // any box drawn again
+    frame();
+    EXPECT_EQ(message(), "Level 2: Round the Bend");
+    EXPECT_EQ(hints(), "Stick aims, Z fires, TAB swaps\nPress a button to start");
+    press(SDLK_x);
+    press(SDLK_ESCAPE);
+    frame();
+    EXPECT_EQ(hints(), "START: resume   SELECT: end game\nL / R: previous / next level");
+    press(SDLK_SPACE);
+    frame();
+    EXPECT_EQ(hints(), "SELECT or Z: yes   other buttons: no");
+    for (const char* theme : {"default", "night"}) {
+        Theme::Instance()->load("", theme);
+        for (bool handheld : {false, true}) {
+            GP2X_PretendHandheld(handheld);
+            game->getLevel()->initialise();
+            game->getLevel()->setNum(12);
+            game->overrideActive(true);
+            press(SDLK_ESCAPE);
+            frame();
+            Rect r = game->getMessage()->getArea();
+            EXPECT_GE(r.x1, 0) << theme << handheld;
+            EXPECT_LE(r.x2, 320) << theme << handheld;
+        }
+    }
+    GP2X_PretendHandheld(false);
+}
+
+TEST_F(GameTest, ALongLevelNameIsCutToFitTheBox)
+{
+    std::string named = "<?xml version=\"1.0\"?>\n<level name=\"The Long and Winding Track Round the Old Gasworks\">"
+                        "<cannons><cannon pos=\"160,215\"><bullets colour-num=\"3\"/></cannon></cannons>"
+                        "<trainstations><train speed=\"1.00\"><track><line startpos=\"10,10\" endpos=\"300,10\"/>"
+                        "</track><carriages random=\"0\"/></train></trainstations></level>\n";
+    writeFile("../levels/long.xml", named);
+    writeGame("long.gms", {{"long.xml", "default"}});
+    start("long.gms");
+    frame();
+    EXPECT_EQ(message().substr(0, 13), "Level 1: The ");
+    EXPECT_EQ(message().substr(message().size() - 3), "...");
+    Rect box = game->getMessage()->getArea();
+    EXPECT_GE(box.x1, 0);
+    EXPECT_LE(box.x2, 320);
 }
 
 TEST_F(GameTest, ReturnShowsTheFramesCountedInTheLastSecond)
@@ -596,6 +802,13 @@ TEST_F(GameTest, UWritesAScreenshotNamedAfterTheTicks)
     EXPECT_EQ(shot->w, 320);
     EXPECT_EQ(shot->h, 240);
     SDL_FreeSurface(shot);
+    // A note names the file, drawn after the picture was taken.
+    EXPECT_EQ(std::string(game->getNote()), "Screenshot saved: " + name);
+    frame();
+    std::string second = std::to_string(getTicks()) + ".bmp";
+    EXPECT_EQ(std::string(game->getNote()), "Screenshot saved: " + name);
+    for (int i = 0; i < 80; i++) frame();
+    EXPECT_STREQ(game->getNote(), "");
 }
 
 TEST_F(GameTest, BrokenGameFilesEndTheProgram)
@@ -624,3 +837,49 @@ TEST_F(GameTest, BrokenGameFilesEndTheProgram)
 }
 
 }  // namespace
+
+namespace {
+SDL_Event keyEvent(Uint8 type, SDLKey key)
+{
+    SDL_Event event;
+    memset(&event, 0, sizeof(event));
+    event.type = type;
+    event.key.type = type;
+    event.key.keysym.sym = key;
+    return event;
+}
+}
+
+TEST_F(GameTest, ATapShorterThanAFrameTurnsTheCannonOneStep)
+{
+    writeLostLevel("lost.xml");
+    writeGame("lose.gms", {{"lost.xml", "default"}});
+    start("lose.gms");
+    // The key that starts the level is taken by the game: it does not fire.
+    dispatchEvent(keyEvent(SDL_KEYDOWN, SDLK_x));
+    dispatchEvent(keyEvent(SDL_KEYUP, SDLK_x));
+    frame();
+    ASSERT_EQ(game->getLevel()->getState(), LEVEL_PLAYING);
+    Cannon* cannon = game->getLevel()->getCannons().head->data;
+    EXPECT_TRUE(cannon->canFireBullet()) << "the starting key fired";
+    EXPECT_EQ(cannon->getAngle(), 0.0f);
+
+    // Pressed and released between two frames: one step, not none.
+    dispatchEvent(keyEvent(SDL_KEYDOWN, SDLK_LEFT));
+    dispatchEvent(keyEvent(SDL_KEYUP, SDLK_LEFT));
+    frame();
+    frame();
+    EXPECT_FLOAT_EQ(cannon->getAngle(), static_cast<float>(M_PI / 60));
+    // Held over three frames: a step a frame, as before.
+    dispatchEvent(keyEvent(SDL_KEYDOWN, SDLK_RIGHT));
+    for (int i = 0; i < 3; i++) frame();
+    dispatchEvent(keyEvent(SDL_KEYUP, SDLK_RIGHT));
+    frame();
+    EXPECT_NEAR(cannon->getAngle(), -2 * M_PI / 60, 1e-5);
+    // A tap of the fire key fires.
+    dispatchEvent(keyEvent(SDL_KEYDOWN, SDLK_x));
+    dispatchEvent(keyEvent(SDL_KEYUP, SDLK_x));
+    frame();
+    EXPECT_FALSE(cannon->canFireBullet());
+    EXPECT_EQ(game->getLevel()->getShotsFired(), 1);
+}

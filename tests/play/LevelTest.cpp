@@ -352,3 +352,20 @@ TEST_F(LevelDeathTest, APathTooLongIsRefusedNotCut)
 }
 
 } // namespace
+
+TEST(LevelNameTest, MadeFromTheFileNameWhenTheLevelHasNone)
+{
+    struct Case { const char* file; const char* name; };
+    const Case cases[] = {
+        {"first-steps.xml", "First Steps"},
+        {"../levels/main-01-first-steps.xml", "First Steps"},
+        {"express_02_whirlpool.xml", "Whirlpool"},
+        {"level-3.xml", "Level 3"},
+        {"12.xml", "12"},
+        {"My Level.lvl", "My Level"},
+        {"--odd--name--.xml", "Odd Name"},
+        {".xml", ".xml"},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Level::nameFromFile(c.file), c.name) << c.file;
+}

@@ -157,7 +157,12 @@ protected:
 
     Game* game() { return top<Game>(); }
     LevelState state() { return game() ? game()->getLevel()->getState() : LEVEL_READY; }
-    std::string message() { return game() ? game()->getMessageText() : ""; }
+    // The box's first line: its message without the hints below it.
+    std::string message()
+    {
+        std::string text = game() ? game()->getMessageText() : "";
+        return text.substr(0, text.find('\n'));
+    }
 
     // Lets play run until the level ends; `seconds` of play pass at once.
     bool playTo(LevelState outcome, int seconds)
@@ -200,7 +205,7 @@ TEST_F(ScreenWalkTest, WithTheKeyboardFromTheSplashScreenThroughAGameToTheFastes
     ASSERT_NE(game(), nullptr);
     ASSERT_EQ(stackSize(), 1);
     EXPECT_STREQ(Theme::Instance()->getThemeName(), "night");
-    EXPECT_EQ(message(), "Level 1");
+    EXPECT_EQ(message(), "Level 1: Walk 1");
 
     // Level 1, won in its third second.
     key(SDLK_x, 3);
@@ -208,7 +213,7 @@ TEST_F(ScreenWalkTest, WithTheKeyboardFromTheSplashScreenThroughAGameToTheFastes
     EXPECT_EQ(message(), "Cool - Time 3");
     key(SDLK_x);
     EXPECT_EQ(game()->getTotalTime(), 3);
-    EXPECT_EQ(message(), "Level 2");
+    EXPECT_EQ(message(), "Level 2: Walk 2");
 
     // Level 2: paused and resumed, then lost twice.
     key(SDLK_x);
