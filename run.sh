@@ -12,8 +12,8 @@ cmake --build "$ROOT/build" --target orbrail -j"$(nproc)"
 # The game reads its data from ../gfx/, ../themes/ and the other directories
 # beside its working directory, and writes its own files into it.
 mkdir -p "$ROOT/data/home"
-export SDL12COMPAT_WINDOW_SCALING="${SDL12COMPAT_WINDOW_SCALING:-2}"
-export SDL12COMPAT_SCALE_METHOD="${SDL12COMPAT_SCALE_METHOD:-nearest}"
+# The game scales its window to fit the desktop itself, unless
+# SDL12COMPAT_WINDOW_SCALING is set.
 cd "$ROOT/data/home"
 echo "Starting Orbrail"
 exec "$ROOT/build/orbrail"

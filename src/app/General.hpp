@@ -24,9 +24,14 @@ enum GfxRes {
     GFX_BUBBLE_SPEED = 7,
     GFX_CANNON = 8,
     GFX_BACKGROUND = 9,
-    GFX_HUD = 10
+    GFX_HUD = 10,
+    // Decorations a theme may leave out (read from its "decorations"
+    // element, which older readers pass over): the marks at a track's end
+    // and at its start.
+    GFX_TRACK_END = 11,
+    GFX_TRACK_START = 12
 };
-const int NUM_GFX = 11;
+const int NUM_GFX = 13;
 
 enum SndRes {
     SND_FIREBULLET = 0,

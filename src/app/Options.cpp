@@ -81,8 +81,10 @@ Options* Options::Instance()
 }
 
 Options::Options()
-    : soundEnabled(true), musicVolume(64), effectVolume(64), credits(3), mouseEnabled(true), mouseSensitivity(1),
-      fireKey(SDLK_x), swapKey(SDLK_b), cannonLeftKey(SDLK_LEFT), cannonRightKey(SDLK_RIGHT), saveFailed(false)
+    : soundEnabled(true), musicVolume(64), effectVolume(64), credits(3), aimGuide(true), mouseEnabled(true),
+      mouseSensitivity(1),
+      fireKey(SDLK_x), swapKey(SDLK_b), cannonLeftKey(SDLK_LEFT), cannonRightKey(SDLK_RIGHT),
+      saveFailed(false)
 {
 }
 
@@ -94,6 +96,7 @@ void Options::resetToDefaults()
     musicVolume = 64;
     effectVolume = 64;
     credits = 3;
+    aimGuide = true;
     mouseEnabled = true;
     mouseSensitivity = 1;
     fireKey = SDLK_x;
@@ -112,6 +115,12 @@ void Options::setCredits(int c)
     if (c < -1) credits = -1;
     else if (c == 0) credits = 1;
     else credits = c;
+    saveOptions();
+}
+
+void Options::setAimGuide(bool on)
+{
+    aimGuide = on;
     saveOptions();
 }
 
@@ -149,8 +158,11 @@ void Options::loadOptions()
         readVolume(sound, "musicvolume", musicVolume);
         readVolume(sound, "effectvolume", effectVolume);
     }
-    if (xmlNodePtr game = findSingle(doc, root, "game", "Options: failed to find the game option\n"))
+    if (xmlNodePtr game = findSingle(doc, root, "game", "Options: failed to find the game option\n")) {
         readInt(game, "game", "credits", MIN_CREDITS, MAX_CREDITS, credits);
+        // Files written before the guide existed read as on.
+        readBool(game, "game", "aimguide", aimGuide);
+    }
     if (xmlNodePtr mouse = findSingle(doc, root, "mouse", "Options: failed to find the mouse option\n")) {
         readBool(mouse, "mouse", "enabled", mouseEnabled);
         readInt(mouse, "mouse", "sensitivity", MIN_SENSITIVITY, MAX_SENSITIVITY, mouseSensitivity);
@@ -177,6 +189,7 @@ void Options::saveOptions()
     writeIntAttribute(sound, "effectvolume", effectVolume);
     xmlNodePtr game = xmlNewChild(root, nullptr, reinterpret_cast<const xmlChar*>("game"), nullptr);
     writeIntAttribute(game, "credits", credits);
+    writeIntAttribute(game, "aimguide", aimGuide ? 1 : 0);
     xmlNodePtr mouse = xmlNewChild(root, nullptr, reinterpret_cast<const xmlChar*>("mouse"), nullptr);
     writeIntAttribute(mouse, "enabled", mouseEnabled ? 1 : 0);
     writeIntAttribute(mouse, "sensitivity", mouseSensitivity);

@@ -13,6 +13,8 @@ public:
     unsigned char getMusicVolume() const { return musicVolume; }
     unsigned char getEffectVolume() const { return effectVolume; }
     int getCredits() const { return credits; }
+    // The dotted line along a shot's path; on unless the player turned it off.
+    bool getAimGuide() const { return aimGuide; }
     bool getMouseEnabled() const { return mouseEnabled; }
     int getMouseSensitivity() const { return mouseSensitivity; }
     int getFireKey() const { return fireKey; }
@@ -24,6 +26,7 @@ public:
     void setMusicVolume(unsigned char volume);
     void setEffectVolume(unsigned char volume);
     void setCredits(int credits);
+    void setAimGuide(bool on);
     void setMouseEnabled(bool enabled);
     void setMouseSensitivity(int sensitivity);
     void setFireKey(int key);
@@ -49,6 +52,7 @@ private:
     unsigned char musicVolume;
     unsigned char effectVolume;
     int credits;
+    bool aimGuide;
     bool mouseEnabled;
     int mouseSensitivity;
     int fireKey;

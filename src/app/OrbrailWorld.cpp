@@ -13,6 +13,7 @@
 #include "app/IWidget.hpp"
 #include "app/Log.hpp"
 #include "app/WindowManager.hpp"
+#include "app/WindowScale.hpp"
 
 SDL_Surface* screen = nullptr;
 
@@ -133,6 +134,7 @@ SDL_Surface* DisplayFormat_IMG_Load(const char* file)
 
 SDL_Surface* setScreenMode(int width, int height)
 {
+    WindowScale::apply(width, height);
     SDL_Surface* s = SDL_SetVideoMode(width, height, SCREEN_BPP, 0);
     if (s) screen = s;
     return s;
@@ -170,6 +172,8 @@ void startUp()
         Log::Instance()->die(1, SEV_FATAL, "Couldn't initialize SDL: %s\n", SDL_GetError());
     GP2X_JoystickOpen();
     atexit(SDL_Quit);
+    // The desktop's size, known before the first mode is set, sizes the window.
+    WindowScale::noteDesktop();
     if (!setScreenMode(SCREEN_WIDTH, SCREEN_HEIGHT))
         Log::Instance()->die(2, SEV_FATAL, "Couldn't set %d x %d x 16 video mode: %s\n", SCREEN_WIDTH, SCREEN_HEIGHT,
                              SDL_GetError());

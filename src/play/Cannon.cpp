@@ -1,5 +1,6 @@
 #include "play/Cannon.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/Clock.hpp"
@@ -121,6 +122,22 @@ void Cannon::rotateLeft()
 void Cannon::rotateRight()
 {
     rotateTo(static_cast<double>(angle) - ROTATION_STEP, -MAX_ANGLE);
+}
+
+bool Cannon::aimAt(Point target)
+{
+    double dx = static_cast<double>(target.x) - position.x;
+    double dy = static_cast<double>(target.y) - position.y;
+    if (dy >= 0.0 && dx == 0.0) return false;
+    double wanted = std::max(-MAX_ANGLE, std::min(MAX_ANGLE, std::atan2(-dx, -dy)));
+    float turned = static_cast<float>(wanted);
+    if (turned == angle) return false;
+    // As loud as the keys: a sound for each step's worth of turning.
+    bool audible = std::fabs(static_cast<double>(turned) - angle) >= ROTATION_STEP / 2.0;
+    angle = turned;
+    if (audible) Theme::Instance()->playSound(SND_CANNONMOVE);
+    if (loadedBullet) loadedBullet->setPosition(muzzlePosition());
+    return true;
 }
 
 Bullet* Cannon::fireBullet()

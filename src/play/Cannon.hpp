@@ -42,6 +42,9 @@ public:
     // One step of 3 degrees; the angle stays within a quarter turn of upright.
     void rotateLeft();
     void rotateRight();
+    // Points straight at `target` as far as the turning range allows (a
+    // target below the pivot leaves the angle alone); true when it turned.
+    bool aimAt(Point target);
     // The caller checks canFireBullet() first and owns the result.
     Bullet* fireBullet();
     void doBulletSwap();

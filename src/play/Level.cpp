@@ -1,5 +1,6 @@
 #include "play/Level.hpp"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "app/GP2X.hpp"
 #include "app/Log.hpp"
 #include "app/Options.hpp"
+#include "play/AimGuide.hpp"
 #include "play/Bubble.hpp"
 #include "play/Bullet.hpp"
 #include "play/Cannon.hpp"
@@ -15,6 +17,7 @@
 #include "play/LevelFile.hpp"
 #include "play/LevelTimer.hpp"
 #include "play/Track.hpp"
+#include "play/TrackSection.hpp"
 #include "play/TrainStation.hpp"
 #include "play/Train.hpp"
 #include "theme/Theme.hpp"
@@ -65,6 +68,7 @@ void Level::initialise()
     number = 0;
     name.clear();
     shotsFired = 0;
+    trackMarks.clear();
 }
 
 std::string Level::nameFromFile(const char* file)
@@ -145,6 +149,7 @@ void Level::load(xmlDocPtr document, xmlNodePtr level)
     name = readTextAttribute(level, "name", text, sizeof(text)) ? text : "";
     loadCannons(document, level);
     loadTrainstations(document, level);
+    findTrackMarks();
     Log::Instance()->log(SEV_WARNING, SEV_TRACE, "Level:: Finsihed load node");
 }
 
@@ -215,6 +220,10 @@ bool Level::pollKeyStates()
         return false;
     }
     if (state != LEVEL_PLAYING) return false;
+    // The desktop's mouse: the cannons follow the pointer over the play area
+    // whenever it moves; the keys turn them on from there.
+    int pointerX = 0, pointerY = 0;
+    if (GP2X_TakePointerMotion(&pointerX, &pointerY) && inPlayArea(pointerX, pointerY)) aimAllAt(pointerX, pointerY);
     for (cannonIter.start(); cannonIter.valid(); cannonIter.forth()) {
         Cannon* cannon = cannonIter.item();
         if (keyHeld(cannonLeftKey)) cannon->rotateLeft();
@@ -224,6 +233,96 @@ bool Level::pollKeyStates()
     }
     GP2X_KeyStatesPolled();
     return true;
+}
+
+Rect Level::playArea() const
+{
+    float width = surface ? static_cast<float>(surface->w) : 320.0f;
+    float height = surface ? static_cast<float>(surface->h) : 240.0f;
+    return Rect(0.0f, 0.0f, width, height - HUD_HEIGHT);
+}
+
+bool Level::inPlayArea(int x, int y) const
+{
+    Rect area = playArea();
+    return x >= area.x1 && x < area.x2 && y >= area.y1 && y < area.y2;
+}
+
+void Level::aimAllAt(int x, int y)
+{
+    for (cannonIter.start(); cannonIter.valid(); cannonIter.forth())
+        cannonIter.item()->aimAt(Point(static_cast<float>(x), static_cast<float>(y)));
+    // The virtual mouse stays off in play; the desktop's own pointer shows
+    // where the player aims once it is used.
+    if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetVideoSurface()) SDL_ShowCursor(SDL_ENABLE);
+}
+
+bool Level::mouseDown(int x, int y)
+{
+    if (!active || state != LEVEL_PLAYING) return false;
+    int button = GP2X_ClickButton();
+    if (button == SDL_BUTTON_LEFT) {
+        if (inPlayArea(x, y)) aimAllAt(x, y);
+        for (cannonIter.start(); cannonIter.valid(); cannonIter.forth()) {
+            Cannon* cannon = cannonIter.item();
+            if (canFireBullet() && cannon->canFireBullet()) bulletFired(cannon->fireBullet());
+        }
+        return true;
+    }
+    if (button == SDL_BUTTON_RIGHT) {
+        for (cannonIter.start(); cannonIter.valid(); cannonIter.forth())
+            if (cannonIter.item()->canBulletSwap()) cannonIter.item()->doBulletSwap();
+        return true;
+    }
+    return false;
+}
+
+Point Level::aimGuideEnd(Cannon* cannon)
+{
+    return AimGuide::endPoint(cannon->muzzlePosition(), cannon->getAngle(), stations, playArea());
+}
+
+void Level::drawAimGuides(SDL_Surface* target)
+{
+    if (!target || !Options::Instance()->getAimGuide()) return;
+    if (state != LEVEL_PLAYING && state != LEVEL_READY) return;
+    Uint32 colour = theme->getAimGuideColour(target);
+    for (cannonIter.start(); cannonIter.valid(); cannonIter.forth()) {
+        Cannon* cannon = cannonIter.item();
+        AimGuide::draw(target, cannon->muzzlePosition(), aimGuideEnd(cannon), colour);
+    }
+}
+
+void Level::findTrackMarks()
+{
+    // How far along the track the direction at either end is taken.
+    const double SPAN = 6.0;
+    trackMarks.clear();
+    Rect screenArea(0.0f, 0.0f, surface ? static_cast<float>(surface->w) : 320.0f,
+                    surface ? static_cast<float>(surface->h) : 240.0f);
+    for (stationIter.start(); stationIter.valid(); stationIter.forth()) {
+        List<TrackSection*>& sections = stationIter.item()->getTrack()->getSections();
+        if (!sections.head) continue;
+        TrackSection* last = sections.tail->data;
+        Point end = last->getEndPosition();
+        Point before = end;
+        last->move(&before, BACKWARDS, SPAN);
+        // The picture points the way the train runs as it arrives.
+        float endAngle = static_cast<float>(std::atan2(-(static_cast<double>(end.x) - before.x),
+                                                       -(static_cast<double>(end.y) - before.y)));
+        trackMarks.push_back({GFX_TRACK_END, end, endAngle});
+
+        TrackSection* first = sections.head->data;
+        Point start = first->getStartPosition();
+        bool onScreen = start.x >= screenArea.x1 && start.x < screenArea.x2 && start.y >= screenArea.y1 &&
+                        start.y < screenArea.y2;
+        if (!onScreen) continue;
+        Point after = start;
+        first->move(&after, FORWARDS, SPAN);
+        float startAngle = static_cast<float>(std::atan2(-(static_cast<double>(after.x) - start.x),
+                                                         -(static_cast<double>(after.y) - start.y)));
+        trackMarks.push_back({GFX_TRACK_START, start, startAngle});
+    }
 }
 
 void Level::animate()
@@ -292,6 +391,9 @@ void Level::drawWhole(SDL_Surface* target)
     float height = surface ? static_cast<float>(surface->h) : 240.0f;
     theme->drawSurface(GFX_BACKGROUND, Point(0.0f, 0.0f), 0.0f);
     theme->drawSurface(GFX_HUD, Point(0.0f, height - HUD_HEIGHT), 0.0f);
+    // The marks go under the trains: a train reaching its end covers the hole.
+    for (const TrackMark& mark : trackMarks)
+        if (theme->hasGraphic(mark.picture)) theme->drawOffsetSurface(mark.picture, mark.position, mark.angle, 50, 50);
     for (stationIter.start(); stationIter.valid(); stationIter.forth()) stationIter.item()->draw(target);
     drawForeground(target);
 }
@@ -305,6 +407,9 @@ void Level::composeBackdrop(SDL_Surface* target)
     theme->initialise(picture);
     theme->drawSurface(GFX_BACKGROUND, Point(0.0f, 0.0f), 0.0f);
     theme->drawSurface(GFX_HUD, Point(0.0f, height - HUD_HEIGHT), 0.0f);
+    // The marks go under the trains: a train reaching its end covers the hole.
+    for (const TrackMark& mark : trackMarks)
+        if (theme->hasGraphic(mark.picture)) theme->drawOffsetSurface(mark.picture, mark.position, mark.angle, 50, 50);
     // Each track is also drawn alone over a clear and a full picture, to
     // learn which pixels it covers whatever their colour.
     bool overlapsKnown = true;
@@ -361,6 +466,7 @@ void Level::draw(SDL_Surface* target)
 
 void Level::drawForeground(SDL_Surface* target)
 {
+    drawAimGuides(target);
     for (bulletIter.start(); bulletIter.valid(); bulletIter.forth()) bulletIter.item()->draw(target);
     Log::Instance()->log(SEV_WARNING, SEV_TRACE, "Level::Cannons");
     Log::Instance()->log(SEV_WARNING, SEV_TRACE, "Level::draw Cannons");

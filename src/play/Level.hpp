@@ -8,6 +8,7 @@
 #include "app/General.hpp"
 #include "app/ILoadSave.hpp"
 #include "app/IWidget.hpp"
+#include "app/Geometry.hpp"
 #include "app/List.hpp"
 #include "play/LevelBackdrop.hpp"
 
@@ -48,7 +49,9 @@ public:
     // Composes the still picture again at the next draw; for anyone who
     // changes a track's look after loading.
     void invalidateBackdrop() { backdrop.invalidate(); }
-    bool mouseDown(int x, int y) override { (void)x; (void)y; return false; }
+    // In play, the left button aims every cannon at the point and fires, the
+    // right button swaps; false otherwise.
+    bool mouseDown(int x, int y) override;
     bool keyPress(SDLKey key, SDLMod mod, unsigned short unicode) override
     {
         (void)key; (void)mod; (void)unicode;
@@ -79,6 +82,22 @@ public:
     // Deletes everything loaded: ready, number 0.
     void initialise();
 
+    // Where the cannon's aim guide ends: the first carriage its bullet would
+    // meet, or the edge of the play area.
+    Point aimGuideEnd(Cannon* cannon);
+    // The screen above the head-up display.
+    Rect playArea() const;
+
+    // A mark at a track's end or start, turned to the track's direction
+    // (radians, 0 pointing up the screen, positive to the left).
+    struct TrackMark {
+        GfxRes picture;
+        Point position;
+        float angle;
+    };
+    int getTrackMarkCount() const { return static_cast<int>(trackMarks.size()); }
+    const TrackMark& getTrackMark(int i) const { return trackMarks[static_cast<size_t>(i)]; }
+
     List<TrainStation*>& getStations() { return stations; }
     List<Cannon*>& getCannons() { return cannons; }
     List<Bullet*>& getBullets() { return bullets; }
@@ -90,8 +109,12 @@ private:
     void deleteAll();
     bool keyHeld(SDLKey key) const;
     void composeBackdrop(SDL_Surface* target);
-    // What is drawn over the still picture: bullets, cannons, the text.
+    // What is drawn over the still picture: aim guides, bullets, cannons, the text.
     void drawForeground(SDL_Surface* target);
+    bool inPlayArea(int x, int y) const;
+    void aimAllAt(int x, int y);
+    void findTrackMarks();
+    void drawAimGuides(SDL_Surface* target);
 
     int number;
     std::string name;
@@ -112,4 +135,5 @@ private:
     LevelBackdrop backdrop;
     // The places the trains drew on in a frame (kept to spare reallocation).
     std::vector<SDL_Rect> trainAreas;
+    std::vector<TrackMark> trackMarks;
 };

@@ -58,6 +58,15 @@ OptionsScreen::OptionsScreen(SDL_Surface* surface)
     creditsTextBox->setBorderColour(SDL_MapRGB(format, 240, 240, 240));
     addControl(creditsTextBox);
 
+    addLabel(100, 34, 156, 44, "Aim guide");
+    aimGuideCheckBox = new CheckBox(Point(156, 34));
+    aimGuideCheckBox->addChangeEvent(Callback0<OptionsScreen>(this, &OptionsScreen::aimGuideChanged));
+    aimGuideCheckBox->setChecked(options->getAimGuide());
+    aimGuideCheckBox->setActiveColour(SDL_MapRGB(format, 102, 102, 102));
+    aimGuideCheckBox->setInActiveColour(SDL_MapRGB(format, 153, 153, 153));
+    aimGuideCheckBox->setBevelType(BEVEL_SUNKEN);
+    addControl(aimGuideCheckBox);
+
     addLabel(12, 45, 68, 55, "SOUND");
     addLabel(20, 56, 68, 66, "Enabled");
     soundCheckBox = new CheckBox(Point(68, 56));
@@ -151,6 +160,8 @@ void OptionsScreen::soundChanged()
     Options::Instance()->setSoundEnabled(enabled);
     Theme::Instance()->pauseMusic(!enabled);
 }
+
+void OptionsScreen::aimGuideChanged() { Options::Instance()->setAimGuide(aimGuideCheckBox->getChecked()); }
 
 void OptionsScreen::musicVolumeChanged()
 {

@@ -34,6 +34,7 @@ public:
 
     void creditsChanged();
     void soundChanged();
+    void aimGuideChanged();
     void musicVolumeChanged();
     void effectVolumeChagned();
     void assignKeys();
@@ -46,6 +47,7 @@ public:
     const char* getPromptText() const { return prompt ? promptText : ""; }
     TextBox* getCreditsTextBox() const { return creditsTextBox; }
     CheckBox* getSoundCheckBox() const { return soundCheckBox; }
+    CheckBox* getAimGuideCheckBox() const { return aimGuideCheckBox; }
     Slider* getMusicSlider() const { return musicSlider; }
     Slider* getEffectSlider() const { return effectSlider; }
     Label* getFireKeyLabel() const { return fireKeyLabel; }
@@ -61,6 +63,7 @@ private:
 
     int keyStep;
     CheckBox* soundCheckBox;
+    CheckBox* aimGuideCheckBox = nullptr;
     Slider* musicSlider;
     Slider* effectSlider;
     TextBox* creditsTextBox;

@@ -1,6 +1,7 @@
 #include "theme/Theme.hpp"
 
 #include <cassert>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -156,6 +157,49 @@ void Theme::loadGraphics(xmlDoc* doc, xmlNode* root)
     static const ResourceKind kind = {"graphics/graphic", "Theme: Graphic ResourceID not found\n",
                                       "Theme: Graphic ResourceFilename not found\n"};
     readResourceFiles(doc, root, basePath, themeName, kind, mapGfxResourceID, graphicFiles);
+    static const ResourceKind decorations = {"decorations/graphic", "Theme: Graphic ResourceID not found\n",
+                                             "Theme: Graphic ResourceFilename not found\n"};
+    readResourceFiles(doc, root, basePath, themeName, decorations, mapGfxResourceID, graphicFiles);
+    loadColours(doc, root);
+}
+
+void Theme::loadColours(xmlDoc* doc, xmlNode* root)
+{
+    hasAimGuide = false;
+    xmlXPathObjectPtr result = searchDocXpath(doc, root, "decorations/colour");
+    int count = xpathNodeCount(result);
+    for (int i = 0; i < count; i++) {
+        xmlNodePtr node = result->nodesetval->nodeTab[i];
+        if (node->type != XML_ELEMENT_NODE) continue;
+        xmlChar* id = getAttribute(node, "id");
+        xmlChar* value = getAttribute(node, "value");
+        // "#rrggbb"; anything else is passed over with a warning, as a theme
+        // without the colour draws in its default.
+        const char* text = value ? reinterpret_cast<const char*>(value) : "";
+        char* end = nullptr;
+        long rgb = strlen(text) == 7 && text[0] == '#' && isxdigit(static_cast<unsigned char>(text[1]))
+            ? strtol(text + 1, &end, 16) : -1;
+        bool known = id && strcmp(reinterpret_cast<const char*>(id), "AIM_GUIDE") == 0;
+        if (!known || rgb < 0 || !end || *end != '\0') {
+            Log::Instance()->log(SEV_WARNING, SEV_WARNING, "Theme: colour %s %s not understood",
+                                 id ? reinterpret_cast<const char*>(id) : "", text);
+        } else {
+            aimGuideColour[0] = static_cast<Uint8>((rgb >> 16) & 0xff);
+            aimGuideColour[1] = static_cast<Uint8>((rgb >> 8) & 0xff);
+            aimGuideColour[2] = static_cast<Uint8>(rgb & 0xff);
+            hasAimGuide = true;
+        }
+        if (id) xmlFree(id);
+        if (value) xmlFree(value);
+    }
+    if (result) xmlXPathFreeObject(result);
+}
+
+Uint32 Theme::getAimGuideColour(SDL_Surface* s) const
+{
+    if (!s) return 0;
+    if (!hasAimGuide) return SDL_MapRGB(s->format, 255, 255, 255);
+    return SDL_MapRGB(s->format, aimGuideColour[0], aimGuideColour[1], aimGuideColour[2]);
 }
 
 void Theme::loadFonts(xmlDoc* doc, xmlNode* root)

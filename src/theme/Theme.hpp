@@ -42,7 +42,13 @@ public:
     // Loads the theme `name` below the base `path` ("" for the game's own).
     // The theme already loaded is kept as it is. Fatal on a broken theme file.
     void load(const char* path, const char* name);
+    // Also the optional decorations (track marks) and colours.
     void loadGraphics(xmlDoc* doc, xmlNode* root);
+    void loadColours(xmlDoc* doc, xmlNode* root);
+    // Whether the theme names a file for the graphic (decorations may be left out).
+    bool hasGraphic(GfxRes id) const { return graphicFiles[id] != nullptr; }
+    // The aim guide's colour mapped for `s`: the theme's, else white.
+    Uint32 getAimGuideColour(SDL_Surface* s) const;
     void loadFonts(xmlDoc* doc, xmlNode* root);
     void loadSounds(xmlDoc* doc, xmlNode* root);
     void loadMusic(xmlDoc* doc, xmlNode* root);
@@ -173,6 +179,8 @@ private:
     char* fontFiles[NUM_FONTS];
     std::vector<SDL_Rect>* drawnAreas;
     unsigned generation;
+    bool hasAimGuide = false;
+    Uint8 aimGuideColour[3] = {255, 255, 255};
 
     static Theme* _instance;
 };

@@ -39,7 +39,7 @@ TEST_F(OptionsTest, TheFileAsWrittenWithTheDefaults)
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
               "<options>\n"
               "  <sound enabled=\"1\" musicvolume=\"64\" effectvolume=\"64\"/>\n"
-              "  <game credits=\"3\"/>\n"
+              "  <game credits=\"3\" aimguide=\"1\"/>\n"
               "  <mouse enabled=\"1\" sensitivity=\"1\"/>\n"
               "  <key fire=\"120\" swap=\"98\" left=\"276\" right=\"275\"/>\n"
               "</options>\n");
@@ -87,6 +87,26 @@ TEST_F(OptionsTest, TheLeftKeyAloneIsNotSavedUntilTheNextSetter)
     options()->setCannonRightKey(SDLK_k);
     EXPECT_NE(readFile("configuration.xml").find("left=\"106\""), std::string::npos);
     EXPECT_NE(readFile("configuration.xml").find("right=\"107\""), std::string::npos);
+}
+
+TEST_F(OptionsTest, TheAimGuideIsOnUnlessTheFileTurnsItOff)
+{
+    struct Case { const char* game; bool on; };
+    const Case cases[] = {
+        {"<game credits=\"3\"/>", true},
+        {"<game credits=\"3\" aimguide=\"0\"/>", false},
+        {"<game aimguide=\"1\"/>", true},
+        {"<game aimguide=\"\"/>", true},
+    };
+    for (const Case& c : cases) {
+        writeFile("configuration.xml", std::string("<options>") + c.game + "</options>");
+        options()->resetToDefaults();
+        EXPECT_EQ(options()->getAimGuide(), c.on) << c.game;
+    }
+    options()->setAimGuide(false);
+    EXPECT_NE(readFile("configuration.xml").find("<game credits=\"3\" aimguide=\"0\"/>"), std::string::npos);
+    options()->resetToDefaults();
+    EXPECT_FALSE(options()->getAimGuide());
 }
 
 TEST_F(OptionsTest, GoodValuesAreTakenAsRead)

@@ -113,6 +113,16 @@ TEST_F(OptionsScreenTest, TheSoundBoxPausesAndResumesTheMusic)
     EXPECT_FALSE(Mix_PausedMusic());
 }
 
+TEST_F(OptionsScreenTest, TheAimGuideBoxTurnsTheGuideOffAndOn)
+{
+    EXPECT_TRUE(options->getAimGuideCheckBox()->getChecked());
+    clickAt(158, 36);
+    EXPECT_FALSE(Options::Instance()->getAimGuide());
+    EXPECT_NE(readFile("configuration.xml").find("aimguide=\"0\""), std::string::npos);
+    clickAt(158, 36);
+    EXPECT_TRUE(Options::Instance()->getAimGuide());
+}
+
 TEST_F(OptionsScreenTest, TheSlidersSetTheVolumesAtOnce)
 {
     ASSERT_TRUE(openMixer());

@@ -199,8 +199,9 @@ for file in "$data/levels"/*; do
     check "levels/${file##*/} links to the installed file" same_link "$player_dir/levels/${file##*/}" "$file"
 done
 if [ -f "$tmp/first.environ" ]; then
-    check "window scaled twice by default" grep -qx 'SDL12COMPAT_WINDOW_SCALING=2' "$tmp/first.environ"
-    check "sharp pixels by default" grep -qx 'SDL12COMPAT_SCALE_METHOD=nearest' "$tmp/first.environ"
+    # The game itself chooses the scale that fits the desktop.
+    check "no scale fixed by the launcher" sh -c "! grep -q '^SDL12COMPAT_WINDOW_SCALING=' '$tmp/first.environ'"
+    check "no scaling method fixed by the launcher" sh -c "! grep -q '^SDL12COMPAT_SCALE_METHOD=' '$tmp/first.environ'"
 fi
 
 # --- What the player and an update leave before the second start -------------

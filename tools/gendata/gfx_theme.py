@@ -413,6 +413,65 @@ def hud(panel_top, panel_bottom, slot, edge_light, socket_rim):
     return img, transparent
 
 
+# ---------------------------------------------------------------- track marks
+
+MARK_SIZE = 17
+
+
+def track_end(rim, beam, stripe):
+    """The end of a track: a pit the train must not reach, a buffer beam beyond it.
+
+    Drawn for a train arriving upwards; the game turns it to the track's
+    direction about its centre, which it puts on the track's last point.
+    """
+    n = MARK_SIZE
+    x, y = grid(n, n)
+    c = n / 2.0
+    d = np.hypot(x - c, y - c)
+    pit = d <= 5.2
+    ring = (d > 5.2) & (d <= 6.6)
+    # The beam lies across the track just beyond the pit.
+    beam_area = (y >= 0.3) & (y <= 3.2) & (np.abs(x - c) <= 7.8)
+    stripes = ((np.floor((x + y) / 2.5)).astype(int) % 2) == 0
+    rgb = np.zeros((n * SS, n * SS, 3))
+    cover = np.zeros((n * SS, n * SS))
+    depth = np.clip(d / 5.2, 0, 1)[..., None]
+    pit_rgb = np.array([10, 8, 16]) / 255.0 * (1 - depth) + np.array([40, 34, 52]) / 255.0 * depth
+    rgb = np.where(pit[..., None], pit_rgb, rgb)
+    cover = np.where(pit, 1.0, cover)
+    rgb = np.where(ring[..., None], np.array(rim) / 255.0, rgb)
+    cover = np.where(ring, 1.0, cover)
+    beam_rgb = np.where(stripes[..., None], np.array(beam) / 255.0, np.array(stripe) / 255.0)
+    rgb = np.where(beam_area[..., None], beam_rgb, rgb)
+    cover = np.where(beam_area, 1.0, cover)
+    cov = down(cover)
+    col = down(rgb * cover[..., None]) / np.maximum(cov, 1e-6)[..., None]
+    return col, cov < 0.5
+
+
+def track_start(rim, mouth):
+    """The start of a track on screen: a tunnel mouth the trains come out of, upwards."""
+    n = MARK_SIZE
+    x, y = grid(n, n)
+    c = n / 2.0
+    d = np.hypot(x - c, y - c)
+    behind = y >= c - 0.5
+    opening = behind & (d <= 5.0)
+    arch = behind & (d > 5.0) & (d <= 7.2)
+    rgb = np.zeros((n * SS, n * SS, 3))
+    cover = np.zeros((n * SS, n * SS))
+    rgb = np.where(opening[..., None], np.array(mouth) / 255.0, rgb)
+    cover = np.where(opening, 1.0, cover)
+    # Stones round the arch: alternate light and dark blocks.
+    block = (np.floor(np.arctan2(y - c, x - c) / (np.pi / 6))).astype(int) % 2 == 0
+    arch_rgb = np.where(block[..., None], np.array(rim) / 255.0, np.array(rim) / 255.0 * 0.7)
+    rgb = np.where(arch[..., None], arch_rgb, rgb)
+    cover = np.where(arch, 1.0, cover)
+    cov = down(cover)
+    col = down(rgb * cover[..., None]) / np.maximum(cov, 1e-6)[..., None]
+    return col, cov < 0.5
+
+
 # ---------------------------------------------------------------- main
 
 THEMES = {
@@ -423,6 +482,8 @@ THEMES = {
         "hud": ((86, 70, 120), (48, 36, 78), (26, 18, 44), (176, 150, 226), (232, 196, 110)),
         "speed_rim": None,
         "bomb": (58, 58, 72),
+        "track_end": ((214, 168, 72), (222, 52, 40), (250, 246, 236)),
+        "track_start": ((176, 150, 120), (30, 24, 40)),
     },
     "night": {
         "rim": (150, 200, 255),
@@ -431,6 +492,8 @@ THEMES = {
         "hud": ((40, 52, 96), (18, 24, 52), (8, 12, 30), (120, 150, 220), (120, 200, 255)),
         "speed_rim": (150, 200, 255),
         "bomb": (104, 108, 138),
+        "track_end": ((150, 172, 206), (255, 92, 80), (236, 240, 255)),
+        "track_start": ((120, 136, 176), (4, 6, 18)),
     },
 }
 
@@ -448,6 +511,8 @@ def main():
         out.append(common.save_rgb(t["background"]() * 255.0, "themes", theme, "background.png"))
         img, tr = hud(*t["hud"])
         out.append(common.save_rgb(img * 255.0, "themes", theme, "hud.png", key=KEY, transparent=tr))
+        out.append(save_sprite(*track_end(*t["track_end"]), "themes", theme, "track_end.png"))
+        out.append(save_sprite(*track_start(*t["track_start"]), "themes", theme, "track_start.png"))
         for p in out:
             print("  " + os.path.relpath(p, common.ROOT))
 

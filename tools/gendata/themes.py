@@ -23,6 +23,19 @@ GRAPHICS = [
     ("GFX_HUD", "hud.png"),
 ]
 
+# Optional decorations, in an element of their own that readers without them
+# pass over: the track marks and the aim guide's colour.
+DECORATIONS = [
+    ("GFX_TRACK_END", "track_end.png"),
+    ("GFX_TRACK_START", "track_start.png"),
+]
+
+# Dark on the day's light background, light on the night's dark one.
+AIM_GUIDE = {
+    "default": "#5a3c8c",
+    "night": "#a0dcff",
+}
+
 SOUNDS = [
     ("SND_FIREBULLET", "fire.wav"),
     ("SND_CANNONMOVE", "cannonmove.wav"),
@@ -58,7 +71,10 @@ def theme_xml(name):
     out += ['    <sound id="%s" src="%s"/>' % s for s in SOUNDS]
     out += ["  </sounds>", "  <music>"]
     out += ['    <track src="%s"/>' % t for t in MUSIC[name]]
-    out += ["  </music>", "</theme>", ""]
+    out += ["  </music>", "  <decorations>"]
+    out += ['    <graphic id="%s" src="%s"/>' % g for g in DECORATIONS]
+    out += ['    <colour id="AIM_GUIDE" value="%s"/>' % AIM_GUIDE[name]]
+    out += ["  </decorations>", "</theme>", ""]
     return "\n".join(out)
 
 

@@ -1,0 +1,27 @@
+#pragma once
+
+// How large the game's window is on a desktop. The game draws 320 by 240
+// (the editor 640 by 480); sdl12-compat shows that scaled by a whole number
+// with sharp pixels, read from its environment at every mode set. The scale
+// is the largest that leaves room round the window on the desktop, unless
+// the player set SDL12COMPAT_WINDOW_SCALING: theirs wins.
+class WindowScale {
+public:
+    // Largest whole-number scale whose window takes at most nine tenths of
+    // the desktop each way; at least 1. Without a desktop size, 1.
+    static int choose(int desktopWidth, int desktopHeight, int width, int height);
+
+    // Before the first mode set: the desktop's size (SDL's video information,
+    // the size of the screen as it is) and whether the player chose a scale.
+    static void noteDesktop();
+    static void noteDesktop(int width, int height, bool playerChose);
+
+    // Before each mode set of width by height: sets the scale sdl12-compat
+    // reads, unless the player chose one. Returns the scale in effect.
+    static int apply(int width, int height);
+
+private:
+    static int desktopWidth;
+    static int desktopHeight;
+    static bool playerChose;
+};
