@@ -8,6 +8,7 @@
 
 #include <libxml/xpath.h>
 
+#include "app/DataValue.hpp"
 #include "app/Options.hpp"
 #include "app/OrbrailWorld.hpp"
 #include "theme/Font.hpp"
@@ -171,26 +172,21 @@ void Theme::loadColours(xmlDoc* doc, xmlNode* root)
     for (int i = 0; i < count; i++) {
         xmlNodePtr node = result->nodesetval->nodeTab[i];
         if (node->type != XML_ELEMENT_NODE) continue;
-        xmlChar* id = getAttribute(node, "id");
-        xmlChar* value = getAttribute(node, "value");
-        // "#rrggbb"; anything else is passed over with a warning, as a theme
-        // without the colour draws in its default.
-        const char* text = value ? reinterpret_cast<const char*>(value) : "";
-        char* end = nullptr;
-        long rgb = strlen(text) == 7 && text[0] == '#' && isxdigit(static_cast<unsigned char>(text[1]))
-            ? strtol(text + 1, &end, 16) : -1;
-        bool known = id && strcmp(reinterpret_cast<const char*>(id), "AIM_GUIDE") == 0;
-        if (!known || rgb < 0 || !end || *end != '\0') {
-            Log::Instance()->log(SEV_WARNING, SEV_WARNING, "Theme: colour %s %s not understood",
-                                 id ? reinterpret_cast<const char*>(id) : "", text);
-        } else {
-            aimGuideColour[0] = static_cast<Uint8>((rgb >> 16) & 0xff);
-            aimGuideColour[1] = static_cast<Uint8>((rgb >> 8) & 0xff);
-            aimGuideColour[2] = static_cast<Uint8>(rgb & 0xff);
-            hasAimGuide = true;
+        char id[32] = "";
+        char text[32] = "";
+        readTextAttribute(node, "id", id, sizeof(id));
+        readTextAttribute(node, "value", text, sizeof(text));
+        // Colours are read as a track's are; an unknown id or a value that is
+        // not "#rrggbb" is passed over with a warning, and the theme draws in
+        // its default.
+        Uint8 rgb[3];
+        bool known = strcmp(id, "AIM_GUIDE") == 0;
+        if (!known || !readHexColourAttribute(node, "value", &rgb[0], &rgb[1], &rgb[2])) {
+            Log::Instance()->log(SEV_WARNING, SEV_WARNING, "Theme: colour %s %s not understood", id, text);
+            continue;
         }
-        if (id) xmlFree(id);
-        if (value) xmlFree(value);
+        for (int c = 0; c < 3; c++) aimGuideColour[c] = rgb[c];
+        hasAimGuide = true;
     }
     if (result) xmlXPathFreeObject(result);
 }

@@ -338,7 +338,7 @@ TEST_F(GameTest, OnlyAGameFromTheFirstLevelWithoutASkipEntersTheFastestTimes)
         }
         ASSERT_EQ(levelNumber(), c.firstLevel) << c.what;
         frame();
-        EXPECT_EQ(message(), "Level " + std::to_string(c.firstLevel)) << c.what;
+        EXPECT_EQ(message(), "Level " + std::to_string(c.firstLevel) + ": Three " + std::to_string(c.firstLevel)) << c.what;
         if (c.skip) {
             // R while paused, from the first level's box to the second.
             press(SDLK_ESCAPE);
@@ -368,6 +368,8 @@ TEST_F(GameTest, OnlyAGameFromTheFirstLevelWithoutASkipEntersTheFastestTimes)
     ASSERT_TRUE(game->startAt(2));
     playLevel(LEVEL_WON, 5);
     press(SDLK_x);
+    press(SDLK_SPACE);
+    EXPECT_TRUE(game->isAskingToEnd());
     press(SDLK_SPACE);
     EXPECT_TRUE(exits.asked.empty());
     ASSERT_EQ(exits.calls.size(), 1u);

@@ -262,7 +262,7 @@ if [ -n "$installed_level" ]; then
 fi
 if [ -f "$tmp/second.environ" ]; then
     check "player's window scaling kept" grep -qx 'SDL12COMPAT_WINDOW_SCALING=3' "$tmp/second.environ"
-    check "sharp pixels still by default" grep -qx 'SDL12COMPAT_SCALE_METHOD=nearest' "$tmp/second.environ"
+    check "the game still chooses the scaling method" sh -c "! grep -q '^SDL12COMPAT_SCALE_METHOD=' '$tmp/second.environ'"
 fi
 
 # --- The launcher refuses what it cannot work with ---------------------------

@@ -121,6 +121,33 @@ TEST_F(ThemeRegistryTest, LaterEntriesWin)
     EXPECT_EQ(theme()->getGraphic(GFX_HUD)->w, 4);
 }
 
+TEST_F(ThemeRegistryTest, AimGuideColourReadsLikeATracksAndFallsBackToWhite)
+{
+    struct Case {
+        const char* decorations;
+        Uint8 red, green, blue;
+    } cases[] = {
+        {"<colour id=\"AIM_GUIDE\" value=\"#ff8000\"/>", 0xff, 0x80, 0x00},
+        {"<colour id=\"AIM_GUIDE\" value=\"#A0b0C0\"/>", 0xa0, 0xb0, 0xc0},
+        // Later entries win, as for pictures.
+        {"<colour id=\"AIM_GUIDE\" value=\"#010203\"/><colour id=\"AIM_GUIDE\" value=\"#040506\"/>", 4, 5, 6},
+        // Not understood: the default.
+        {"<colour id=\"AIM_GUIDE\" value=\"orange\"/>", 255, 255, 255},
+        {"<colour id=\"AIM_GUIDE\" value=\"#ff80\"/>", 255, 255, 255},
+        {"<colour id=\"AIM_GUIDE\"/>", 255, 255, 255},
+        {"<colour id=\"OTHER\" value=\"#102030\"/>", 255, 255, 255},
+        {"", 255, 255, 255},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        std::string name = "colours" + std::to_string(n++);
+        writeTheme(name, "<graphics/><decorations>" + std::string(c.decorations) + "</decorations>");
+        theme()->load(THEME_BASE, name.c_str());
+        EXPECT_EQ(theme()->getAimGuideColour(surface), SDL_MapRGB(surface->format, c.red, c.green, c.blue))
+            << c.decorations;
+    }
+}
+
 TEST_F(ThemeRegistryTest, LoadingTheLoadedThemeAgainKeepsEverything)
 {
     theme()->load(THEME_BASE, "one");
