@@ -140,6 +140,11 @@ SDL_Surface* setScreenMode(int width, int height)
     return s;
 }
 
+int mixerBufferSamples()
+{
+    return GP2X_HandheldBuild() ? 128 : 1024;
+}
+
 void chooseRenderer()
 {
     // A 320 by 240 picture scaled by whole numbers needs no 3D renderer:
@@ -177,7 +182,10 @@ void startUp()
     if (!setScreenMode(SCREEN_WIDTH, SCREEN_HEIGHT))
         Log::Instance()->die(2, SEV_FATAL, "Couldn't set %d x %d x 16 video mode: %s\n", SCREEN_WIDTH, SCREEN_HEIGHT,
                              SDL_GetError());
-    if (Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 128) == -1)
+    // The handheld's small buffer keeps its sounds on time; a desktop's audio
+    // thread woke 172 times a second for it, most of the game's processor
+    // use at a still menu, where 46 ms of buffer is not heard.
+    if (Mix_OpenAudio(22050, AUDIO_S16LSB, 2, mixerBufferSamples()) == -1)
         Log::Instance()->die(2, SEV_FATAL, "Mix_OpenAudio: [FAILED INITIALISE] %s\n", Mix_GetError());
     // Runs before SDL_Quit: a program ended by Log::die must not tear down
     // what the mixer's audio thread is still playing from.

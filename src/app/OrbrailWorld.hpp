@@ -35,6 +35,8 @@ SDL_Surface* setScreenMode(int width, int height);
 // SDL's software renderer for the window and its picture, unless the player
 // named a renderer in SDL_RENDER_DRIVER. Called by startUp before SDL starts.
 void chooseRenderer();
+// Samples in the mixer's buffer: 128 on the handheld, 1024 on a desktop.
+int mixerBufferSamples();
 // Start-up: SDL, joystick, video mode, mixer, caption, then the hooks.
 // Stops the mixer's audio thread and closes the audio device if it is open;
 // start-up registers it to run at exit.
