@@ -1,7 +1,6 @@
 #include "app/OrbrailWorld.hpp"
 
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 
 #include <SDL/SDL_image.h>
@@ -12,6 +11,7 @@
 #include "app/General.hpp"
 #include "app/IWidget.hpp"
 #include "app/Log.hpp"
+#include "app/PictureCheck.hpp"
 #include "app/WindowManager.hpp"
 #include "app/WindowScale.hpp"
 
@@ -35,97 +35,20 @@ bool keyCodeInRange(SDLKey key) { return static_cast<int>(key) >= 0 && static_ca
 
 void setStartupHooks(const StartupHooks& hooks) { startupHooks = hooks; }
 
-namespace {
-Uint32 bigEndian32(const Uint8* p) { return (Uint32(p[0]) << 24) | (Uint32(p[1]) << 16) | (Uint32(p[2]) << 8) | p[3]; }
-Uint32 littleEndian32(const Uint8* p) { return (Uint32(p[3]) << 24) | (Uint32(p[2]) << 16) | (Uint32(p[1]) << 8) | p[0]; }
-Uint32 littleEndian16(const Uint8* p) { return (Uint32(p[1]) << 8) | p[0]; }
-
-bool sizeAcceptable(Sint64 width, Sint64 height)
-{
-    return width > 0 && height > 0 && width <= MAX_PICTURE_SIDE && height <= MAX_PICTURE_SIDE &&
-           width * height <= MAX_PICTURE_PIXELS;
-}
-
-// Reads the first `size` bytes and goes back to where the stream was.
-bool peek(SDL_RWops* in, Uint8* header, int size)
-{
-    int start = SDL_RWtell(in);
-    int read = SDL_RWread(in, header, 1, size);
-    SDL_RWseek(in, start, RW_SEEK_SET);
-    return read == size;
-}
-
-// Every chunk up to IEND lies whole within the file: the image library reads
-// on past the end of a cut-off file as if it had got the bytes, and then
-// reads the same chunk again for ever.
-bool pngChunksWhole(SDL_RWops* in)
-{
-    int start = SDL_RWtell(in);
-    Sint64 end = SDL_RWseek(in, 0, RW_SEEK_END);
-    bool whole = false;
-    // After the signature: length, type, data, checksum.
-    for (Sint64 at = 8; at + 12 <= end;) {
-        Uint8 chunk[8];
-        if (SDL_RWseek(in, static_cast<int>(at), RW_SEEK_SET) < 0 || SDL_RWread(in, chunk, 1, 8) != 8) break;
-        at += 12 + static_cast<Sint64>(bigEndian32(chunk));
-        if (at > end) break;
-        if (memcmp(chunk + 4, "IEND", 4) == 0) {
-            whole = true;
-            break;
-        }
-    }
-    SDL_RWseek(in, start, RW_SEEK_SET);
-    return whole;
-}
-
-// The picture's header must also declare a size within MAX_PICTURE_SIDE and
-// MAX_PICTURE_PIXELS, as the image library makes (and clears) the whole
-// picture before it finds out whether the file holds it.
-bool pngAcceptable(SDL_RWops* in)
-{
-    // Signature, the IHDR chunk's length and type, then width and height.
-    Uint8 header[24];
-    if (!peek(in, header, sizeof(header)) || memcmp(header + 12, "IHDR", 4) != 0) return false;
-    return sizeAcceptable(bigEndian32(header + 16), bigEndian32(header + 20)) && pngChunksWhole(in);
-}
-
-// Besides the size, only uncompressed BMP files: the image library's
-// run-length decoders are the part least to be trusted with a damaged file.
-bool bmpAcceptable(SDL_RWops* in)
-{
-    // File header, the information header's size, then width, height,
-    // planes, bits per pixel and compression (or the old header's 16-bit
-    // width and height).
-    Uint8 header[34];
-    if (!peek(in, header, sizeof(header))) return false;
-    Uint32 infoSize = littleEndian32(header + 14);
-    if (infoSize == 12) return sizeAcceptable(littleEndian16(header + 18), littleEndian16(header + 20));
-    if (infoSize < 40) return false;
-    Uint32 compression = littleEndian32(header + 30);
-    const Uint32 uncompressed = 0, bitFields = 3;
-    if (compression != uncompressed && compression != bitFields) return false;
-    // A negative height means rows stored top down.
-    Sint64 height = static_cast<Sint32>(littleEndian32(header + 22));
-    return sizeAcceptable(static_cast<Sint32>(littleEndian32(header + 18)), height < 0 ? -height : height);
-}
-}
-
 SDL_Surface* DisplayFormat_IMG_Load(const char* file)
 {
     // A FIFO or device named as a picture would block the game when opened.
     if (!fileExist(file)) return nullptr;
     SDL_RWops* in = SDL_RWFromFile(file, "rb");
     if (!in) return nullptr;
-    // Only the formats the game's pictures come in, checked before the image
-    // library decodes them: not all of its readers stop on a damaged file (a
-    // broken GIF never returns, a BMP of four bytes asks for a picture of
-    // gigabytes).
-    bool acceptable = IMG_isPNG(in) ? pngAcceptable(in) : IMG_isBMP(in) && bmpAcceptable(in);
-    if (!acceptable) {
-        SDL_RWclose(in);
-        return nullptr;
+    SDL_Surface* loaded = nullptr;
+    switch (checkPicture(in)) {
+    case PICTURE_PNG: loaded = IMG_LoadPNG_RW(in); break;
+    case PICTURE_BMP: loaded = IMG_LoadBMP_RW(in); break;
+    case PICTURE_JPEG: loaded = IMG_LoadJPG_RW(in); break;
+    case PICTURE_REFUSED: break;
     }
-    SDL_Surface* loaded = IMG_Load_RW(in, 1);
+    SDL_RWclose(in);
     if (!loaded) return nullptr;
     SDL_Surface* converted = SDL_GetVideoSurface() ? SDL_DisplayFormat(loaded) : nullptr;
     SDL_FreeSurface(loaded);

@@ -2,6 +2,8 @@
 
 #include <SDL/SDL.h>
 
+#include "app/PictureCheck.hpp"
+
 // The display surface every screen draws on. Follows video mode changes made
 // through setScreenMode.
 extern SDL_Surface* screen;
@@ -21,11 +23,9 @@ struct StartupHooks {
 };
 void setStartupHooks(const StartupHooks& hooks);
 
-// Loads a PNG or uncompressed BMP image converted to the display's format;
-// null when it cannot (other formats, and pictures larger than these,
-// included). The caller owns the surface.
-const Uint32 MAX_PICTURE_SIDE = 8192;
-const Uint32 MAX_PICTURE_PIXELS = 4 * 1024 * 1024;
+// Loads a PNG, uncompressed BMP or JPEG picture converted to the display's
+// format; null when it cannot (other formats, damaged files and pictures
+// larger than checkPicture allows included). The caller owns the surface.
 SDL_Surface* DisplayFormat_IMG_Load(const char* file);
 
 // Sets the video mode (software, windowed, 16 bits) and updates `screen`.

@@ -47,6 +47,44 @@ std::string bmpHeader(Sint32 width, Sint32 height, Uint32 compression)
     return "BM" + little(54, 4) + little(0, 4) + little(54, 4) + little(40, 4) + little(width, 4) +
            little(height, 4) + little(1, 2) + little(24, 2) + little(compression, 4) + std::string(20, '\0');
 }
+
+// A picture made for the tests: "halves.jpg" (16 x 8, red on the left half
+// and blue on the right), the same progressive, and "grey.jpg".
+std::string testPicture(const std::string& name) { return readFile(sourcePath("tests/app/pictures/" + name)); }
+
+// Where the first segment with `marker` starts (its 0xff), walking the
+// segments before the compressed data; npos when there is none.
+size_t jpegSegment(const std::string& jpeg, unsigned char marker)
+{
+    for (size_t at = 2; at + 4 <= jpeg.size();) {
+        unsigned char found = static_cast<unsigned char>(jpeg[at + 1]);
+        if (found == marker) return at;
+        if (found == 0xda) break;
+        at += 2 + (static_cast<unsigned char>(jpeg[at + 2]) << 8) + static_cast<unsigned char>(jpeg[at + 3]);
+    }
+    return std::string::npos;
+}
+
+// The picture with its frame declaring width x height.
+std::string jpegSized(std::string jpeg, Uint32 width, Uint32 height)
+{
+    size_t frame = jpegSegment(jpeg, 0xc0);
+    jpeg[frame + 5] = static_cast<char>(height >> 8);
+    jpeg[frame + 6] = static_cast<char>(height);
+    jpeg[frame + 7] = static_cast<char>(width >> 8);
+    jpeg[frame + 8] = static_cast<char>(width);
+    return jpeg;
+}
+
+Uint8 channel(SDL_Surface* s, int x, int y, int which)
+{
+    Uint8 rgb[3];
+    SDL_LockSurface(s);
+    Uint16 pixel = static_cast<Uint16*>(s->pixels)[y * s->pitch / 2 + x];
+    SDL_UnlockSurface(s);
+    SDL_GetRGB(pixel, s->format, &rgb[0], &rgb[1], &rgb[2]);
+    return rgb[which];
+}
 }
 
 // Pictures are read only in the formats the game's own come in, and only of
@@ -107,6 +145,93 @@ TEST_F(DisplayFormatImageTest, OnlyPngAndBmpPicturesOfASensibleSizeAreRead)
     writeFile("text.png", "not a picture");
     EXPECT_EQ(DisplayFormat_IMG_Load("text.png"), nullptr);
     EXPECT_EQ(DisplayFormat_IMG_Load("missing.png"), nullptr);
+}
+
+// A theme's author may draw in JPEG too, with the same limits; the decoder
+// makes up whatever a cut-off file lacks, so only whole files are read.
+TEST_F(DisplayFormatImageTest, JpegPicturesAreReadWhole)
+{
+    for (const char* name : {"halves.jpg", "halves-progressive.jpg"}) {
+        writeFile("picture.jpg", testPicture(name));
+        SDL_Surface* picture = DisplayFormat_IMG_Load("picture.jpg");
+        ASSERT_NE(picture, nullptr) << name;
+        EXPECT_EQ(picture->w, 16);
+        EXPECT_EQ(picture->h, 8);
+        EXPECT_EQ(picture->format->BitsPerPixel, 16);
+        EXPECT_GT(channel(picture, 3, 4, 0), 200) << name;
+        EXPECT_LT(channel(picture, 3, 4, 2), 50) << name;
+        EXPECT_LT(channel(picture, 12, 4, 0), 50) << name;
+        EXPECT_GT(channel(picture, 12, 4, 2), 200) << name;
+        SDL_FreeSurface(picture);
+    }
+    writeFile("grey.jpg", testPicture("grey.jpg"));
+    SDL_Surface* grey = DisplayFormat_IMG_Load("grey.jpg");
+    ASSERT_NE(grey, nullptr);
+    EXPECT_NEAR(channel(grey, 5, 5, 1), 128, 8);
+    SDL_FreeSurface(grey);
+
+    for (const char* name : {"halves.jpg", "halves-progressive.jpg"}) {
+        const std::string whole = testPicture(name);
+        for (size_t length = 0; length < whole.size(); length++) {
+            writeFile("cut.jpg", whole.substr(0, length));
+            SDL_Surface* cut = DisplayFormat_IMG_Load("cut.jpg");
+            EXPECT_EQ(cut, nullptr) << name << " cut to " << length;
+            if (cut) SDL_FreeSurface(cut);
+        }
+    }
+}
+
+TEST_F(DisplayFormatImageTest, JpegPicturesOverTheLimitsOrOfOtherKindsAreRefused)
+{
+    const std::string halves = testPicture("halves.jpg");
+    const std::string progressive = testPicture("halves-progressive.jpg");
+    const size_t frame = jpegSegment(halves, 0xc0);
+    const size_t frameLength = 2 + (static_cast<unsigned char>(halves[frame + 2]) << 8) +
+                               static_cast<unsigned char>(halves[frame + 3]);
+    std::string arithmetic = halves, lossless = halves, longHeader = halves;
+    arithmetic[frame + 1] = static_cast<char>(0xc9);
+    lossless[frame + 1] = static_cast<char>(0xc3);
+    // The first segment (JFIF) saying it runs on past the end of the file.
+    longHeader[4] = longHeader[5] = static_cast<char>(0xff);
+    // The last scan of the progressive picture, repeated past the limit.
+    const size_t lastScan = progressive.rfind("\xff\xc4");
+    const std::string scan = progressive.substr(lastScan, progressive.size() - 2 - lastScan);
+    std::string manyScans = progressive.substr(0, progressive.size() - 2);
+    for (int extra = 0; extra <= MAX_JPEG_SCANS - 10; extra++) manyScans += scan;
+    manyScans += "\xff\xd9";
+
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"too wide", jpegSized(halves, MAX_PICTURE_SIDE + 1, 1)},
+        {"too tall", jpegSized(halves, 1, MAX_PICTURE_SIDE + 1)},
+        {"too many pixels", jpegSized(halves, 4096, 4096)},
+        {"height given later", jpegSized(halves, 16, 0)},
+        {"no width", jpegSized(halves, 0, 8)},
+        {"two frames", halves.substr(0, frame) + halves.substr(frame, frameLength) + halves.substr(frame)},
+        {"arithmetic coding", arithmetic},
+        {"lossless", lossless},
+        {"header past the end", longHeader},
+        {"too many scans", manyScans},
+        {"no scan", halves.substr(0, jpegSegment(halves, 0xda)) + "\xff\xd9"},
+        {"garbage", std::string("\xff\xd8\xff", 3) + "not a picture at all"},
+        {"data after the start", std::string("\xff\xd8\xff\xe0\x00\x10JFIF", 10) + std::string(2000, '\xff')},
+    };
+    for (const auto& c : cases) {
+        writeFile("bad.jpg", c.bytes);
+        SDL_Surface* bad = DisplayFormat_IMG_Load("bad.jpg");
+        EXPECT_EQ(bad, nullptr) << c.what;
+        if (bad) SDL_FreeSurface(bad);
+    }
+
+    // As many scans as allowed are read.
+    std::string enoughScans = progressive.substr(0, progressive.size() - 2);
+    for (int extra = 0; extra < MAX_JPEG_SCANS - 10; extra++) enoughScans += scan;
+    writeFile("scans.jpg", enoughScans + "\xff\xd9");
+    SDL_Surface* scans = DisplayFormat_IMG_Load("scans.jpg");
+    EXPECT_NE(scans, nullptr);
+    if (scans) SDL_FreeSurface(scans);
 }
 
 TEST(ChooseRenderer, SoftwareUnlessThePlayerChoseOne)

@@ -199,6 +199,28 @@ TEST_F(ThemeRegistryTest, MissingResourcesEndTheProgram)
                      "Theme::getGraphic unable to load file base/../themes/one/bg.bmp");
 }
 
+// A photograph makes a good background; a cut-off or damaged one ends the
+// game as any picture the theme cannot load does.
+TEST_F(ThemeRegistryTest, JpegPicturesLoadAndDamagedOnesEndTheProgram)
+{
+    writeTheme("photo", "<graphics>" + entry("graphic", "GFX_BACKGROUND", "bg.jpg") +
+                            entry("graphic", "GFX_CANNON", "cut.jpg") + entry("graphic", "GFX_HUD", "noise.jpg") +
+                            "</graphics>");
+    const std::string jpeg = readFile(sourcePath("tests/app/pictures/halves.jpg"));
+    writeFile(themeFile("photo", "bg.jpg"), jpeg);
+    writeFile(themeFile("photo", "cut.jpg"), jpeg.substr(0, jpeg.size() - 40));
+    writeFile(themeFile("photo", "noise.jpg"), std::string("\xff\xd8\xff\xe0", 4) + std::string(300, '\x5a'));
+    theme()->load(THEME_BASE, "photo");
+    SDL_Surface* background = theme()->getGraphic(GFX_BACKGROUND);
+    ASSERT_NE(background, nullptr);
+    EXPECT_EQ(background->w, 16);
+    EXPECT_EQ(background->h, 8);
+    EXPECT_DIES_WITH(theme()->getGraphic(GFX_CANNON), 1,
+                     "Theme::loadTransparentBitmap unable to load file base/../themes/photo/cut.jpg");
+    EXPECT_DIES_WITH(theme()->getGraphic(GFX_HUD), 1,
+                     "Theme::loadTransparentBitmap unable to load file base/../themes/photo/noise.jpg");
+}
+
 TEST_F(ThemeRegistryTest, BrokenThemeFilesEndTheProgram)
 {
     EXPECT_DIES_WITH(theme()->load(THEME_BASE, "nosuch"), 1, "Theme load failed loading file base/nosuch");
