@@ -1,5 +1,6 @@
 #include "play/AimGuide.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "play/Bubble.hpp"
@@ -42,10 +43,27 @@ void AimGuide::draw(SDL_Surface* target, Point from, Point to, Uint32 colour)
     const double length = std::hypot(static_cast<double>(to.x) - from.x, static_cast<double>(to.y) - from.y);
     if (!target || !(length > 0.0)) return;
     const double ux = (to.x - from.x) / length, uy = (to.y - from.y) / length;
+    // Dots are written straight into the pixels: a fill call per dot cost
+    // more than the rest of the guide and its search together.
+    const int bytes = target->format->BytesPerPixel;
+    const bool direct = (bytes == 2 || bytes == 4) && (!SDL_MUSTLOCK(target) || SDL_LockSurface(target) == 0);
+    const SDL_Rect& clip = target->clip_rect;
     // The first dot a little way out, clear of the bullet at the muzzle.
     for (double d = DOT_SPACING; d <= length; d += DOT_SPACING) {
-        SDL_Rect dot = {static_cast<Sint16>(std::floor(from.x + ux * d)), static_cast<Sint16>(std::floor(from.y + uy * d)),
-                        DOT_SIZE, DOT_SIZE};
-        SDL_FillRect(target, &dot, colour);
+        const int left = static_cast<int>(std::floor(from.x + ux * d));
+        const int top = static_cast<int>(std::floor(from.y + uy * d));
+        if (!direct) {
+            SDL_Rect dot = {static_cast<Sint16>(left), static_cast<Sint16>(top), DOT_SIZE, DOT_SIZE};
+            SDL_FillRect(target, &dot, colour);
+            continue;
+        }
+        for (int y = std::max(top, static_cast<int>(clip.y)); y < std::min(top + DOT_SIZE, clip.y + clip.h); y++) {
+            Uint8* row = static_cast<Uint8*>(target->pixels) + y * target->pitch;
+            for (int x = std::max(left, static_cast<int>(clip.x)); x < std::min(left + DOT_SIZE, clip.x + clip.w); x++) {
+                if (bytes == 2) reinterpret_cast<Uint16*>(row)[x] = static_cast<Uint16>(colour);
+                else reinterpret_cast<Uint32*>(row)[x] = colour;
+            }
+        }
     }
+    if (direct && SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
 }

@@ -120,6 +120,7 @@ void Theme::load(const char* path, const char* name)
 void Theme::resetGraphics()
 {
     generation++;
+    opaqueRuns.clear();
     for (DListIterator<RotatedGraphic*> it = rotatedCache.getIterator(); it.valid(); it.forth()) {
         if (it.item()->surface) SDL_FreeSurface(it.item()->surface);
         delete it.item();

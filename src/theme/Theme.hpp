@@ -1,5 +1,6 @@
 #pragma once
 
+#include <unordered_map>
 #include <vector>
 
 #include <SDL/SDL.h>
@@ -10,6 +11,7 @@
 #include "app/Geometry.hpp"
 #include "app/List.hpp"
 #include "app/Log.hpp"
+#include "theme/OpaqueRuns.hpp"
 
 class Font;
 
@@ -168,6 +170,9 @@ private:
     SDL_Surface* targetSurface;
     SDL_Surface* graphics[NUM_GFX];
     List<RotatedGraphic*> rotatedCache;
+    // The runs of the pictures above, made at their first draw and dropped
+    // with them.
+    std::unordered_map<SDL_Surface*, OpaqueRuns> opaqueRuns;
     char* graphicFiles[NUM_GFX];
     Mix_Chunk* sounds[NUM_SND];
     char* soundFiles[NUM_SND];

@@ -401,6 +401,15 @@ void Theme::drawOffsetSurface(GfxRes id, Point pos, float radians, int offsetX, 
     }
     SDL_Rect dest = {static_cast<Sint16>(roundToInt(pos.x) - ax), static_cast<Sint16>(roundToInt(pos.y) - ay), 0, 0};
     Log::Instance()->log(SEV_WARNING, SEV_DEBUG, "pos (%d,%d), (%f,%f)", dest.x, dest.y, pos.x - ax, pos.y - ay);
+    if (picture && targetSurface && OpaqueRuns::suits(picture, targetSurface)) {
+        auto found = opaqueRuns.find(picture);
+        if (found == opaqueRuns.end()) found = opaqueRuns.emplace(picture, OpaqueRuns(picture)).first;
+        if (found->second.usable()) {
+            found->second.blit(picture, targetSurface, &dest);
+            if (drawnAreas && dest.w > 0 && dest.h > 0) drawnAreas->push_back(dest);
+            return;
+        }
+    }
     if (!picture || !targetSurface || SDL_BlitSurface(picture, nullptr, targetSurface, &dest) < 0)
         Log::Instance()->log(SEV_WARNING, SEV_ERROR, "Theme::drawOffsetSurface - SDL_BlitSurface failed\n");
     else if (drawnAreas && dest.w > 0 && dest.h > 0)

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -121,3 +122,65 @@ TEST_F(AimGuideTest, TrackEndsAreMarkedTurnedToTheTrackAndStartsOnlyOnScreen)
 }
 
 } // namespace
+
+namespace {
+// The guide's dots as 2 by 2 fills, for comparison with what it writes.
+void fillDots(SDL_Surface* s, Point from, Point to, Uint32 colour)
+{
+    const double length = std::hypot(static_cast<double>(to.x) - from.x, static_cast<double>(to.y) - from.y);
+    const double ux = (to.x - from.x) / length, uy = (to.y - from.y) / length;
+    for (double d = AimGuide::DOT_SPACING; d <= length; d += AimGuide::DOT_SPACING) {
+        SDL_Rect dot = {static_cast<Sint16>(std::floor(from.x + ux * d)), static_cast<Sint16>(std::floor(from.y + uy * d)),
+                        AimGuide::DOT_SIZE, AimGuide::DOT_SIZE};
+        SDL_FillRect(s, &dot, colour);
+    }
+}
+} // namespace
+
+TEST(AimGuideDots, AreTheDotsAFillWouldDrawClippedAsAFillIs)
+{
+    struct Line { Point from, to; };
+    const Line lines[] = {
+        {Point(160, 215), Point(160, 0)},     // straight up to the top edge
+        {Point(160, 215), Point(-20, 40)},    // out past the left edge
+        {Point(10, 5), Point(330, 250)},      // across, out past the bottom right corner
+        {Point(160.5f, 120.7f), Point(161.2f, 119.9f)},  // shorter than one spacing: nothing
+    };
+    const SDL_Rect clips[] = {{0, 0, 320, 240}, {40, 30, 200, 150}};
+    for (int bits : {16, 32}) {
+        SDL_Surface* drawn = SDL_CreateRGBSurface(SDL_SWSURFACE, 320, 240, bits, 0, 0, 0, 0);
+        SDL_Surface* filled = SDL_CreateRGBSurface(SDL_SWSURFACE, 320, 240, bits, 0, 0, 0, 0);
+        ASSERT_TRUE(drawn && filled);
+        for (const SDL_Rect& clip : clips) {
+            for (const Line& line : lines) {
+                SDL_Rect all = {0, 0, 320, 240};
+                for (SDL_Surface* s : {drawn, filled}) {
+                    SDL_SetClipRect(s, &all);
+                    SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 10, 20, 30));
+                    SDL_Rect c = clip;
+                    SDL_SetClipRect(s, &c);
+                }
+                Uint32 colour = SDL_MapRGB(drawn->format, 200, 100, 50);
+                AimGuide::draw(drawn, line.from, line.to, colour);
+                fillDots(filled, line.from, line.to, colour);
+                int differing = 0, coloured = 0;
+                for (int y = 0; y < 240; y++) {
+                    const Uint8* a = static_cast<Uint8*>(drawn->pixels) + y * drawn->pitch;
+                    const Uint8* b = static_cast<Uint8*>(filled->pixels) + y * filled->pitch;
+                    const int bytes = drawn->format->BytesPerPixel;
+                    for (int x = 0; x < 320; x++) {
+                        if (memcmp(a + x * bytes, b + x * bytes, bytes) != 0) differing++;
+                        Uint32 pixel = 0;
+                        memcpy(&pixel, b + x * bytes, bytes);
+                        if (pixel == colour) coloured++;
+                    }
+                }
+                EXPECT_EQ(differing, 0) << bits << " bits, clip " << clip.x << "," << clip.y << ", line to "
+                                        << line.to.x << "," << line.to.y;
+                EXPECT_EQ(coloured > 0, line.to.x != 161.2f) << "the case draws what it should";
+            }
+        }
+        SDL_FreeSurface(drawn);
+        SDL_FreeSurface(filled);
+    }
+}
