@@ -1,5 +1,5 @@
 <?xml version="1.0" encoding="UTF-8"?>
-<game>
+<game order="2">
   <level src="express-01-night-mail.xml" theme="night"/>
   <level src="express-02-whirlpool.xml" theme="default"/>
   <level src="express-03-crossfire.xml" theme="default"/>

@@ -1,5 +1,5 @@
 <?xml version="1.0" encoding="UTF-8"?>
-<game>
+<game order="3">
   <level src="yard-01-points.xml" theme="night"/>
   <level src="yard-02-shunting.xml" theme="default"/>
   <level src="yard-03-turntable.xml" theme="night"/>

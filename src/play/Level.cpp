@@ -65,6 +65,9 @@ void Level::initialise()
     deleteAll();
     backdrop.invalidate();
     state = LEVEL_READY;
+    // The box of a level not started yet shows its time as 0, not the time
+    // of the level played before it.
+    LevelTimer::Instance()->reset();
     number = 0;
     name.clear();
     shotsFired = 0;

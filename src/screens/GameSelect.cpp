@@ -8,6 +8,7 @@
 #include <dirent.h>
 
 #include "app/Callback.hpp"
+#include "app/DataValue.hpp"
 #include "app/General.hpp"
 #include "app/Log.hpp"
 #include "app/WindowManager.hpp"
@@ -73,29 +74,39 @@ void GameSelect::getGameFiles()
                              path);
         return;
     }
-    std::vector<std::string> files;
+    struct Entry {
+        std::string file;
+        int count;
+        int order;
+    };
+    std::vector<Entry> entries;
     while (struct dirent* entry = readdir(dir)) {
         const char* fileName = entry->d_name;
         size_t length = strlen(fileName);
         // A name must hold at least one character before the extension.
         if (length <= EXTENSION_LENGTH) continue;
         if (stricmp(fileName + length - EXTENSION_LENGTH, GAME_EXTENSION) != 0) continue;
-        files.push_back(fileName);
+        int order = NO_ORDER;
+        int count = countLevels(fileName, &order);
+        entries.push_back(Entry{fileName, count, order});
     }
     closedir(dir);
-    // By name, whatever the case of its letters; the directory's own order
-    // means nothing to a player.
-    std::sort(files.begin(), files.end(), [](const std::string& a, const std::string& b) {
-        int blind = stricmp(a.c_str(), b.c_str());
-        return blind != 0 ? blind < 0 : a < b;
+    // In the order the games ask for (the gentle one first), then by name
+    // whatever the case of its letters; the directory's own order means
+    // nothing to a player.
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        if (a.order != b.order) return a.order < b.order;
+        int blind = stricmp(a.file.c_str(), b.file.c_str());
+        return blind != 0 ? blind < 0 : a.file < b.file;
     });
 
     GameProgress progress;
     progress.load();
     char text[TEXT_BUFFER_SIZE];
-    for (const std::string& file : files) {
+    for (const Entry& entry : entries) {
+        const std::string& file = entry.file;
         int name = static_cast<int>(file.size() - EXTENSION_LENGTH);
-        int count = countLevels(file.c_str());
+        int count = entry.count;
         int reached = std::min(progress.reached(file), count);
         const char* levelsWord = count == 1 ? "level" : "levels";
         if (count < 1) snprintf(text, sizeof(text), "%.*s (unreadable)", name, file.c_str());
@@ -106,7 +117,7 @@ void GameSelect::getGameFiles()
     }
 }
 
-int GameSelect::countLevels(const char* file) const
+int GameSelect::countLevels(const char* file, int* order) const
 {
     char fullName[TEXT_BUFFER_SIZE];
     mergeFilename(path, file, fullName);
@@ -115,6 +126,10 @@ int GameSelect::countLevels(const char* file) const
         if (doc) xmlFreeDoc(doc);
         return 0;
     }
+    // Where the game stands in the list: an optional whole number, games
+    // without one after those with one.
+    int listed = 0;
+    if (order && checkIntAttribute(xmlDocGetRootElement(doc), "order", 1, 999, &listed) == VALUE_OK) *order = listed;
     int count = 0;
     for (xmlNodePtr node = xmlDocGetRootElement(doc)->children; node; node = node->next)
         if (node->type == XML_ELEMENT_NODE && xmlStrcmp(node->name, reinterpret_cast<const xmlChar*>("level")) == 0)

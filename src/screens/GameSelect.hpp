@@ -35,7 +35,10 @@ public:
     void showLevels(const char* file, int furthest);
     void showGames();
     // The number of "level" elements of a game file; 0 when it cannot be read.
-    int countLevels(const char* file) const;
+    // Levels in the game file (0 when it cannot be read); its place in the
+    // list into `order` when the file gives one.
+    int countLevels(const char* file, int* order = nullptr) const;
+    static const int NO_ORDER = 1000;
 
     ListBox* getListBox() const { return listBox; }
     Label* getTitle() const { return title; }

@@ -259,6 +259,35 @@ TEST_F(GameTest, InfiniteLivesNeverRunOut)
     EXPECT_EQ(game->getLevel()->getState(), LEVEL_READY);
 }
 
+TEST_F(GameTest, ALevelNotStartedShowsNoTimeOfTheLevelBefore)
+{
+    writeLostLevel("lost.xml");
+    writeGame("lose.gms", {{"lost.xml", "default"}});
+    // Lost after 7 seconds and tried again.
+    start("lose.gms");
+    playLevel(LEVEL_LOST, 7);
+    EXPECT_GE(LevelTimer::Instance()->getTime(), 7);
+    press(SDLK_x);
+    ASSERT_EQ(game->getLevel()->getState(), LEVEL_READY);
+    EXPECT_EQ(LevelTimer::Instance()->getTime(), 0) << "after a loss";
+    WindowManager::Instance()->clear();
+    frame();
+
+    // Played 5 seconds, then on to the next level from the Paused box.
+    writeSlowLevel("slow.xml");
+    writeGame("slow.gms", {{"slow.xml", "default"}, {"slow.xml", "default"}});
+    start("slow.gms");
+    press(SDLK_x);
+    ASSERT_EQ(game->getLevel()->getState(), LEVEL_PLAYING);
+    advanceVirtualClock(5000);
+    frame();
+    EXPECT_GE(LevelTimer::Instance()->getTime(), 5);
+    press(SDLK_ESCAPE);
+    press(SDLK_r);
+    ASSERT_EQ(levelNumber(), 2);
+    EXPECT_EQ(LevelTimer::Instance()->getTime(), 0) << "after a skip";
+}
+
 TEST_F(GameTest, CreditsFromAHandEditedFileCountAsTheOptionsWouldStoreThem)
 {
     // The options screen stores 1 to 9 and the setter 1 for 0; the file may

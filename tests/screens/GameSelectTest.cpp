@@ -70,6 +70,34 @@ TEST_F(GameSelectTest, ListsGameFilesOfAnyCaseByNameWithTheirLevelsAndProgress)
     EXPECT_TRUE(select->getListBox()->itemSelected()) << "the first entry is selected at once";
 }
 
+TEST_F(GameSelectTest, GamesThatGiveAnOrderComeFirstInThatOrder)
+{
+    writeWonLevel("a.xml");
+    const char* level = "<level src=\"a.xml\" theme=\"default\"/>";
+    struct Game { const char* file; const char* root; };
+    const Game games[] = {
+        {"Alpha.gms", "<game>"},                       // no order: after those with one
+        {"Express.gms", "<game order=\"2\">"},
+        {"Mainline.gms", "<game order=\"1\">"},
+        {"Switchyard.gms", "<game order=\"3\">"},
+        {"bad.gms", "<game order=\"first\">"},        // not a number: as if not given
+        {"zero.gms", "<game order=\"0\">"},           // out of range: as if not given
+    };
+    for (const Game& g : games) writeFile(levelsDir + "/" + g.file, std::string(g.root) + level + "</game>");
+    open();
+    std::vector<std::string> files;
+    for (const auto& row : listed()) files.push_back(row.second);
+    EXPECT_EQ(files, (std::vector<std::string>{"Mainline.gms", "Express.gms", "Switchyard.gms", "Alpha.gms", "bad.gms",
+                                               "zero.gms"}));
+    // The gentle game is the one a new player starts with Load.
+    WindowManager::Instance()->clear();
+    open();
+    EXPECT_TRUE(press(SDLK_RETURN));
+    frame();
+    ASSERT_NE(game(), nullptr);
+    EXPECT_STREQ(game()->getName(), "Mainline.gms");
+}
+
 TEST_F(GameSelectTest, AGamePlayedBeforeStartsAtTheFirstLevelOrAnyLevelReached)
 {
     writeWonGame("five.gms", 5);
