@@ -99,5 +99,14 @@ void Log::die(int exitCode, Severity severity, const char* format, ...)
     // started it; an orderly quit (exit code 0) is no failure.
     if (exitCode != 0 && !onStandardError) writeToStandardError(message);
     if (dieHandler) dieHandler(exitCode, message);
+    endOnPurpose();
     exit(exitCode);
 }
+
+namespace {
+bool endingWithPurpose = false;
+}
+
+bool Log::endingOnPurpose() { return endingWithPurpose; }
+
+void Log::endOnPurpose() { endingWithPurpose = true; }

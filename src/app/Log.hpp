@@ -29,6 +29,11 @@ public:
     [[noreturn]] void die(int exitCode, Severity severity, const char* format, ...) ORBRAIL_PRINTF(4, 5);
 
     static void setDieHandler(DieHandler handler);
+    // Whether the program is ending on purpose: through die(), or after the
+    // main loop said so. Any other exit came from a library (Xlib ends the
+    // program when the display goes away).
+    static bool endingOnPurpose();
+    static void endOnPurpose();
     // Forget that the file was opened, so the next message truncates it.
     static void resetForTests();
 

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <unistd.h>
 
 #include <SDL/SDL_image.h>
 #include <SDL/SDL_mixer.h>
@@ -113,6 +114,8 @@ void startUp()
     // Runs before SDL_Quit: a program ended by Log::die must not tear down
     // what the mixer's audio thread is still playing from.
     atexit(closeAudioAtExit);
+    // Registered last, so it runs first.
+    atexit(endAtOnceUnlessOnPurpose);
     Mix_VolumeMusic(64);
     Mix_AllocateChannels(8);
     SDL_WM_SetCaption("Orbrail", nullptr);
@@ -280,10 +283,20 @@ void gameCleanup()
     winman->clear();
 }
 
+void endAtOnceUnlessOnPurpose()
+{
+    // Xlib ends the program with exit(1) when the display goes away (the
+    // desktop session ended, the X server died). SDL_Quit, run at exit, would
+    // then wait for the window to answer on the dead connection, and spin for
+    // ever; nothing is left to save or restore, so end at once.
+    if (!Log::endingOnPurpose()) _exit(1);
+}
+
 int runMainLoop()
 {
     while (runFrame()) {
     }
+    Log::endOnPurpose();
     Mix_HaltMusic();
     Mix_CloseAudio();
     winman->clear();

@@ -41,6 +41,9 @@ int mixerBufferSamples();
 // Stops the mixer's audio thread and closes the audio device if it is open;
 // start-up registers it to run at exit.
 void closeAudioAtExit();
+// Registered at exit by start-up: ends the program at once with exit code 1
+// when it is ending without purpose (see Log::endingOnPurpose).
+void endAtOnceUnlessOnPurpose();
 void startUp();
 // Runs frames until a quit event, then shuts down. Returns 0.
 int runMainLoop();

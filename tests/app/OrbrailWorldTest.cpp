@@ -5,6 +5,7 @@
 #include <SDL/SDL.h>
 
 #include "TestSupport.hpp"
+#include "app/Log.hpp"
 #include "app/OrbrailWorld.hpp"
 
 class DisplayFormatImageTest : public SdlTest {};
@@ -260,4 +261,37 @@ TEST(ChooseRenderer, SoftwareUnlessThePlayerChoseOne)
         if (had[i]) setenv(names[i], saved[i].c_str(), 1);
         else unsetenv(names[i]);
     }
+}
+
+namespace {
+void sayCleanedUp() { fputs("cleaned up\n", stderr); }
+}
+
+// Xlib ends the program with exit(1) when the display is gone; the cleanup
+// that would wait on the display must not run then. An exit on purpose runs
+// it as before.
+TEST(EndingTheProgramDeathTest, AnExitFromALibrarySkipsTheCleanupAndOnPurposeRunsIt)
+{
+    EXPECT_EXIT(
+        {
+            atexit(sayCleanedUp);
+            atexit(endAtOnceUnlessOnPurpose);
+            exit(0);
+        },
+        ::testing::ExitedWithCode(1), "^$");
+    EXPECT_EXIT(
+        {
+            atexit(sayCleanedUp);
+            atexit(endAtOnceUnlessOnPurpose);
+            Log::endOnPurpose();
+            exit(0);
+        },
+        ::testing::ExitedWithCode(0), "cleaned up");
+    EXPECT_EXIT(
+        {
+            atexit(sayCleanedUp);
+            atexit(endAtOnceUnlessOnPurpose);
+            Log::Instance()->die(3, SEV_ERROR, "%s", "on purpose");
+        },
+        ::testing::ExitedWithCode(3), "cleaned up");
 }
