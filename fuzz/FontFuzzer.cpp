@@ -2,7 +2,7 @@
 // into glyph rectangles and drawn with. The same picture is also read as a
 // theme graphic (transparent bitmap) and turned, as bubbles and the cannon are.
 //
-// An input that starts like a PNG or BMP file (or with 'R' before any other
+// An input that starts like a PNG, BMP or JPEG file (or with 'R' before any other
 // bytes) is the image file itself. Coverage cannot see inside the image libraries,
 // so every other input describes a picture that is written as a PNG file
 // first: width (two bytes), height, pixel format, then palette and pixel
@@ -82,7 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FuzzWorkingDirectory here;
     FuzzStopwatch clock;
     if (startsWith(data, size, "R")) fuzzWriteFile("image", data + 1, size - 1);
-    else if (startsWith(data, size, "\x89PNG") || startsWith(data, size, "BM")) fuzzWriteFile("image", data, size);
+    else if (startsWith(data, size, "\x89PNG") || startsWith(data, size, "BM") || startsWith(data, size, "\xff\xd8"))
+        fuzzWriteFile("image", data, size);
     else writePicture(data, size);
     Font* font = nullptr;
     try {

@@ -44,7 +44,8 @@ seed() {
     case "$target" in
         Theme) files=("$ROOT"/data/themes/*/theme.xml) ;;
         Font) files=("$ROOT"/data/themes/*/font_*.png "$ROOT"/data/themes/default/bubble_*.png
-                     "$ROOT"/data/themes/default/cannon.png "$ROOT"/data/gfx/leveleditor/*.png) ;;
+                     "$ROOT"/data/themes/default/cannon.png "$ROOT"/data/gfx/leveleditor/*.png
+                     "$ROOT"/tests/app/pictures/*.jpg) ;;
         Level|LevelEditor) files=("$ROOT"/data/levels/*.xml "$ROOT"/tests/play/levels/*.xml) ;;
         Game) files=("$ROOT"/data/levels/*.gms) ;;
     esac

@@ -45,8 +45,8 @@ constexpr CharacterMap buildCharacterMap()
 }
 
 constexpr CharacterMap characterMap = buildCharacterMap();
-static_assert(characterMap.index['o'] == 40, "the second o is never drawn");
-static_assert(characterMap.index[' '] == -1, "the space has no glyph");
+static_assert(characterMap.index[static_cast<unsigned char>('o')] == 40, "the second o is never drawn");
+static_assert(characterMap.index[static_cast<unsigned char>(' ')] == -1, "the space has no glyph");
 
 // Glyph number of the letter J, whose width a space advances.
 const int SPACE_GLYPH = 9;

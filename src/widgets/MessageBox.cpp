@@ -27,7 +27,8 @@ MessageBox::MessageBox(SDL_Surface* screen, const char* format, ...) : Window(sc
     char text[TEXT_BUFFER_SIZE];
     va_list args;
     va_start(args, format);
-    vsnprintf(text, sizeof(text), format ? format : "", args);
+    text[0] = '\0';
+    if (format) vsnprintf(text, sizeof(text), format, args);
     va_end(args);
 
     // Split into lines: the message, then its hints.
