@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the test suite (with AddressSanitizer and
-# UndefinedBehaviorSanitizer) into build-test/ and runs it headless.
+# UndefinedBehaviorSanitizer) into build-test/ and runs it headless; then
+# builds it again without sanitizers into build-plain/ and runs its
+# GoogleTest cases there too (ORBRAIL_PLAIN_TESTS=0 skips this part), as
+# timing and memory laid out differently can show what the sanitizers hide.
+# Arguments go to ctest, e.g. ./test.sh -R Theme
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$ROOT/scripts/setup.sh"
@@ -18,3 +22,14 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 echo "Running the tests"
 cd "$BUILD"
 ctest --output-on-failure -j"$(nproc)" "$@"
+
+if [ "${ORBRAIL_PLAIN_TESTS:-1}" != 0 ]; then
+    PLAIN="$ROOT/build-plain"
+    echo "Configuring and building the tests without sanitizers in $PLAIN ..."
+    cmake -S "$ROOT" -B "$PLAIN" -DCMAKE_BUILD_TYPE=Debug -DORBRAIL_TESTS=ON -DORBRAIL_SANITIZE=OFF >/dev/null
+    cmake --build "$PLAIN" -j"$(nproc)"
+    echo "Running the tests without sanitizers"
+    cd "$PLAIN"
+    # The script tests check the game's files and tools, not memory: once is enough.
+    ctest --output-on-failure -j"$(nproc)" -E '^script_' "$@"
+fi
