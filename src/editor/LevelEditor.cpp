@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 #include <string>
 
@@ -13,8 +11,11 @@
 #include "app/Log.hpp"
 #include "app/OrbrailWorld.hpp"
 #include "app/WindowManager.hpp"
+#include "editor/CannonPanel.hpp"
 #include "editor/LETrain.hpp"
 #include "editor/LevelPlayTest.hpp"
+#include "editor/SectionPanel.hpp"
+#include "editor/TrainPanel.hpp"
 #include "play/LevelCheck.hpp"
 #include "play/LevelFile.hpp"
 #include "play/TrackArc.hpp"
@@ -24,9 +25,7 @@
 #include "screens/MainMenu.hpp"
 #include "theme/Theme.hpp"
 #include "widgets/Button.hpp"
-#include "widgets/CheckBox.hpp"
 #include "widgets/Label.hpp"
-#include "widgets/TextBox.hpp"
 
 namespace {
 
@@ -48,15 +47,6 @@ const Point CANNON_POSITION(160.0f, 230.0f);
 const int DEFAULT_RELOAD_TIME = 600;
 const int DEFAULT_BULLET_SPEED = 10;
 const int DEFAULT_COLOUR_NUM = 3;
-// What the game uses when a cannon names no speed or reload time.
-const int GAME_BULLET_SPEED = 8;
-const int GAME_RELOAD_TIME = 500;
-// Values a playable level can hold.
-const int MAX_BULLET_SPEED = 50;
-const int MAX_CARRIAGES = 999;
-const int MAX_COLOURS = 5;
-const double MIN_TRAIN_SPEED = 0.05;
-const double MAX_TRAIN_SPEED = 20.0;
 
 const int GAME_WIDTH = 320;
 const int GAME_HEIGHT = 240;
@@ -66,34 +56,6 @@ const int GAME_HEIGHT = 240;
 void paintSection(TrackSection* section, Uint32 colour)
 {
     section->setColour(colour);
-}
-
-// Fields follow the level file's own rule: text that is not a number is 0,
-// a number out of range is held at the range's end.
-int readInt(TextBox* box) { return parseInteger(box->getText()); }
-double readReal(TextBox* box) { return parseReal(box->getText()); }
-
-// Coordinates are shown through truncateToInt: a loaded level may hold any
-// float, far outside int's range.
-void showInt(TextBox* box, int value)
-{
-    char text[32];
-    snprintf(text, sizeof(text), "%d", value);
-    box->setText(text);
-}
-
-void showReal(TextBox* box, double value)
-{
-    char text[64];
-    snprintf(text, sizeof(text), "%.2f", value);
-    box->setText(text);
-}
-
-int clampInt(int value, int low, int high) { return value < low ? low : (value > high ? high : value); }
-
-Point pointFrom(TextBox* xBox, TextBox* yBox)
-{
-    return Point(static_cast<float>(readInt(xBox)), static_cast<float>(readInt(yBox)));
 }
 
 SDL_Surface* setVideoModeOrDie(int width, int height)
@@ -111,21 +73,13 @@ SDL_Surface* setVideoModeOrDie(int width, int height)
 
 LevelEditor::LevelEditor(SDL_Surface* surface)
     : Window(surface, Rect(0, 0, static_cast<float>(surface->w), static_cast<float>(surface->h))),
-      carriageNumBox(nullptr), trainColourNumBox(nullptr), trainSpeedBox(nullptr), redBox(nullptr),
-      greenBox(nullptr), blueBox(nullptr), trainSfxRainbowBox(nullptr), trainSfxSpeedBox(nullptr),
-      cannonColourNumBox(nullptr), cannonSpeedBox(nullptr), reloadTimeBox(nullptr), cannonSfxRainbowBox(nullptr),
-      cannonSfxSpeedBox(nullptr), cannonSfxBombBox(nullptr), cannonSfxColourBombBox(nullptr),
-      lineStartXBox(nullptr), lineStartYBox(nullptr), lineEndXBox(nullptr), lineEndYBox(nullptr),
-      arcStartXBox(nullptr), arcStartYBox(nullptr), arcEndXBox(nullptr), arcEndYBox(nullptr), arcRadiusBox(nullptr),
-      arcRotationCheck(nullptr), arcFlipCheck(nullptr), spiralStartXBox(nullptr), spiralStartYBox(nullptr),
-      spiralCentreXBox(nullptr), spiralCentreYBox(nullptr), spiralTurnsBox(nullptr), spiralRadiusBox(nullptr),
-      spiralRotationCheck(nullptr), showGridCheck(nullptr), gridXBox(nullptr), gridYBox(nullptr),
       editorSurface(surface), currentTrack(&tracks, nullptr), currentSection(), tool(TOOL_NONE), toolLocked(false),
-      files(LEVELS_DIRECTORY), level(), currentCannon(0), gridX(8), gridY(8),
-      gridColour(0), showGrid(true), activeColour(0), inactiveColour(0), panelColour(0), highlightColour(0),
-      outlineColour(0), statusLabel(nullptr), problemLabel(nullptr), namedButtons(), hovered(nullptr), checkedLevel(), framesToCheck(0), mainToolBar(nullptr), trackToolBar(nullptr), lineButton(nullptr),
-      arcButton(nullptr), spiralButton(nullptr), trainWindow(nullptr), cannonWindow(nullptr), lineWindow(nullptr),
-      arcWindow(nullptr), spiralWindow(nullptr), gridWindow(nullptr)
+      files(LEVELS_DIRECTORY), level(), currentCannon(0), grid{true, 8, 8},
+      gridColour(0), activeColour(0), inactiveColour(0), panelColour(0), highlightColour(0),
+      outlineColour(0), statusLabel(nullptr), problemLabel(nullptr), namedButtons(), hovered(nullptr), checkedLevel(),
+      framesToCheck(0), mainToolBar(nullptr), trackToolBar(nullptr), lineButton(nullptr), arcButton(nullptr),
+      spiralButton(nullptr), trainPanel(nullptr), cannonPanel(nullptr), linePanel(nullptr), arcPanel(nullptr),
+      spiralPanel(nullptr), gridPanel(nullptr)
 {
     Theme::Instance()->load("", "default");
     Theme::Instance()->stopMusic();
@@ -154,12 +108,7 @@ LevelEditor::LevelEditor(SDL_Surface* surface)
 
     intialiseMainPropWindow(surface);
     intialiseTrackPropWindow(surface);
-    intialiseTrainPropWindow(surface);
-    intialiseCannonPropWindow(surface);
-    intialiseLinePropWindow(surface);
-    intialiseArcPropWindow(surface);
-    intialiseSpiralPropWindow(surface);
-    intialiseGridPropWindow(surface);
+    intialisePanels();
 
     newTrack();
 }
@@ -168,6 +117,18 @@ LevelEditor::~LevelEditor()
 {
     deleteTracks();
     pendingPoints.clear();
+    delete trainPanel;
+    trainPanel = nullptr;
+    delete cannonPanel;
+    cannonPanel = nullptr;
+    delete linePanel;
+    linePanel = nullptr;
+    delete arcPanel;
+    arcPanel = nullptr;
+    delete spiralPanel;
+    spiralPanel = nullptr;
+    delete gridPanel;
+    gridPanel = nullptr;
 }
 
 IWidget* LevelEditor::create(SDL_Surface* menuScreen)
@@ -287,6 +248,19 @@ void LevelEditor::addLine() { chooseTool(TOOL_LINE, lineButton); }
 void LevelEditor::addArc() { chooseTool(TOOL_ARC, arcButton); }
 void LevelEditor::addSpiral() { chooseTool(TOOL_SPIRAL, spiralButton); }
 
+bool LevelEditor::isToolButtonActive(EditorTool sectionTool) const
+{
+    switch (sectionTool) {
+    case TOOL_LINE: return lineButton->getActive();
+    case TOOL_ARC: return arcButton->getActive();
+    case TOOL_SPIRAL: return spiralButton->getActive();
+    default: return false;
+    }
+}
+
+Rect LevelEditor::getMainToolBarArea() const { return mainToolBar->getArea(); }
+Rect LevelEditor::getTrackToolBarArea() const { return trackToolBar->getArea(); }
+
 // ---------------------------------------------------------------------------
 // Building tracks
 
@@ -304,7 +278,7 @@ bool LevelEditor::mouseDown(int x, int y)
             cannon().position = at;
         }
         tool = TOOL_NONE;
-        populateCannonPropWindow();
+        showCannon();
         return true;
     }
     if (tool == TOOL_NONE) {
@@ -315,7 +289,7 @@ bool LevelEditor::mouseDown(int x, int y)
             double dy = static_cast<double>(p.y) - at.y;
             if (dx * dx + dy * dy > CANNON_PICK_RADIUS * CANNON_PICK_RADIUS) continue;
             currentCannon = i;
-            populateCannonPropWindow();
+            showCannon();
             break;
         }
         return true;
@@ -345,7 +319,7 @@ void LevelEditor::removeCannon()
     }
     level.cannons.erase(level.cannons.begin() + static_cast<long>(currentCannon));
     if (currentCannon >= level.cannons.size()) currentCannon = level.cannons.size() - 1;
-    populateCannonPropWindow();
+    showCannon();
 }
 
 void LevelEditor::pointerAt(int x, int y)
@@ -417,29 +391,17 @@ void LevelEditor::addTrackSection()
 
 void LevelEditor::highlightTrackSection()
 {
-    lineWindow->setVisible(false);
-    arcWindow->setVisible(false);
-    spiralWindow->setVisible(false);
+    linePanel->setVisible(false);
+    arcPanel->setVisible(false);
+    spiralPanel->setVisible(false);
 
     TrackSection* section = getCurrentSection();
     if (!section) return;
     paintSection(section, highlightColour);
-    switch (section->getSectionType()) {
-    case SECTION_LINE:
-        populateLinePropWindow();
-        lineWindow->setVisible(true);
-        break;
-    case SECTION_ARC:
-        populateArcPropWindow();
-        arcWindow->setVisible(true);
-        break;
-    case SECTION_SPIRAL:
-        populateSpiralPropWindow();
-        spiralWindow->setVisible(true);
-        break;
-    default:
-        break;
-    }
+    SectionPanel* panel = getSectionPanel(section->getSectionType());
+    if (!panel) return;
+    panel->show(section);
+    panel->setVisible(true);
 }
 
 void LevelEditor::resetTrackSectionColour()
@@ -465,7 +427,7 @@ void LevelEditor::newTrack()
     currentTrack = DListIterator<LETrain*>(&tracks, tracks.tail);
     currentSection = DListIterator<TrackSection*>(&track->sections, nullptr);
     highlightTrackSection();
-    populateTrainPropWindow();
+    showTrain();
 }
 
 void LevelEditor::removeTrack()
@@ -482,7 +444,7 @@ void LevelEditor::removeTrack()
     if (!currentTrack.valid()) currentTrack.start();
     setCurrentTrackFirstSection();
     highlightTrackSection();
-    populateTrainPropWindow();
+    showTrain();
 }
 
 void LevelEditor::nextTrack()
@@ -492,10 +454,10 @@ void LevelEditor::nextTrack()
     next.forth();
     if (next.valid()) currentTrack = next;
     else if (!currentTrack.valid()) currentTrack.end();
-    populateTrainPropWindow();
+    showTrain();
     setCurrentTrackFirstSection();
     highlightTrackSection();
-    populateTrainPropWindow();
+    showTrain();
 }
 
 void LevelEditor::previousTrack()
@@ -505,10 +467,10 @@ void LevelEditor::previousTrack()
     previous.back();
     if (previous.valid()) currentTrack = previous;
     else if (!currentTrack.valid()) currentTrack.start();
-    populateTrainPropWindow();
+    showTrain();
     setCurrentTrackFirstSection();
     highlightTrackSection();
-    populateTrainPropWindow();
+    showTrain();
 }
 
 void LevelEditor::nextTrackSection()
@@ -554,25 +516,9 @@ void LevelEditor::removeTrackSection()
     highlightTrackSection();
 }
 
-void LevelEditor::updatePreviousEndPos(Point p)
-{
-    DListIterator<TrackSection*> previous = currentSection;
-    if (!previous.valid()) return;
-    previous.back();
-    if (previous.valid()) previous.item()->setEndPosition(p);
-}
-
-void LevelEditor::updateNextStartPos(Point p)
-{
-    DListIterator<TrackSection*> next = currentSection;
-    if (!next.valid()) return;
-    next.forth();
-    if (next.valid()) next.item()->setStartPosition(p);
-}
-
-void LevelEditor::toggleTrainProps() { trainWindow->setVisible(!trainWindow->getVisible()); }
-void LevelEditor::toggleCannonProps() { cannonWindow->setVisible(!cannonWindow->getVisible()); }
-void LevelEditor::toggleGridProps() { gridWindow->setVisible(!gridWindow->getVisible()); }
+void LevelEditor::toggleTrainProps() { trainPanel->setVisible(!trainPanel->getVisible()); }
+void LevelEditor::toggleCannonProps() { cannonPanel->setVisible(!cannonPanel->getVisible()); }
+void LevelEditor::toggleGridProps() { gridPanel->setVisible(!gridPanel->getVisible()); }
 
 SDL_Surface* LevelEditor::setVideoMode(int width, int height) { return setVideoModeOrDie(width, height); }
 
@@ -665,8 +611,8 @@ void LevelEditor::checkLevel()
 void LevelEditor::drawGrid(SDL_Surface* surface)
 {
     Theme* theme = Theme::Instance();
-    for (int x = gridX; x < surface->w; x += gridX) theme->drawLine(surface, gridColour, x, 1, x, surface->h - 1);
-    for (int y = gridY; y < surface->h; y += gridY) theme->drawLine(surface, gridColour, 1, y, surface->w - 1, y);
+    for (int x = grid.x; x < surface->w; x += grid.x) theme->drawLine(surface, gridColour, x, 1, x, surface->h - 1);
+    for (int y = grid.y; y < surface->h; y += grid.y) theme->drawLine(surface, gridColour, 1, y, surface->w - 1, y);
 }
 
 void LevelEditor::draw(SDL_Surface* screen)
@@ -676,7 +622,7 @@ void LevelEditor::draw(SDL_Surface* screen)
     SDL_Surface* canvas = windowSurface;
     SDL_FillRect(canvas, nullptr, getBackgroundColour());
 
-    if (showGrid) drawGrid(canvas);
+    if (grid.show) drawGrid(canvas);
 
     // The game shows only this much of the level: keep the tracks inside it.
     theme->drawLine(canvas, outlineColour, GAME_WIDTH, 0, GAME_WIDTH, GAME_HEIGHT);
@@ -724,423 +670,81 @@ void LevelEditor::drawCannons(SDL_Surface* canvas)
 }
 
 // ---------------------------------------------------------------------------
-// Property windows
+// Property panels
 
-Window* LevelEditor::makePropWindow(SDL_Surface* surface, Rect area, bool visible, const char* title, Rect titleArea)
+void LevelEditor::intialisePanels()
 {
-    Window* window = new Window(surface, area);
-    window->setModal(false);
-    window->setBackgroundColour(panelColour);
-    window->setInnerBevel(true);
-    window->setVisible(visible);
-    Label* titleLabel = new Label(titleArea);
-    titleLabel->setLabelText(title);
-    window->addControl(titleLabel);
-    addControl(window);
-    return window;
+    PropertyPanel::Colours colours{panelColour, activeColour, inactiveColour};
+    trainPanel = new TrainPanel(this, colours);
+    trainPanel->setHandler(Callback1<int, LevelEditor>(this, &LevelEditor::trainChanged));
+    cannonPanel = new CannonPanel(this, colours);
+    cannonPanel->setHandler(Callback1<int, LevelEditor>(this, &LevelEditor::cannonInput));
+    float toolBar = static_cast<float>(TOOL_BAR_HEIGHT);
+    linePanel = new SectionPanel(this, SECTION_LINE, toolBar, colours);
+    linePanel->setHandler(Callback1<int, LevelEditor>(this, &LevelEditor::lineChanged));
+    arcPanel = new SectionPanel(this, SECTION_ARC, toolBar, colours);
+    arcPanel->setHandler(Callback1<int, LevelEditor>(this, &LevelEditor::arcChanged));
+    spiralPanel = new SectionPanel(this, SECTION_SPIRAL, toolBar, colours);
+    spiralPanel->setHandler(Callback1<int, LevelEditor>(this, &LevelEditor::spiralChanged));
+    gridPanel = new GridPanel(this, colours);
+    gridPanel->setHandler(Callback1<int, LevelEditor>(this, &LevelEditor::gridChanged));
+    showCannon();
+    gridPanel->show(grid);
 }
 
-namespace {
-void addRowLabel(Window* window, Rect area, const char* text)
+SectionPanel* LevelEditor::getSectionPanel(int sectionType) const
 {
-    Label* label = new Label(area);
-    label->setLabelText(text);
-    window->addControl(label);
-}
-}
-
-TextBox* LevelEditor::addField(Window* window, Rect area, int limit, void (LevelEditor::*handler)())
-{
-    TextBox* box = new TextBox(area);
-    box->setTextLimit(limit);
-    box->setKind(TEXT_INTEGER);
-    box->setActiveColour(activeColour);
-    box->setInActiveColour(inactiveColour);
-    Callback0<LevelEditor> onChange(this, handler);
-    box->addChangeEvent(onChange);
-    window->addControl(box);
-    return box;
-}
-
-CheckBox* LevelEditor::addCheck(Window* window, Point at, void (LevelEditor::*handler)())
-{
-    CheckBox* check = new CheckBox(at);
-    check->setActiveColour(activeColour);
-    check->setInActiveColour(inactiveColour);
-    check->setBevelType(BEVEL_SUNKEN);
-    Callback0<LevelEditor> onChange(this, handler);
-    check->addChangeEvent(onChange);
-    window->addControl(check);
-    return check;
-}
-
-void LevelEditor::intialiseTrainPropWindow(SDL_Surface* surface)
-{
-    float w = static_cast<float>(surface->w);
-    Window* window = makePropWindow(surface, Rect(w - 161, 0, w - 1, 130), true, "TRAIN PROPERTIES",
-                                    Rect(5, 5, 150, 15));
-    trainWindow = window;
-    addRowLabel(window, Rect(5, 20, 120, 30), "Carriage Num:");
-    carriageNumBox = addField(window, Rect(120, 20, 155, 34), 3, &LevelEditor::updateTrainProps);
-    addRowLabel(window, Rect(5, 35, 120, 45), "Num of Colours:");
-    trainColourNumBox = addField(window, Rect(120, 35, 155, 49), 3, &LevelEditor::updateTrainProps);
-    addRowLabel(window, Rect(5, 50, 120, 60), "Speed:");
-    trainSpeedBox = addField(window, Rect(120, 50, 155, 64), 5, &LevelEditor::updateTrainProps);
-    trainSpeedBox->setKind(TEXT_REAL);
-    addRowLabel(window, Rect(5, 65, 120, 75), "Colour (R,G,B):");
-    redBox = addField(window, Rect(44, 80, 79, 94), 5, &LevelEditor::updateTrainColour);
-    greenBox = addField(window, Rect(82, 80, 117, 94), 5, &LevelEditor::updateTrainColour);
-    blueBox = addField(window, Rect(120, 80, 155, 94), 5, &LevelEditor::updateTrainColour);
-    addRowLabel(window, Rect(5, 95, 120, 105), "SFX Rainbow:");
-    trainSfxRainbowBox = addField(window, Rect(120, 95, 155, 109), 3, &LevelEditor::updateTrainProps);
-    addRowLabel(window, Rect(5, 110, 120, 120), "SFX Speed:");
-    trainSfxSpeedBox = addField(window, Rect(120, 110, 155, 124), 3, &LevelEditor::updateTrainProps);
-}
-
-void LevelEditor::intialiseCannonPropWindow(SDL_Surface* surface)
-{
-    float w = static_cast<float>(surface->w);
-    Window* window = makePropWindow(surface, Rect(w - 161, 132, w - 1, 282), true, "CANNON PROPERTIES",
-                                    Rect(5, 5, 150, 15));
-    cannonWindow = window;
-    struct Row {
-        const char* label;
-        int limit;
-        TextBox** field;
-    };
-    const Row rows[] = {
-        {"Num of Colours:", 3, &cannonColourNumBox},     {"Speed:", 5, &cannonSpeedBox},
-        {"Refresh Rate(ms):", 4, &reloadTimeBox},        {"SFX Rainbow:", 3, &cannonSfxRainbowBox},
-        {"SFX Speed:", 3, &cannonSfxSpeedBox},           {"SFX Bomb:", 3, &cannonSfxBombBox},
-        {"SFX Colour Bomb:", 3, &cannonSfxColourBombBox},
-    };
-    float y = 20;
-    for (const Row& row : rows) {
-        addRowLabel(window, Rect(5, y, 120, y + 10), row.label);
-        *row.field = addField(window, Rect(120, y, 155, y + 14), row.limit, &LevelEditor::updateCannonProps);
-        y += 15;
+    switch (sectionType) {
+    case SECTION_LINE: return linePanel;
+    case SECTION_ARC: return arcPanel;
+    case SECTION_SPIRAL: return spiralPanel;
+    default: return nullptr;
     }
-    struct Action {
-        const char* caption;
-        float left;
-        void (LevelEditor::*handler)();
-    };
-    const Action actions[] = {
-        {"Add", 5, &LevelEditor::addCannon}, {"Move", 55, &LevelEditor::moveCannon},
-        {"Remove", 105, &LevelEditor::removeCannon}};
-    for (const Action& action : actions) {
-        Button* button = new Button(Callback0<LevelEditor>(this, action.handler), action.caption,
-                                    Rect(action.left, y + 2, action.left + 48, y + 16));
-        window->addControl(button);
+}
+
+void LevelEditor::showTrain()
+{
+    LETrain* track = getCurrentTrack();
+    if (track) trainPanel->show(TrainSettings::of(*track));
+}
+
+void LevelEditor::showCannon() { cannonPanel->show(CannonSettings::of(cannon())); }
+
+void LevelEditor::trainChanged(int id)
+{
+    LETrain* track = getCurrentTrack();
+    if (!track) return;
+    TrainSettings entered = trainPanel->read();
+    if (!TrainPanel::isColour(id)) {
+        track->setCarriageCounts(entered.carriageNum, entered.colourNum, entered.sfxRainbow, entered.sfxSpeed);
+        track->speed = entered.speed;
+        return;
     }
-    populateCannonPropWindow();
-}
-
-void LevelEditor::intialiseLinePropWindow(SDL_Surface* surface)
-{
-    float w = static_cast<float>(surface->w);
-    float h = static_cast<float>(surface->h);
-        float bottom = h - TOOL_BAR_HEIGHT - 1;
-    Window* window = makePropWindow(surface, Rect(w - 146, bottom - 80, w - 1, bottom), false, "LINE",
-                                    Rect(5, 5, 135, 15));
-    lineWindow = window;
-    addRowLabel(window, Rect(5, 20, 70, 30), "Start X,Y:");
-    lineStartXBox = addField(window, Rect(70, 20, 98, 34), 3, &LevelEditor::updateLineStartPos);
-    lineStartYBox = addField(window, Rect(105, 20, 133, 34), 3, &LevelEditor::updateLineStartPos);
-    addRowLabel(window, Rect(5, 35, 70, 45), "End X,Y:");
-    lineEndXBox = addField(window, Rect(70, 35, 98, 49), 3, &LevelEditor::updateLineEndPos);
-    lineEndYBox = addField(window, Rect(105, 35, 133, 49), 3, &LevelEditor::updateLineEndPos);
-}
-
-void LevelEditor::intialiseArcPropWindow(SDL_Surface* surface)
-{
-    float w = static_cast<float>(surface->w);
-    float h = static_cast<float>(surface->h);
-        float bottom = h - TOOL_BAR_HEIGHT - 1;
-    Window* window = makePropWindow(surface, Rect(w - 146, bottom - 135, w - 1, bottom), false, "ARC",
-                                    Rect(5, 5, 135, 15));
-    arcWindow = window;
-    addRowLabel(window, Rect(5, 20, 70, 30), "Start X,Y:");
-    arcStartXBox = addField(window, Rect(70, 20, 98, 34), 3, &LevelEditor::updateArcStartPos);
-    arcStartYBox = addField(window, Rect(105, 20, 133, 34), 3, &LevelEditor::updateArcStartPos);
-    addRowLabel(window, Rect(5, 35, 70, 45), "End X,Y:");
-    arcEndXBox = addField(window, Rect(70, 35, 98, 49), 3, &LevelEditor::updateArcEndPos);
-    arcEndYBox = addField(window, Rect(105, 35, 133, 49), 3, &LevelEditor::updateArcEndPos);
-    addRowLabel(window, Rect(5, 50, 70, 60), "Radius:");
-    arcRadiusBox = addField(window, Rect(70, 50, 98, 64), 3, &LevelEditor::updateArcRadius);
-    addRowLabel(window, Rect(5, 65, 100, 75), "Rotation (CW):");
-    arcRotationCheck = addCheck(window, Point(100, 65), &LevelEditor::updateArcRotation);
-    addRowLabel(window, Rect(5, 80, 100, 90), "Flip:");
-    arcFlipCheck = addCheck(window, Point(100, 80), &LevelEditor::updateArcFlip);
-}
-
-void LevelEditor::intialiseSpiralPropWindow(SDL_Surface* surface)
-{
-    float w = static_cast<float>(surface->w);
-    float h = static_cast<float>(surface->h);
-    Window* window =
-        makePropWindow(surface, Rect(w - 146, h - TOOL_BAR_HEIGHT - 136, w - 1, h - TOOL_BAR_HEIGHT - 1), false,
-                       "SPIRAL", Rect(5, 5, 135, 15));
-    spiralWindow = window;
-    addRowLabel(window, Rect(5, 20, 70, 30), "Start X,Y:");
-    spiralStartXBox = addField(window, Rect(70, 20, 98, 34), 3, &LevelEditor::updateSpiralStartPos);
-    spiralStartYBox = addField(window, Rect(105, 20, 133, 34), 3, &LevelEditor::updateSpiralStartPos);
-    addRowLabel(window, Rect(5, 35, 70, 45), "Centre X,Y:");
-    spiralCentreXBox = addField(window, Rect(70, 35, 98, 49), 3, &LevelEditor::updateSpiralCentrePos);
-    spiralCentreYBox = addField(window, Rect(105, 35, 133, 49), 3, &LevelEditor::updateSpiralCentrePos);
-    addRowLabel(window, Rect(5, 50, 70, 60), "Turns:");
-    spiralTurnsBox = addField(window, Rect(70, 50, 126, 64), 5, &LevelEditor::updateSpiralNumOfTurns);
-    spiralTurnsBox->setKind(TEXT_REAL);
-    addRowLabel(window, Rect(5, 65, 70, 75), "Radius:");
-    spiralRadiusBox = addField(window, Rect(70, 65, 98, 79), 3, &LevelEditor::updateSpiralRadius);
-    addRowLabel(window, Rect(5, 80, 100, 90), "Rotation (CW):");
-    spiralRotationCheck = addCheck(window, Point(100, 80), &LevelEditor::updateSpiralRotation);
-}
-
-void LevelEditor::intialiseGridPropWindow(SDL_Surface* surface)
-{
-        // Below the status line, so its messages stay in sight.
-    Window* window = makePropWindow(surface, Rect(0, 24, 160, 119), false, "GRID PROPERTIES", Rect(5, 5, 150, 15));
-    gridWindow = window;
-    addRowLabel(window, Rect(5, 20, 120, 30), "Display Grid:");
-    showGridCheck = addCheck(window, Point(120, 20), &LevelEditor::updateGrid);
-    addRowLabel(window, Rect(5, 35, 120, 45), "X Spacing:");
-    gridXBox = addField(window, Rect(120, 35, 155, 49), 5, &LevelEditor::updateGrid);
-    addRowLabel(window, Rect(5, 50, 120, 60), "Y Spacing:");
-    gridYBox = addField(window, Rect(120, 50, 155, 64), 5, &LevelEditor::updateGrid);
-    populateGridPropWindow();
-}
-
-void LevelEditor::populateTrainPropWindow()
-{
-    LETrain* track = getCurrentTrack();
-    if (!track) return;
-    showInt(carriageNumBox, track->carriageNum);
-    showInt(trainColourNumBox, track->colourNum);
-    showReal(trainSpeedBox, track->speed);
-    showInt(redBox, track->red);
-    showInt(greenBox, track->green);
-    showInt(blueBox, track->blue);
-    showInt(trainSfxRainbowBox, track->sfxRainbow);
-    showInt(trainSfxSpeedBox, track->sfxSpeed);
-}
-
-void LevelEditor::populateCannonPropWindow()
-{
-    showInt(cannonColourNumBox, getCannonColourNum());
-    showInt(cannonSpeedBox, truncateToInt(getBulletSpeed()));
-    showInt(reloadTimeBox, getBulletReloadTime());
-    showInt(cannonSfxRainbowBox, getCannonSfxRainbow());
-    showInt(cannonSfxSpeedBox, getCannonSfxSpeed());
-    showInt(cannonSfxBombBox, getCannonSfxBomb());
-    showInt(cannonSfxColourBombBox, getCannonSfxColourBomb());
-}
-
-TrackSection* LevelEditor::currentSectionOfType(int sectionType)
-{
-    TrackSection* section = getCurrentSection();
-    return section && section->getSectionType() == sectionType ? section : nullptr;
-}
-
-void LevelEditor::populateLinePropWindow()
-{
-    TrackSection* line = currentSectionOfType(SECTION_LINE);
-    if (!line) return;
-    showInt(lineStartXBox, truncateToInt(line->getStartPosition().x));
-    showInt(lineStartYBox, truncateToInt(line->getStartPosition().y));
-    showInt(lineEndXBox, truncateToInt(line->getEndPosition().x));
-    showInt(lineEndYBox, truncateToInt(line->getEndPosition().y));
-}
-
-void LevelEditor::populateArcPropWindow()
-{
-    TrackArc* arc = static_cast<TrackArc*>(currentSectionOfType(SECTION_ARC));
-    if (!arc) return;
-    showInt(arcStartXBox, truncateToInt(arc->getStartPosition().x));
-    showInt(arcStartYBox, truncateToInt(arc->getStartPosition().y));
-    showInt(arcEndXBox, truncateToInt(arc->getEndPosition().x));
-    showInt(arcEndYBox, truncateToInt(arc->getEndPosition().y));
-    showInt(arcRadiusBox, truncateToInt(arc->getRadius()));
-    arcRotationCheck->setChecked(arc->getRotation() == CLOCKWISE);
-    arcFlipCheck->setChecked(arc->getFlip());
-}
-
-void LevelEditor::populateSpiralPropWindow()
-{
-    TrackSpiral* spiral = static_cast<TrackSpiral*>(currentSectionOfType(SECTION_SPIRAL));
-    if (!spiral) return;
-    showInt(spiralStartXBox, truncateToInt(spiral->getStartPosition().x));
-    showInt(spiralStartYBox, truncateToInt(spiral->getStartPosition().y));
-    Point centre = spiral->getCentrePosition();
-    showInt(spiralCentreXBox, truncateToInt(centre.x));
-    showInt(spiralCentreYBox, truncateToInt(centre.y));
-    showReal(spiralTurnsBox, spiral->getNumberOfTurns());
-    showInt(spiralRadiusBox, truncateToInt(spiral->getRadius()));
-    spiralRotationCheck->setChecked(spiral->getRotation() == CLOCKWISE);
-}
-
-void LevelEditor::populateGridPropWindow()
-{
-    showGridCheck->setChecked(showGrid);
-    showInt(gridXBox, gridX);
-    showInt(gridYBox, gridY);
-}
-
-// Only values a playable level can hold are stored: at least one carriage,
-// one to five colours, a train that moves.
-void LevelEditor::updateTrainProps()
-{
-    LETrain* track = getCurrentTrack();
-    if (!track) return;
-    track->setCarriageCounts(clampInt(readInt(carriageNumBox), 1, MAX_CARRIAGES),
-                             clampInt(readInt(trainColourNumBox), 1, MAX_COLOURS),
-                             std::max(0, readInt(trainSfxRainbowBox)), std::max(0, readInt(trainSfxSpeedBox)));
-    double speed = readReal(trainSpeedBox);
-    track->speed = speed < MIN_TRAIN_SPEED ? MIN_TRAIN_SPEED : (speed > MAX_TRAIN_SPEED ? MAX_TRAIN_SPEED : speed);
-}
-
-void LevelEditor::updateTrainColour()
-{
-    LETrain* track = getCurrentTrack();
-    if (!track) return;
-    // 0 is never stored: a track colour of all zeros would not be written.
-    track->red = static_cast<Uint8>(clampInt(readInt(redBox), 1, 255));
-    track->green = static_cast<Uint8>(clampInt(readInt(greenBox), 1, 255));
-    track->blue = static_cast<Uint8>(clampInt(readInt(blueBox), 1, 255));
+    track->red = static_cast<Uint8>(entered.red);
+    track->green = static_cast<Uint8>(entered.green);
+    track->blue = static_cast<Uint8>(entered.blue);
     track->colourSet = true;
     track->mapColour(videoFormat());
+    // The highlighted section keeps the highlight until it is left.
     TrackSection* current = getCurrentSection();
     for (DListIterator<TrackSection*> it = track->sections.getIterator(); it.valid(); it.forth())
         if (it.item() != current) paintSection(it.item(), track->colour);
 }
 
-void LevelEditor::updateCannonProps()
+void LevelEditor::cannonInput(int id)
 {
-    LevelCannon& edited = cannon();
-    int colours = readInt(cannonColourNumBox);
-    edited.hasBullets = true;
-    edited.colourNum = colours <= 1 ? 2 : (colours >= MAX_COLOURS ? MAX_COLOURS : colours);
-    // A bullet that does not move never reaches a train.
-    edited.bulletSpeed = clampInt(truncateToInt(readReal(cannonSpeedBox)), 1, MAX_BULLET_SPEED);
-    edited.bulletReloadTime = std::max(0, readInt(reloadTimeBox));
-    LevelDocument::setSpecialNumber(&edited.bullets, "SFX_RAINBOW", std::max(0, readInt(cannonSfxRainbowBox)));
-    LevelDocument::setSpecialNumber(&edited.bullets, "SFX_SPEED", std::max(0, readInt(cannonSfxSpeedBox)));
-    LevelDocument::setSpecialNumber(&edited.bullets, "SFX_BOMB", std::max(0, readInt(cannonSfxBombBox)));
-    LevelDocument::setSpecialNumber(&edited.bullets, "SFX_COLOUR_BOMB", std::max(0, readInt(cannonSfxColourBombBox)));
+    switch (id) {
+    case CannonPanel::ADD: addCannon(); break;
+    case CannonPanel::MOVE: moveCannon(); break;
+    case CannonPanel::REMOVE: removeCannon(); break;
+    default: cannonPanel->read().storeInto(&cannon()); break;
+    }
 }
 
-int LevelEditor::getBulletReloadTime() const { return cannon().bulletReloadTime.value_or(GAME_RELOAD_TIME); }
-double LevelEditor::getBulletSpeed() const { return cannon().bulletSpeed.value_or(GAME_BULLET_SPEED); }
-int LevelEditor::getCannonColourNum() const { return cannon().colourNum.value_or(0); }
-int LevelEditor::getCannonSfxRainbow() const { return LevelDocument::specialNumber(cannon().bullets, "SFX_RAINBOW"); }
-int LevelEditor::getCannonSfxSpeed() const { return LevelDocument::specialNumber(cannon().bullets, "SFX_SPEED"); }
-int LevelEditor::getCannonSfxBomb() const { return LevelDocument::specialNumber(cannon().bullets, "SFX_BOMB"); }
-int LevelEditor::getCannonSfxColourBomb() const
-{
-    return LevelDocument::specialNumber(cannon().bullets, "SFX_COLOUR_BOMB");
-}
-
-void LevelEditor::updateLineStartPos()
-{
-    TrackSection* line = currentSectionOfType(SECTION_LINE);
-    if (!line) return;
-    Point p = pointFrom(lineStartXBox, lineStartYBox);
-    line->setStartPosition(p);
-    updatePreviousEndPos(p);
-}
-
-void LevelEditor::updateLineEndPos()
-{
-    TrackSection* line = currentSectionOfType(SECTION_LINE);
-    if (!line) return;
-    Point p = pointFrom(lineEndXBox, lineEndYBox);
-    line->setEndPosition(p);
-    updateNextStartPos(p);
-}
-
-void LevelEditor::updateArcStartPos()
-{
-    TrackSection* arc = currentSectionOfType(SECTION_ARC);
-    if (!arc) return;
-    Point p = pointFrom(arcStartXBox, arcStartYBox);
-    arc->setStartPosition(p);
-    updatePreviousEndPos(p);
-}
-
-void LevelEditor::updateArcEndPos()
-{
-    TrackSection* arc = currentSectionOfType(SECTION_ARC);
-    if (!arc) return;
-    Point p = pointFrom(arcEndXBox, arcEndYBox);
-    arc->setEndPosition(p);
-    updateNextStartPos(p);
-}
-
-void LevelEditor::updateArcRadius()
-{
-    TrackArc* arc = static_cast<TrackArc*>(currentSectionOfType(SECTION_ARC));
-    if (!arc) return;
-    arc->setRadius(static_cast<double>(readInt(arcRadiusBox)));
-}
-
-void LevelEditor::updateArcRotation()
-{
-    TrackArc* arc = static_cast<TrackArc*>(currentSectionOfType(SECTION_ARC));
-    if (!arc) return;
-    arc->setRotation(arcRotationCheck->getChecked() ? CLOCKWISE : ANTICLOCKWISE);
-}
-
-void LevelEditor::updateArcFlip()
-{
-    TrackArc* arc = static_cast<TrackArc*>(currentSectionOfType(SECTION_ARC));
-    if (!arc) return;
-    arc->setFlip(arcFlipCheck->getChecked());
-    showInt(arcRadiusBox, truncateToInt(arc->getRadius()));
-}
-
-void LevelEditor::updateSpiralStartPos()
-{
-    TrackSection* spiral = currentSectionOfType(SECTION_SPIRAL);
-    if (!spiral) return;
-    Point p = pointFrom(spiralStartXBox, spiralStartYBox);
-    spiral->setStartPosition(p);
-    updatePreviousEndPos(p);
-}
-
-void LevelEditor::updateSpiralCentrePos()
-{
-    TrackSpiral* spiral = static_cast<TrackSpiral*>(currentSectionOfType(SECTION_SPIRAL));
-    if (!spiral) return;
-    spiral->setCentrePosition(pointFrom(spiralCentreXBox, spiralCentreYBox));
-    updateNextStartPos(spiral->getEndPosition());
-}
-
-void LevelEditor::updateSpiralNumOfTurns()
-{
-    TrackSpiral* spiral = static_cast<TrackSpiral*>(currentSectionOfType(SECTION_SPIRAL));
-    if (!spiral) return;
-    spiral->setNumberOfTurns(readReal(spiralTurnsBox));
-    updateNextStartPos(spiral->getEndPosition());
-}
-
-void LevelEditor::updateSpiralRadius()
-{
-    // The radius follows from the start and the centre; the field only shows it.
-}
-
-void LevelEditor::updateSpiralRotation()
-{
-    TrackSpiral* spiral = static_cast<TrackSpiral*>(currentSectionOfType(SECTION_SPIRAL));
-    if (!spiral) return;
-    spiral->setRotation(spiralRotationCheck->getChecked() ? CLOCKWISE : ANTICLOCKWISE);
-}
-
-void LevelEditor::updateGrid()
-{
-    showGrid = showGridCheck->getChecked();
-    gridX = clampInt(readInt(gridXBox), 1, 200);
-    gridY = clampInt(readInt(gridYBox), 1, 200);
-}
+void LevelEditor::lineChanged(int id) { linePanel->apply(id, currentSection); }
+void LevelEditor::arcChanged(int id) { arcPanel->apply(id, currentSection); }
+void LevelEditor::spiralChanged(int id) { spiralPanel->apply(id, currentSection); }
+void LevelEditor::gridChanged(int id) { grid = gridPanel->read(); }
 
 // ---------------------------------------------------------------------------
 // Loading and saving
@@ -1201,10 +805,10 @@ void LevelEditor::loadLevel(const char* path)
     loaded.trains.clear();
     level = loaded;
     currentCannon = 0;
-    populateCannonPropWindow();
+    showCannon();
 
     currentTrack.start();
     setCurrentTrackFirstSection();
     highlightTrackSection();
-    populateTrainPropWindow();
+    showTrain();
 }

@@ -5,25 +5,26 @@
 
 #include "app/Geometry.hpp"
 #include "app/List.hpp"
+#include "editor/GridPanel.hpp"
 #include "editor/LevelFiles.hpp"
 #include "play/LevelDocument.hpp"
 #include "widgets/Window.hpp"
 
 class Button;
-class CheckBox;
+class CannonPanel;
 class Label;
 class LETrain;
-class TextBox;
+class SectionPanel;
 class TrackSection;
+class TrainPanel;
 
 // The level editor: a full-screen window in which the tracks of a level are
 // drawn with the mouse section by section, each track given its train's
 // settings and the level its cannon's, and the result saved as a level file
 // the game plays. Owns its tracks (with their sections) and, through the
-// window, its tool bars and property windows.
+// window, its tool bars and the windows of its property panels.
 class LevelEditor : public Window {
 public:
-    // The section kind a click on the drawing area adds.
     // The section kind a click on the drawing area adds, or what it does to
     // the cannons: place a new one, or move the current one there.
     enum EditorTool {
@@ -73,10 +74,10 @@ public:
     // Removes the track's last section, whichever one is highlighted, so the
     // chain stays joined.
     void removeTrackSection();
+    // Paints the current section in the highlight colour and shows the panel
+    // of its kind, filled; the other section panels hide.
     void highlightTrackSection();
     void resetTrackSectionColour();
-    void updatePreviousEndPos(Point p);
-    void updateNextStartPos(Point p);
 
     // Cannons: the next click places a new cannon, or moves the current one;
     // removing keeps at least one. A click on a cannon without a tool makes
@@ -115,41 +116,11 @@ public:
     // The level as it would be saved.
     LevelDocument toDocument() const;
 
-    // Property windows.
-    void intialiseMainPropWindow(SDL_Surface* surface);
-    void intialiseTrackPropWindow(SDL_Surface* surface);
-    void intialiseTrainPropWindow(SDL_Surface* surface);
-    void intialiseCannonPropWindow(SDL_Surface* surface);
-    void intialiseLinePropWindow(SDL_Surface* surface);
-    void intialiseArcPropWindow(SDL_Surface* surface);
-    void intialiseSpiralPropWindow(SDL_Surface* surface);
-    void intialiseGridPropWindow(SDL_Surface* surface);
-    void populateTrainPropWindow();
-    void populateCannonPropWindow();
-    void populateLinePropWindow();
-    void populateArcPropWindow();
-    void populateSpiralPropWindow();
-    void populateGridPropWindow();
-    void updateTrainProps();
-    void updateTrainColour();
-    void updateCannonProps();
-    void updateLineStartPos();
-    void updateLineEndPos();
-    void updateArcStartPos();
-    void updateArcEndPos();
-    void updateArcRadius();
-    void updateArcRotation();
-    void updateArcFlip();
-    void updateSpiralStartPos();
-    void updateSpiralCentrePos();
-    void updateSpiralNumOfTurns();
-    void updateSpiralRadius();
-    void updateSpiralRotation();
-    void updateGrid();
-
     // Inspection, for tests and tools.
     int getTool() const { return tool; }
     bool getToolLocked() const { return toolLocked; }
+    // Whether the button of a section tool shows it chosen.
+    bool isToolButtonActive(EditorTool sectionTool) const;
     int pendingPointCount() const { return pendingPoints.count; }
     List<LETrain*>& getTracks() { return tracks; }
     LETrain* getCurrentTrack() { return currentTrack.valid() ? currentTrack.item() : nullptr; }
@@ -158,75 +129,23 @@ public:
     Label* getStatusLabel() const { return statusLabel; }
     // The problems the checks found, first the ones that stop a save.
     Label* getProblemLabel() const { return problemLabel; }
-    // The current cannon's settings as the game reads them.
-    int getBulletReloadTime() const;
-    double getBulletSpeed() const;
-    int getCannonColourNum() const;
-    int getCannonSfxRainbow() const;
-    int getCannonSfxSpeed() const;
-    int getCannonSfxBomb() const;
-    int getCannonSfxColourBomb() const;
     const std::vector<LevelCannon>& getCannons() const { return level.cannons; }
     size_t getCurrentCannonIndex() const { return currentCannon; }
-    int getGridX() const { return gridX; }
-    int getGridY() const { return gridY; }
-    bool getShowGrid() const { return showGrid; }
+    const LevelCannon& getCurrentCannon() const { return cannon(); }
+    const GridSettings& getGrid() const { return grid; }
     Uint32 getHighlightColour() const { return highlightColour; }
-    Window* getTrainWindow() const { return trainWindow; }
-    Window* getCannonWindow() const { return cannonWindow; }
-    Window* getLineWindow() const { return lineWindow; }
-    Window* getArcWindow() const { return arcWindow; }
-    Window* getSpiralWindow() const { return spiralWindow; }
-    Window* getGridWindow() const { return gridWindow; }
-    Window* getMainToolBar() const { return mainToolBar; }
-    Window* getTrackToolBar() const { return trackToolBar; }
-    Button* getLineButton() const { return lineButton; }
-    Button* getArcButton() const { return arcButton; }
-    Button* getSpiralButton() const { return spiralButton; }
-
-    // The property windows' fields (owned by their windows), for tests.
-    // The train window's fields.
-    TextBox* carriageNumBox;
-    TextBox* trainColourNumBox;
-    TextBox* trainSpeedBox;
-    TextBox* redBox;
-    TextBox* greenBox;
-    TextBox* blueBox;
-    TextBox* trainSfxRainbowBox;
-    TextBox* trainSfxSpeedBox;
-    // The cannon window's fields.
-    TextBox* cannonColourNumBox;
-    TextBox* cannonSpeedBox;
-    TextBox* reloadTimeBox;
-    TextBox* cannonSfxRainbowBox;
-    TextBox* cannonSfxSpeedBox;
-    TextBox* cannonSfxBombBox;
-    TextBox* cannonSfxColourBombBox;
-    // The section windows' fields.
-    TextBox* lineStartXBox;
-    TextBox* lineStartYBox;
-    TextBox* lineEndXBox;
-    TextBox* lineEndYBox;
-    TextBox* arcStartXBox;
-    TextBox* arcStartYBox;
-    TextBox* arcEndXBox;
-    TextBox* arcEndYBox;
-    TextBox* arcRadiusBox;
-    CheckBox* arcRotationCheck;
-    CheckBox* arcFlipCheck;
-    TextBox* spiralStartXBox;
-    TextBox* spiralStartYBox;
-    TextBox* spiralCentreXBox;
-    TextBox* spiralCentreYBox;
-    TextBox* spiralTurnsBox;
-    TextBox* spiralRadiusBox;
-    CheckBox* spiralRotationCheck;
-    // The grid window's fields.
-    CheckBox* showGridCheck;
-    TextBox* gridXBox;
-    TextBox* gridYBox;
+    Rect getMainToolBarArea() const;
+    Rect getTrackToolBarArea() const;
+    TrainPanel* getTrainPanel() const { return trainPanel; }
+    CannonPanel* getCannonPanel() const { return cannonPanel; }
+    // The panel of SECTION_LINE, SECTION_ARC or SECTION_SPIRAL.
+    SectionPanel* getSectionPanel(int sectionType) const;
+    GridPanel* getGridPanel() const { return gridPanel; }
 
 private:
+    void intialiseMainPropWindow(SDL_Surface* surface);
+    void intialiseTrackPropWindow(SDL_Surface* surface);
+    void intialisePanels();
     void chooseTool(EditorTool chosen, Button* button);
     void setCurrentTrackFirstSection();
     void setCannonDefaults();
@@ -235,15 +154,20 @@ private:
     void deleteTracks();
     // Track colours are mapped with the video surface's format.
     const SDL_PixelFormat* videoFormat() const;
-    // The current section when it is of the given kind, else null.
-    TrackSection* currentSectionOfType(int sectionType);
-    Window* makePropWindow(SDL_Surface* surface, Rect area, bool visible, const char* title, Rect titleArea);
-    TextBox* addField(Window* window, Rect area, int limit, void (LevelEditor::*handler)());
-    CheckBox* addCheck(Window* window, Point at, void (LevelEditor::*handler)());
     Button* addToolButton(Window* bar, int left, const char* image, const char* activeImage,
                           void (LevelEditor::*handler)(), const char* name);
     void chooseCannonTool(EditorTool chosen);
     void drawCannons(SDL_Surface* canvas);
+
+    // The panels fill from the model, and hand back what the author changed.
+    void showTrain();
+    void showCannon();
+    void trainChanged(int id);
+    void cannonInput(int id);
+    void lineChanged(int id);
+    void arcChanged(int id);
+    void spiralChanged(int id);
+    void gridChanged(int id);
 
     SDL_Surface* editorSurface;
     List<LETrain*> tracks;
@@ -259,10 +183,8 @@ private:
     LevelDocument level;
     size_t currentCannon;
 
-    int gridX;
-    int gridY;
+    GridSettings grid;
     Uint32 gridColour;
-    bool showGrid;
 
     Uint32 activeColour;
     Uint32 inactiveColour;
@@ -288,10 +210,11 @@ private:
     Button* lineButton;
     Button* arcButton;
     Button* spiralButton;
-    Window* trainWindow;
-    Window* cannonWindow;
-    Window* lineWindow;
-    Window* arcWindow;
-    Window* spiralWindow;
-    Window* gridWindow;
+    // Owned by the editor; their windows belong to the editor's window.
+    TrainPanel* trainPanel;
+    CannonPanel* cannonPanel;
+    SectionPanel* linePanel;
+    SectionPanel* arcPanel;
+    SectionPanel* spiralPanel;
+    GridPanel* gridPanel;
 };

@@ -17,8 +17,12 @@
 #include "app/Log.hpp"
 #include "app/OrbrailWorld.hpp"
 #include "app/WindowManager.hpp"
+#include "editor/CannonPanel.hpp"
+#include "editor/GridPanel.hpp"
 #include "editor/LETrain.hpp"
 #include "editor/LevelPlayTest.hpp"
+#include "editor/SectionPanel.hpp"
+#include "editor/TrainPanel.hpp"
 #include "play/Bot.hpp"
 #include "play/Cannon.hpp"
 #include "play/Level.hpp"
@@ -31,7 +35,6 @@
 #include "play/TrainStation.hpp"
 #include "theme/Theme.hpp"
 #include "widgets/Button.hpp"
-#include "widgets/CheckBox.hpp"
 #include "widgets/FileLoadSaveBox.hpp"
 #include "widgets/Label.hpp"
 #include "widgets/TextBox.hpp"
@@ -110,28 +113,29 @@ protected:
     void click(int x, int y) { winman->mouseDown(x, y); }
     void clickTrackBar(TrackBarButton left)
     {
-        click(static_cast<int>(editor->getTrackToolBar()->getArea().x1) + left + 14, H - 38 + 19);
+        click(static_cast<int>(editor->getTrackToolBarArea().x1) + left + 14, H - 38 + 19);
     }
     void clickMainBar(MainBarButton left) { click(left + 14, H - 38 + 19); }
 
+    void clickIn(Rect area) { click(static_cast<int>(area.x1) + 2, static_cast<int>(area.y1) + 2); }
+
     // Enters a value into a field as the author does: a click gives it the
-    // focus, then a key changes its text (here, backspace over an extra
-    // character), which fires the field's handler.
-    void enter(Window* window, TextBox* box, const std::string& value)
+    // focus, backspace clears it, then the value is typed. Every key changes
+    // the text and so calls the field's handler.
+    void enter(PropertyPanel* panel, int id, const std::string& value)
     {
-        ASSERT_TRUE(window->getVisible());
-        box->setText((value + "0").c_str());
-        Point at = box->getPosition();
-        click(static_cast<int>(window->getArea().x1 + at.x) + 2, static_cast<int>(window->getArea().y1 + at.y) + 2);
-        ASSERT_TRUE(box->getActive());
-        winman->keyPress(SDLK_BACKSPACE, KMOD_NONE, 0);
-        ASSERT_EQ(value, box->getText());
+        ASSERT_TRUE(panel->getVisible());
+        clickIn(panel->getControlArea(id));
+        for (size_t i = strlen(panel->getText(id)); i > 0; i--) winman->keyPress(SDLK_BACKSPACE, KMOD_NONE, 8);
+        ASSERT_STREQ("", panel->getText(id));
+        for (char c : value) winman->keyPress(static_cast<SDLKey>(c), KMOD_NONE, static_cast<unsigned short>(c));
+        ASSERT_EQ(value, panel->getText(id));
     }
 
-    void toggle(Window* window, CheckBox* check)
+    void toggle(PropertyPanel* panel, int id)
     {
-        Point at = check->getPosition();
-        click(static_cast<int>(window->getArea().x1 + at.x) + 3, static_cast<int>(window->getArea().y1 + at.y) + 3);
+        ASSERT_TRUE(panel->getVisible());
+        clickIn(panel->getControlArea(id));
     }
 
     LETrain* track() { return editor->getCurrentTrack(); }
@@ -166,17 +170,17 @@ TEST_F(LevelEditorTest, StartsWithOneEmptyTrackOfTheDefaults)
     EXPECT_EQ(32, t->blue);
     EXPECT_EQ(nullptr, editor->getCurrentSection());
     EXPECT_EQ(LevelEditor::TOOL_NONE, editor->getTool());
-    EXPECT_TRUE(editor->getTrainWindow()->getVisible());
-    EXPECT_TRUE(editor->getCannonWindow()->getVisible());
-    EXPECT_FALSE(editor->getGridWindow()->getVisible());
-    EXPECT_STREQ("10", editor->carriageNumBox->getText());
-    EXPECT_STREQ("1.00", editor->trainSpeedBox->getText());
-    EXPECT_STREQ("10", editor->cannonSpeedBox->getText());
-    EXPECT_STREQ("600", editor->reloadTimeBox->getText());
-    EXPECT_STREQ("8", editor->gridXBox->getText());
+    EXPECT_TRUE(editor->getTrainPanel()->getVisible());
+    EXPECT_TRUE(editor->getCannonPanel()->getVisible());
+    EXPECT_FALSE(editor->getGridPanel()->getVisible());
+    EXPECT_STREQ("10", editor->getTrainPanel()->getText(TrainPanel::CARRIAGES));
+    EXPECT_STREQ("1.00", editor->getTrainPanel()->getText(TrainPanel::SPEED));
+    EXPECT_STREQ("10", editor->getCannonPanel()->getText(CannonPanel::SPEED));
+    EXPECT_STREQ("600", editor->getCannonPanel()->getText(CannonPanel::RELOAD_TIME));
+    EXPECT_STREQ("8", editor->getGridPanel()->getText(GridPanel::X_SPACING));
     // The track tool bar ends at the wider screen's edge.
-    EXPECT_FLOAT_EQ(W, editor->getTrackToolBar()->getArea().x2);
-    EXPECT_FLOAT_EQ(H - 38, editor->getTrackToolBar()->getArea().y1);
+    EXPECT_FLOAT_EQ(W, editor->getTrackToolBarArea().x2);
+    EXPECT_FLOAT_EQ(H - 38, editor->getTrackToolBarArea().y1);
 }
 
 TEST_F(LevelEditorTest, ToolIsChosenThenLockedThenPutAway)
@@ -184,7 +188,7 @@ TEST_F(LevelEditorTest, ToolIsChosenThenLockedThenPutAway)
     clickTrackBar(LINE);
     EXPECT_EQ(LevelEditor::TOOL_LINE, editor->getTool());
     EXPECT_FALSE(editor->getToolLocked());
-    EXPECT_TRUE(editor->getLineButton()->getActive());
+    EXPECT_TRUE(editor->isToolButtonActive(LevelEditor::TOOL_LINE));
 
     clickTrackBar(LINE);
     EXPECT_EQ(LevelEditor::TOOL_LINE, editor->getTool());
@@ -193,7 +197,7 @@ TEST_F(LevelEditorTest, ToolIsChosenThenLockedThenPutAway)
     clickTrackBar(LINE);
     EXPECT_EQ(LevelEditor::TOOL_NONE, editor->getTool());
     EXPECT_FALSE(editor->getToolLocked());
-    EXPECT_FALSE(editor->getLineButton()->getActive());
+    EXPECT_FALSE(editor->isToolButtonActive(LevelEditor::TOOL_LINE));
 
     // Choosing another tool after one click on an empty track drops the click.
     clickTrackBar(ARC);
@@ -202,8 +206,8 @@ TEST_F(LevelEditorTest, ToolIsChosenThenLockedThenPutAway)
     clickTrackBar(SPIRAL);
     EXPECT_EQ(0, editor->pendingPointCount());
     EXPECT_EQ(LevelEditor::TOOL_SPIRAL, editor->getTool());
-    EXPECT_FALSE(editor->getArcButton()->getActive());
-    EXPECT_TRUE(editor->getSpiralButton()->getActive());
+    EXPECT_FALSE(editor->isToolButtonActive(LevelEditor::TOOL_ARC));
+    EXPECT_TRUE(editor->isToolButtonActive(LevelEditor::TOOL_SPIRAL));
 }
 
 TEST_F(LevelEditorTest, WithoutAToolClicksAddNothing)
@@ -227,11 +231,11 @@ TEST_F(LevelEditorTest, FirstSectionTakesTwoClicksLaterOnesOne)
     expectPoint(Point(50, 50), line->getStartPosition());
     expectPoint(Point(150, 50), line->getEndPosition());
     EXPECT_EQ(LevelEditor::TOOL_NONE, editor->getTool());
-    EXPECT_FALSE(editor->getLineButton()->getActive());
+    EXPECT_FALSE(editor->isToolButtonActive(LevelEditor::TOOL_LINE));
     EXPECT_EQ(line, editor->getCurrentSection());
     EXPECT_EQ(editor->getHighlightColour(), line->getColour());
-    EXPECT_TRUE(editor->getLineWindow()->getVisible());
-    EXPECT_STREQ("150", editor->lineEndXBox->getText());
+    EXPECT_TRUE(editor->getSectionPanel(SECTION_LINE)->getVisible());
+    EXPECT_STREQ("150", editor->getSectionPanel(SECTION_LINE)->getText(SectionPanel::END_X));
 
     // An arc from the track's end to the click: a clockwise half circle.
     clickTrackBar(ARC);
@@ -246,9 +250,9 @@ TEST_F(LevelEditorTest, FirstSectionTakesTwoClicksLaterOnesOne)
     EXPECT_EQ(CLOCKWISE, arc->getRotation());
     EXPECT_EQ(track()->colour, line->getColour());
     EXPECT_EQ(editor->getHighlightColour(), arc->getColour());
-    EXPECT_FALSE(editor->getLineWindow()->getVisible());
-    EXPECT_TRUE(editor->getArcWindow()->getVisible());
-    EXPECT_STREQ("35", editor->arcRadiusBox->getText());
+    EXPECT_FALSE(editor->getSectionPanel(SECTION_LINE)->getVisible());
+    EXPECT_TRUE(editor->getSectionPanel(SECTION_ARC)->getVisible());
+    EXPECT_STREQ("35", editor->getSectionPanel(SECTION_ARC)->getText(SectionPanel::RADIUS));
 
     // A spiral whose centre is the click: 1.5 clockwise turns from the end.
     clickTrackBar(SPIRAL);
@@ -260,8 +264,8 @@ TEST_F(LevelEditorTest, FirstSectionTakesTwoClicksLaterOnesOne)
     expectPoint(Point(100, 150), spiral->getCentrePosition());
     EXPECT_NEAR(1.5, spiral->getNumberOfTurns(), 1e-6);
     EXPECT_EQ(CLOCKWISE, spiral->getRotation());
-    EXPECT_TRUE(editor->getSpiralWindow()->getVisible());
-    EXPECT_STREQ("1.50", editor->spiralTurnsBox->getText());
+    EXPECT_TRUE(editor->getSectionPanel(SECTION_SPIRAL)->getVisible());
+    EXPECT_STREQ("1.50", editor->getSectionPanel(SECTION_SPIRAL)->getText(SectionPanel::TURNS));
 }
 
 TEST_F(LevelEditorTest, LockedToolAddsASectionPerClick)
@@ -288,12 +292,13 @@ TEST_F(LevelEditorTest, ClicksOnPropertyWindowsAddPointsOnlyWhereNoControlTakesT
     EXPECT_EQ(1, editor->pendingPointCount());
 
     // A visible window's text box takes the click.
-    Window* train = editor->getTrainWindow();
-    Point box = editor->carriageNumBox->getPosition();
-    click(static_cast<int>(train->getArea().x1 + box.x) + 3, static_cast<int>(train->getArea().y1 + box.y) + 3);
+    PropertyPanel* train = editor->getTrainPanel();
+    clickIn(train->getControlArea(TrainPanel::CARRIAGES));
     EXPECT_EQ(1, editor->pendingPointCount());
     EXPECT_EQ(0, track()->sections.count);
-    EXPECT_TRUE(editor->carriageNumBox->getActive());
+    // It has the focus: what is typed goes into it.
+    winman->keyPress(SDLK_4, KMOD_NONE, '4');
+    EXPECT_STREQ("104", train->getText(TrainPanel::CARRIAGES));
 
     // So does a tool bar button.
     clickTrackBar(TRAIN_PROPS);
@@ -322,12 +327,12 @@ TEST_F(LevelEditorTest, SectionsAreSteppedWithoutWrapAndOneIsHighlighted)
     EXPECT_EQ(first, editor->getCurrentSection());
     EXPECT_EQ(1, highlighted());
     EXPECT_EQ(highlight, first->getColour());
-    EXPECT_TRUE(editor->getLineWindow()->getVisible());
-    EXPECT_FALSE(editor->getSpiralWindow()->getVisible());
+    EXPECT_TRUE(editor->getSectionPanel(SECTION_LINE)->getVisible());
+    EXPECT_FALSE(editor->getSectionPanel(SECTION_SPIRAL)->getVisible());
 
     clickTrackBar(NEXT_SECTION);
     EXPECT_EQ(sectionAt(t, 1), editor->getCurrentSection());
-    EXPECT_TRUE(editor->getArcWindow()->getVisible());
+    EXPECT_TRUE(editor->getSectionPanel(SECTION_ARC)->getVisible());
     EXPECT_EQ(1, highlighted());
 
     // Removing takes the last section whichever one is highlighted.
@@ -344,7 +349,7 @@ TEST_F(LevelEditorTest, SectionsAreSteppedWithoutWrapAndOneIsHighlighted)
     clickTrackBar(REMOVE_SECTION);
     EXPECT_EQ(0, t->sections.count);
     EXPECT_EQ(nullptr, editor->getCurrentSection());
-    EXPECT_FALSE(editor->getLineWindow()->getVisible());
+    EXPECT_FALSE(editor->getSectionPanel(SECTION_LINE)->getVisible());
     // Nothing left to remove or step through.
     clickTrackBar(REMOVE_SECTION);
     clickTrackBar(NEXT_SECTION);
@@ -391,7 +396,7 @@ TEST_F(LevelEditorTest, TracksAreSteppedWithoutWrapAndRemoved)
     EXPECT_EQ(3, track()->colourNum);
     EXPECT_DOUBLE_EQ(1.0, track()->speed);
     EXPECT_EQ(216, track()->red);
-    EXPECT_STREQ("10", editor->carriageNumBox->getText());
+    EXPECT_STREQ("10", editor->getTrainPanel()->getText(TrainPanel::CARRIAGES));
 }
 
 TEST_F(LevelEditorTest, PropertyWindowsAreToggled)
@@ -399,20 +404,20 @@ TEST_F(LevelEditorTest, PropertyWindowsAreToggled)
     clickTrackBar(TRAIN_PROPS);
     clickTrackBar(CANNON_PROPS);
     clickTrackBar(GRID_PROPS);
-    EXPECT_FALSE(editor->getTrainWindow()->getVisible());
-    EXPECT_FALSE(editor->getCannonWindow()->getVisible());
-    EXPECT_TRUE(editor->getGridWindow()->getVisible());
+    EXPECT_FALSE(editor->getTrainPanel()->getVisible());
+    EXPECT_FALSE(editor->getCannonPanel()->getVisible());
+    EXPECT_TRUE(editor->getGridPanel()->getVisible());
     clickTrackBar(TRAIN_PROPS);
-    EXPECT_TRUE(editor->getTrainWindow()->getVisible());
+    EXPECT_TRUE(editor->getTrainPanel()->getVisible());
 }
 
 TEST_F(LevelEditorTest, TrainPropertiesAreStoredAsEntered)
 {
-    enter(editor->getTrainWindow(), editor->carriageNumBox, "25");
-    enter(editor->getTrainWindow(), editor->trainColourNumBox, "4");
-    enter(editor->getTrainWindow(), editor->trainSpeedBox, "2.5");
-    enter(editor->getTrainWindow(), editor->trainSfxRainbowBox, "2");
-    enter(editor->getTrainWindow(), editor->trainSfxSpeedBox, "1");
+    enter(editor->getTrainPanel(), TrainPanel::CARRIAGES, "25");
+    enter(editor->getTrainPanel(), TrainPanel::COLOURS, "4");
+    enter(editor->getTrainPanel(), TrainPanel::SPEED, "2.5");
+    enter(editor->getTrainPanel(), TrainPanel::SFX_RAINBOW, "2");
+    enter(editor->getTrainPanel(), TrainPanel::SFX_SPEED, "1");
     EXPECT_EQ(25, track()->carriageNum);
     EXPECT_EQ(4, track()->colourNum);
     EXPECT_DOUBLE_EQ(2.5, track()->speed);
@@ -429,22 +434,22 @@ TEST_F(LevelEditorTest, TrainPropertiesTakeOnlyPlayableValues)
     auto speed = [this]() { return track()->speed; };
     auto rainbows = [this]() { return static_cast<double>(track()->sfxRainbow); };
     struct Row {
-        TextBox* LevelEditor::*field;
+        TrainPanel::Id field;
         const char* entered;
         double stored;
         std::function<double()> read;
     };
     const Row rows[] = {
-        {&LevelEditor::carriageNumBox, "", 1, carriages},       {&LevelEditor::carriageNumBox, "0", 1, carriages},
-        {&LevelEditor::carriageNumBox, "-5", 1, carriages},     {&LevelEditor::carriageNumBox, "40", 40, carriages},
-        {&LevelEditor::trainColourNumBox, "0", 1, colours},     {&LevelEditor::trainColourNumBox, "9", 5, colours},
-        {&LevelEditor::trainSpeedBox, "0", 0.05, speed},        {&LevelEditor::trainSpeedBox, "-1", 0.05, speed},
-        {&LevelEditor::trainSpeedBox, "99", 20.0, speed},       {&LevelEditor::trainSpeedBox, "0.5", 0.5, speed},
-        {&LevelEditor::trainSfxRainbowBox, "-2", 0, rainbows},
+        {TrainPanel::CARRIAGES, "", 1, carriages},     {TrainPanel::CARRIAGES, "0", 1, carriages},
+        {TrainPanel::CARRIAGES, "-5", 1, carriages},   {TrainPanel::CARRIAGES, "40", 40, carriages},
+        {TrainPanel::COLOURS, "0", 1, colours},        {TrainPanel::COLOURS, "9", 5, colours},
+        {TrainPanel::SPEED, "0", 0.05, speed},         {TrainPanel::SPEED, "-1", 0.05, speed},
+        {TrainPanel::SPEED, "99", 20.0, speed},        {TrainPanel::SPEED, "0.5", 0.5, speed},
+        {TrainPanel::SFX_RAINBOW, "-2", 0, rainbows},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.entered);
-        enter(editor->getTrainWindow(), editor->*row.field, row.entered);
+        enter(editor->getTrainPanel(), row.field, row.entered);
         EXPECT_DOUBLE_EQ(row.stored, row.read());
     }
 }
@@ -459,10 +464,10 @@ TEST_F(LevelEditorTest, TrackColourIsLimitedAndRepaintsAllButTheHighlightedSecti
     TrackSection* first = sectionAt(track(), 0);
     TrackSection* highlighted = sectionAt(track(), 1);
 
-    Window* train = editor->getTrainWindow();
-    enter(train, editor->redBox, "300");
-    enter(train, editor->greenBox, "0");
-    enter(train, editor->blueBox, "128");
+    PropertyPanel* train = editor->getTrainPanel();
+    enter(train, TrainPanel::RED, "300");
+    enter(train, TrainPanel::GREEN, "0");
+    enter(train, TrainPanel::BLUE, "128");
     EXPECT_EQ(255, track()->red);
     EXPECT_EQ(1, track()->green);
     EXPECT_EQ(128, track()->blue);
@@ -471,51 +476,49 @@ TEST_F(LevelEditorTest, TrackColourIsLimitedAndRepaintsAllButTheHighlightedSecti
     EXPECT_EQ(mapped, first->getColour());
     EXPECT_EQ(editor->getHighlightColour(), highlighted->getColour());
     // The limited value is not written back into the field.
-    EXPECT_STREQ("300", editor->redBox->getText());
+    EXPECT_STREQ("300", editor->getTrainPanel()->getText(TrainPanel::RED));
 }
 
 TEST_F(LevelEditorTest, CannonAndGridPropertiesAreLimited)
 {
-    auto cannonColours = [this]() { return static_cast<double>(editor->getCannonColourNum()); };
-    auto bulletSpeed = [this]() { return editor->getBulletSpeed(); };
-    auto reload = [this]() { return static_cast<double>(editor->getBulletReloadTime()); };
-    auto bombs = [this]() { return static_cast<double>(editor->getCannonSfxBomb()); };
+    auto cannon = [this]() { return CannonSettings::of(editor->getCurrentCannon()); };
+    auto cannonColours = [cannon]() { return cannon().colourNum; };
+    auto bulletSpeed = [cannon]() { return cannon().bulletSpeed; };
+    auto reload = [cannon]() { return cannon().reloadTime; };
+    auto bombs = [cannon]() { return cannon().sfxBomb; };
     struct Row {
-        TextBox* LevelEditor::*field;
+        CannonPanel::Id field;
         const char* entered;
-        double stored;
-        std::function<double()> read;
+        int stored;
+        std::function<int()> read;
     };
+    // (Text that is not typed, such as "7.5" in a whole-number field:
+    // CannonPanelTest.)
     const Row cannonRows[] = {
-        {&LevelEditor::cannonColourNumBox, "1", 2, cannonColours},
-        {&LevelEditor::cannonColourNumBox, "9", 5, cannonColours},
-        {&LevelEditor::cannonColourNumBox, "4", 4, cannonColours},
-        {&LevelEditor::cannonSpeedBox, "-3", 1.0, bulletSpeed},
-        {&LevelEditor::cannonSpeedBox, "75", 50.0, bulletSpeed},
+        {CannonPanel::COLOURS, "1", 2, cannonColours},   {CannonPanel::COLOURS, "9", 5, cannonColours},
+        {CannonPanel::COLOURS, "4", 4, cannonColours},   {CannonPanel::SPEED, "-3", 1, bulletSpeed},
+        {CannonPanel::SPEED, "75", 50, bulletSpeed},
         // A bullet that does not move never reaches a train.
-        {&LevelEditor::cannonSpeedBox, "0", 1.0, bulletSpeed},
-        {&LevelEditor::cannonSpeedBox, "7.5", 7.0, bulletSpeed},
-        {&LevelEditor::reloadTimeBox, "-50", 0, reload},
-        {&LevelEditor::reloadTimeBox, "450", 450, reload},
-        {&LevelEditor::cannonSfxBombBox, "-1", 0, bombs},
-        {&LevelEditor::cannonSfxBombBox, "3", 3, bombs},
+        {CannonPanel::SPEED, "0", 1, bulletSpeed},       {CannonPanel::RELOAD_TIME, "-50", 0, reload},
+        {CannonPanel::RELOAD_TIME, "450", 450, reload},  {CannonPanel::SFX_BOMB, "-1", 0, bombs},
+        {CannonPanel::SFX_BOMB, "3", 3, bombs},
     };
     for (const Row& row : cannonRows) {
         SCOPED_TRACE(row.entered);
-        enter(editor->getCannonWindow(), editor->*row.field, row.entered);
-        EXPECT_DOUBLE_EQ(row.stored, row.read());
+        enter(editor->getCannonPanel(), row.field, row.entered);
+        EXPECT_EQ(row.stored, row.read());
     }
 
     clickTrackBar(GRID_PROPS);
-    Window* grid = editor->getGridWindow();
-    enter(grid, editor->gridXBox, "0");
-    EXPECT_EQ(1, editor->getGridX());
-    enter(grid, editor->gridYBox, "999");
-    EXPECT_EQ(200, editor->getGridY());
-    enter(grid, editor->gridYBox, "16");
-    EXPECT_EQ(16, editor->getGridY());
-    toggle(grid, editor->showGridCheck);
-    EXPECT_FALSE(editor->getShowGrid());
+    PropertyPanel* grid = editor->getGridPanel();
+    enter(grid, GridPanel::X_SPACING, "0");
+    EXPECT_EQ(1, editor->getGrid().x);
+    enter(grid, GridPanel::Y_SPACING, "999");
+    EXPECT_EQ(200, editor->getGrid().y);
+    enter(grid, GridPanel::Y_SPACING, "16");
+    EXPECT_EQ(16, editor->getGrid().y);
+    toggle(grid, GridPanel::SHOW);
+    EXPECT_FALSE(editor->getGrid().show);
 }
 
 TEST_F(LevelEditorTest, MovingASectionsEndsKeepsTheChainJoined)
@@ -532,17 +535,17 @@ TEST_F(LevelEditorTest, MovingASectionsEndsKeepsTheChainJoined)
 
     clickTrackBar(PREVIOUS_SECTION);
     ASSERT_EQ(middle, editor->getCurrentSection());
-    Window* window = editor->getLineWindow();
-    enter(window, editor->lineStartXBox, "70");
+    PropertyPanel* window = editor->getSectionPanel(SECTION_LINE);
+    enter(window, SectionPanel::START_X, "70");
     expectPoint(Point(70, 20), middle->getStartPosition());
     expectPoint(Point(70, 20), first->getEndPosition());
-    enter(window, editor->lineEndYBox, "90");
+    enter(window, SectionPanel::END_Y, "90");
     expectPoint(Point(60, 90), middle->getEndPosition());
     expectPoint(Point(60, 90), last->getStartPosition());
 
     // The first section's start has nothing before it.
     clickTrackBar(PREVIOUS_SECTION);
-    enter(window, editor->lineStartYBox, "30");
+    enter(window, SectionPanel::START_Y, "30");
     expectPoint(Point(20, 30), first->getStartPosition());
     expectPoint(Point(70, 20), first->getEndPosition());
 }
@@ -554,20 +557,20 @@ TEST_F(LevelEditorTest, ArcPropertiesChangeTheArc)
     click(140, 50);
     TrackArc* arc = static_cast<TrackArc*>(editor->getCurrentSection());
     ASSERT_EQ(SECTION_ARC, arc->getSectionType());
-    Window* window = editor->getArcWindow();
-    EXPECT_TRUE(editor->arcRotationCheck->getChecked());
-    EXPECT_FALSE(editor->arcFlipCheck->getChecked());
+    PropertyPanel* window = editor->getSectionPanel(SECTION_ARC);
+    EXPECT_TRUE(editor->getSectionPanel(SECTION_ARC)->getChecked(SectionPanel::ROTATION));
+    EXPECT_FALSE(editor->getSectionPanel(SECTION_ARC)->getChecked(SectionPanel::FLIP));
 
-    enter(window, editor->arcRadiusBox, "25");
+    enter(window, SectionPanel::RADIUS, "25");
     EXPECT_NEAR(25.0, arc->getRadius(), 0.01);
     expectPoint(Point(120, 35), arc->getCentrePosition());
-    toggle(window, editor->arcFlipCheck);
+    toggle(window, SectionPanel::FLIP);
     EXPECT_TRUE(arc->getFlip());
     expectPoint(Point(120, 65), arc->getCentrePosition());
-    EXPECT_STREQ("25", editor->arcRadiusBox->getText());
-    toggle(window, editor->arcRotationCheck);
+    EXPECT_STREQ("25", editor->getSectionPanel(SECTION_ARC)->getText(SectionPanel::RADIUS));
+    toggle(window, SectionPanel::ROTATION);
     EXPECT_EQ(ANTICLOCKWISE, arc->getRotation());
-    enter(window, editor->arcEndXBox, "160");
+    enter(window, SectionPanel::END_X, "160");
     expectPoint(Point(160, 50), arc->getEndPosition());
 }
 
@@ -586,28 +589,28 @@ TEST_F(LevelEditorTest, SpiralTurnsAndCentreMoveTheNextSectionsStartButRotationD
 
     clickTrackBar(PREVIOUS_SECTION);
     ASSERT_EQ(spiral, editor->getCurrentSection());
-    Window* window = editor->getSpiralWindow();
-    EXPECT_STREQ("40", editor->spiralRadiusBox->getText());
+    PropertyPanel* window = editor->getSectionPanel(SECTION_SPIRAL);
+    EXPECT_STREQ("40", editor->getSectionPanel(SECTION_SPIRAL)->getText(SectionPanel::RADIUS));
 
-    enter(window, editor->spiralTurnsBox, "2");
+    enter(window, SectionPanel::TURNS, "2");
     EXPECT_NEAR(2.0, spiral->getNumberOfTurns(), 1e-6);
     expectPoint(spiral->getEndPosition(), after->getStartPosition());
 
-    enter(window, editor->spiralCentreXBox, "110");
+    enter(window, SectionPanel::CENTRE_X, "110");
     expectPoint(Point(110, 100), spiral->getCentrePosition());
     expectPoint(spiral->getEndPosition(), after->getStartPosition());
 
     Point before = after->getStartPosition();
-    toggle(window, editor->spiralRotationCheck);
+    toggle(window, SectionPanel::ROTATION);
     EXPECT_EQ(ANTICLOCKWISE, spiral->getRotation());
     expectPoint(before, after->getStartPosition());
 
     // The radius field only shows the radius.
-    enter(window, editor->spiralRadiusBox, "5");
+    enter(window, SectionPanel::RADIUS, "5");
     EXPECT_NEAR(50.0, spiral->getRadius(), 0.01);
 
     // A new start moves the section before the spiral too.
-    enter(window, editor->spiralStartXBox, "50");
+    enter(window, SectionPanel::START_X, "50");
     expectPoint(Point(50, 100), sectionAt(track(), 0)->getEndPosition());
 }
 
@@ -670,24 +673,24 @@ TEST_F(LevelEditorTest, SavingANewEditorWritesTheDefaults)
 TEST_F(LevelEditorTest, SaveThenLoadGivesBackTheSameLevel)
 {
     drawThreeSections();
-    Window* train = editor->getTrainWindow();
-    enter(train, editor->carriageNumBox, "25");
-    enter(train, editor->trainSfxRainbowBox, "2");
+    PropertyPanel* train = editor->getTrainPanel();
+    enter(train, TrainPanel::CARRIAGES, "25");
+    enter(train, TrainPanel::SFX_RAINBOW, "2");
     clickTrackBar(NEW_TRACK);
     clickTrackBar(LINE);
     click(20, 200);
     click(60, 220);
-    enter(train, editor->redBox, "255");
-    enter(train, editor->greenBox, "128");
-    enter(train, editor->blueBox, "10");
-    enter(train, editor->trainSpeedBox, "1.75");
-    enter(train, editor->trainSfxSpeedBox, "3");
-    Window* cannon = editor->getCannonWindow();
-    enter(cannon, editor->cannonColourNumBox, "4");
-    enter(cannon, editor->cannonSpeedBox, "7.5");
-    enter(cannon, editor->reloadTimeBox, "450");
-    enter(cannon, editor->cannonSfxRainbowBox, "1");
-    enter(cannon, editor->cannonSfxColourBombBox, "2");
+    enter(train, TrainPanel::RED, "255");
+    enter(train, TrainPanel::GREEN, "128");
+    enter(train, TrainPanel::BLUE, "10");
+    enter(train, TrainPanel::SPEED, "1.75");
+    enter(train, TrainPanel::SFX_SPEED, "3");
+    PropertyPanel* cannon = editor->getCannonPanel();
+    enter(cannon, CannonPanel::COLOURS, "4");
+    enter(cannon, CannonPanel::SPEED, "7");
+    enter(cannon, CannonPanel::RELOAD_TIME, "450");
+    enter(cannon, CannonPanel::SFX_RAINBOW, "1");
+    enter(cannon, CannonPanel::SFX_COLOUR_BOMB, "2");
 
     // Through the save button and its file box.
     clickMainBar(SAVE);
@@ -733,20 +736,20 @@ TEST_F(LevelEditorTest, SaveThenLoadGivesBackTheSameLevel)
     EXPECT_EQ(SDL_MapRGB(screen->format, 255, 128, 10), sectionAt(two, 0)->getColour());
     EXPECT_DOUBLE_EQ(1.75, two->speed);
     EXPECT_EQ(3, two->sfxSpeed);
-    EXPECT_EQ(4, loaded->getCannonColourNum());
-    EXPECT_DOUBLE_EQ(7.0, loaded->getBulletSpeed());
-    EXPECT_EQ(450, loaded->getBulletReloadTime());
-    EXPECT_EQ(1, loaded->getCannonSfxRainbow());
-    EXPECT_EQ(0, loaded->getCannonSfxSpeed());
-    EXPECT_EQ(0, loaded->getCannonSfxBomb());
-    EXPECT_EQ(2, loaded->getCannonSfxColourBomb());
-    EXPECT_STREQ("450", loaded->reloadTimeBox->getText());
+    EXPECT_EQ(4, CannonSettings::of(loaded->getCurrentCannon()).colourNum);
+    EXPECT_EQ(7, CannonSettings::of(loaded->getCurrentCannon()).bulletSpeed);
+    EXPECT_EQ(450, CannonSettings::of(loaded->getCurrentCannon()).reloadTime);
+    EXPECT_EQ(1, CannonSettings::of(loaded->getCurrentCannon()).sfxRainbow);
+    EXPECT_EQ(0, CannonSettings::of(loaded->getCurrentCannon()).sfxSpeed);
+    EXPECT_EQ(0, CannonSettings::of(loaded->getCurrentCannon()).sfxBomb);
+    EXPECT_EQ(2, CannonSettings::of(loaded->getCurrentCannon()).sfxColourBomb);
+    EXPECT_STREQ("450", loaded->getCannonPanel()->getText(CannonPanel::RELOAD_TIME));
 
     // The first track is current, its first section highlighted.
     EXPECT_EQ(one, loaded->getCurrentTrack());
     EXPECT_EQ(sectionAt(one, 0), loaded->getCurrentSection());
     EXPECT_EQ(loaded->getHighlightColour(), sectionAt(one, 0)->getColour());
-    EXPECT_STREQ("25", loaded->carriageNumBox->getText());
+    EXPECT_STREQ("25", loaded->getTrainPanel()->getText(TrainPanel::CARRIAGES));
 
     // Written again, the level is the same file.
     loaded->saveLevel("again.lvl");
@@ -808,12 +811,12 @@ TEST_F(LevelEditorTest, LoadingReadsTracksInOrderAndTheFirstCannon)
     EXPECT_EQ(one, editor->getCurrentTrack());
     EXPECT_EQ(sectionAt(one, 0), editor->getCurrentSection());
 
-    EXPECT_DOUBLE_EQ(4.0, editor->getBulletSpeed());
-    EXPECT_EQ(300, editor->getBulletReloadTime());
-    EXPECT_EQ(2, editor->getCannonColourNum());
-    EXPECT_EQ(2, editor->getCannonSfxBomb());
-    EXPECT_EQ(0, editor->getCannonSfxRainbow());
-    EXPECT_STREQ("4", editor->cannonSpeedBox->getText());
+    EXPECT_EQ(4, CannonSettings::of(editor->getCurrentCannon()).bulletSpeed);
+    EXPECT_EQ(300, CannonSettings::of(editor->getCurrentCannon()).reloadTime);
+    EXPECT_EQ(2, CannonSettings::of(editor->getCurrentCannon()).colourNum);
+    EXPECT_EQ(2, CannonSettings::of(editor->getCurrentCannon()).sfxBomb);
+    EXPECT_EQ(0, CannonSettings::of(editor->getCurrentCannon()).sfxRainbow);
+    EXPECT_STREQ("4", editor->getCannonPanel()->getText(CannonPanel::SPEED));
     ASSERT_EQ(2u, editor->getCannons().size());
 }
 
@@ -822,7 +825,7 @@ TEST_F(LevelEditorTest, LoadingReadsTracksInOrderAndTheFirstCannon)
 TEST_F(LevelEditorTest, FailedLoadKeepsTheWorkAndSaysWhy)
 {
     drawThreeSections();
-    enter(editor->getTrainWindow(), editor->carriageNumBox, "33");
+    enter(editor->getTrainPanel(), TrainPanel::CARRIAGES, "33");
     editor->saveLevel("kept.lvl");
     ASSERT_STREQ("kept.lvl", editor->getFileName());
     writeFile("nosections.lvl", "<level><cannons><cannon pos='1,1'/></cannons><trainstations><train><track/>"
@@ -858,14 +861,14 @@ TEST_F(LevelEditorTest, CoordinatesPastIntsRangeShowAtItsLimits)
               "</track><carriages/></train></trainstations></level>");
     editor->loadLevel("far.lvl");
     ASSERT_EQ(3, track()->sections.count);
-    EXPECT_STREQ("2147483647", editor->lineStartXBox->getText());
-    EXPECT_STREQ("-2147483648", editor->lineStartYBox->getText());
+    EXPECT_STREQ("2147483647", editor->getSectionPanel(SECTION_LINE)->getText(SectionPanel::START_X));
+    EXPECT_STREQ("-2147483648", editor->getSectionPanel(SECTION_LINE)->getText(SectionPanel::START_Y));
     editor->nextTrackSection();
-    EXPECT_STREQ("5", editor->arcStartXBox->getText());
-    EXPECT_STREQ("2147483647", editor->arcEndXBox->getText());
+    EXPECT_STREQ("5", editor->getSectionPanel(SECTION_ARC)->getText(SectionPanel::START_X));
+    EXPECT_STREQ("2147483647", editor->getSectionPanel(SECTION_ARC)->getText(SectionPanel::END_X));
     editor->nextTrackSection();
-    EXPECT_STREQ("2147483647", editor->spiralStartXBox->getText());
-    EXPECT_STREQ("-2147483648", editor->spiralCentreXBox->getText());
+    EXPECT_STREQ("2147483647", editor->getSectionPanel(SECTION_SPIRAL)->getText(SectionPanel::START_X));
+    EXPECT_STREQ("-2147483648", editor->getSectionPanel(SECTION_SPIRAL)->getText(SectionPanel::CENTRE_X));
 }
 
 TEST_F(LevelEditorTest, TheMenuOpensItAtTheWiderModeAndQuittingReturnsAtTheGamesMode)
@@ -913,12 +916,12 @@ TEST_F(LevelEditorTest, ALevelDrawnInTheEditorPlaysInTheGame)
     click(60, 110);
     clickTrackBar(SPIRAL);
     click(60, 140);
-    Window* train = editor->getTrainWindow();
-    enter(train, editor->carriageNumBox, "30");
-    enter(train, editor->trainSpeedBox, "0.5");
-    Window* cannon = editor->getCannonWindow();
-    enter(cannon, editor->cannonSpeedBox, "8");
-    enter(cannon, editor->reloadTimeBox, "400");
+    PropertyPanel* train = editor->getTrainPanel();
+    enter(train, TrainPanel::CARRIAGES, "30");
+    enter(train, TrainPanel::SPEED, "0.5");
+    PropertyPanel* cannon = editor->getCannonPanel();
+    enter(cannon, CannonPanel::SPEED, "8");
+    enter(cannon, CannonPanel::RELOAD_TIME, "400");
     editor->saveLevel("drawn.lvl");
     ASSERT_STREQ("drawn.lvl", editor->getFileName());
 
@@ -1040,12 +1043,12 @@ TEST_F(LevelEditorTest, UnplayableLevelsAreRefusedUntilMended)
          "<level>" + cannon + "<trainstations><train speed='0'><track>" + line +
              "</track><carriages random='1' colour-num='3' carriage-num='20'/></train></trainstations></level>",
          "Not saved: train 1: the train does not move (speed 0.00)",
-         [this]() { enter(editor->getTrainWindow(), editor->trainSpeedBox, "0.5"); }},
+         [this]() { enter(editor->getTrainPanel(), TrainPanel::SPEED, "0.5"); }},
         {"no carriages",
          "<level>" + cannon + "<trainstations><train speed='1'><track>" + line +
              "</track><carriages random='0'/></train></trainstations></level>",
          "Not saved: train 1: the train has no carriages",
-         [this]() { enter(editor->getTrainWindow(), editor->carriageNumBox, "20"); }},
+         [this]() { enter(editor->getTrainPanel(), TrainPanel::CARRIAGES, "20"); }},
         {"broken chain",
          "<level>" + cannon + "<trainstations><train speed='1'><track>" + line +
              "<line startpos='300,60' endpos='20,60'/></track><carriages random='1' colour-num='3' "
@@ -1053,7 +1056,7 @@ TEST_F(LevelEditorTest, UnplayableLevelsAreRefusedUntilMended)
          "Not saved: train 1: a section starts at (300.0, 60.0), away from the end of the one before",
          [this]() {
              editor->nextTrackSection();
-             enter(editor->getLineWindow(), editor->lineStartYBox, "40");
+             enter(editor->getSectionPanel(SECTION_LINE), SectionPanel::START_Y, "40");
          }},
     };
     for (const Case& c : cases) {
@@ -1103,15 +1106,13 @@ TEST_F(LevelEditorTest, PoorLevelsShowWarningsAndAreSaved)
 // Cannons are placed, chosen, moved and removed with clicks; one always stays.
 TEST_F(LevelEditorTest, CannonsAreAddedMovedAndRemovedByClicks)
 {
-    Window* window = editor->getCannonWindow();
-    auto clickAction = [&](int left) {
-        click(static_cast<int>(window->getArea().x1) + left + 20, static_cast<int>(window->getArea().y1) + 134);
-    };
-    const int ADD = 5, MOVE = 55, REMOVE = 105;
+    PropertyPanel* window = editor->getCannonPanel();
+    auto clickAction = [&](CannonPanel::Id action) { clickIn(window->getControlArea(action)); };
+    const CannonPanel::Id ADD = CannonPanel::ADD, MOVE = CannonPanel::MOVE, REMOVE = CannonPanel::REMOVE;
     ASSERT_EQ(1u, editor->getCannons().size());
     expectPoint(Point(160, 230), editor->getCannons()[0].position);
 
-    enter(window, editor->reloadTimeBox, "450");
+    enter(window, CannonPanel::RELOAD_TIME, "450");
     clickAction(ADD);
     EXPECT_EQ(LevelEditor::TOOL_ADD_CANNON, editor->getTool());
     click(80, 228);
@@ -1119,7 +1120,7 @@ TEST_F(LevelEditorTest, CannonsAreAddedMovedAndRemovedByClicks)
     EXPECT_EQ(1u, editor->getCurrentCannonIndex());
     expectPoint(Point(80, 228), editor->getCannons()[1].position);
     // A new cannon starts as a copy of the one the window showed.
-    EXPECT_EQ(450, editor->getBulletReloadTime());
+    EXPECT_EQ(450, CannonSettings::of(editor->getCurrentCannon()).reloadTime);
     EXPECT_EQ(LevelEditor::TOOL_NONE, editor->getTool());
 
     clickAction(MOVE);
@@ -1128,10 +1129,10 @@ TEST_F(LevelEditorTest, CannonsAreAddedMovedAndRemovedByClicks)
     expectPoint(Point(160, 230), editor->getCannons()[0].position);
 
     // A click on a cannon chooses it; its settings fill the window.
-    enter(window, editor->reloadTimeBox, "300");
+    enter(window, CannonPanel::RELOAD_TIME, "300");
     click(163, 228);
     EXPECT_EQ(0u, editor->getCurrentCannonIndex());
-    EXPECT_STREQ("450", editor->reloadTimeBox->getText());
+    EXPECT_STREQ("450", editor->getCannonPanel()->getText(CannonPanel::RELOAD_TIME));
 
     // Every cannon is drawn where it stands.
     SDL_FillRect(screen, nullptr, 0);
@@ -1143,7 +1144,7 @@ TEST_F(LevelEditorTest, CannonsAreAddedMovedAndRemovedByClicks)
     clickAction(REMOVE);
     ASSERT_EQ(1u, editor->getCannons().size());
     expectPoint(Point(240, 226), editor->getCannons()[0].position);
-    EXPECT_EQ(300, editor->getBulletReloadTime());
+    EXPECT_EQ(300, CannonSettings::of(editor->getCurrentCannon()).reloadTime);
     clickAction(REMOVE);
     EXPECT_EQ(1u, editor->getCannons().size());
     EXPECT_STREQ("A level keeps at least one cannon", editor->getStatusLabel()->getLabelText());
@@ -1164,25 +1165,28 @@ TEST_F(LevelEditorTest, CannonsAreAddedMovedAndRemovedByClicks)
 // and every button names itself when the pointer is over it.
 TEST_F(LevelEditorTest, NoWindowCoversAToolBarButtonAndEachNamesItself)
 {
-    std::vector<Window*> windows = {editor->getTrainWindow(), editor->getCannonWindow(), editor->getLineWindow(),
-                                    editor->getArcWindow(),   editor->getSpiralWindow(), editor->getGridWindow()};
-    for (Window* bar : {editor->getMainToolBar(), editor->getTrackToolBar()}) {
-        Rect b = bar->getArea();
+    std::vector<PropertyPanel*> windows = {editor->getTrainPanel(),
+                                           editor->getCannonPanel(),
+                                           editor->getSectionPanel(SECTION_LINE),
+                                           editor->getSectionPanel(SECTION_ARC),
+                                           editor->getSectionPanel(SECTION_SPIRAL),
+                                           editor->getGridPanel()};
+    for (Rect b : {editor->getMainToolBarArea(), editor->getTrackToolBarArea()}) {
         EXPECT_LE(b.x2, W);
-        for (Window* window : windows) {
+        for (PropertyPanel* window : windows) {
             Rect w = window->getArea();
             bool overlaps = w.x1 < b.x2 && b.x1 < w.x2 && w.y1 < b.y2 && b.y1 < w.y2;
             EXPECT_FALSE(overlaps) << w.x1 << "," << w.y1 << " " << w.x2 << "," << w.y2;
         }
     }
     // The train and cannon windows, both shown at first, do not overlap.
-    Rect train = editor->getTrainWindow()->getArea();
-    Rect cannon = editor->getCannonWindow()->getArea();
+    Rect train = editor->getTrainPanel()->getArea();
+    Rect cannon = editor->getCannonPanel()->getArea();
     EXPECT_LE(train.y2, cannon.y1);
-    EXPECT_LE(editor->getCannonWindow()->getArea().y2, editor->getArcWindow()->getArea().y1);
+    EXPECT_LE(editor->getCannonPanel()->getArea().y2, editor->getSectionPanel(SECTION_ARC)->getArea().y1);
 
     std::vector<std::string> names;
-    float trackBar = editor->getTrackToolBar()->getArea().x1;
+    float trackBar = editor->getTrackToolBarArea().x1;
     for (int left : {LOAD, SAVE, PLAY, QUIT}) {
         editor->pointerAt(left + 10, H - 20);
         names.push_back(editor->getStatusLabel()->getLabelText());
@@ -1214,7 +1218,7 @@ TEST_F(LevelEditorTest, PlayTestReturnsToTheEditorWithTheSameLevel)
     clickTrackBar(LINE);
     click(0, 40);
     click(150, 40);
-    enter(editor->getTrainWindow(), editor->trainSpeedBox, "20");
+    enter(editor->getTrainPanel(), TrainPanel::SPEED, "20");
     const LevelDocument before = editor->toDocument();
 
     // Left with Escape.

@@ -1,0 +1,74 @@
+#include "editor/TrainPanel.hpp"
+
+#include <algorithm>
+
+#include "editor/LETrain.hpp"
+#include "widgets/Window.hpp"
+
+namespace {
+const int MAX_CARRIAGES = 999;
+const int MAX_COLOURS = 5;
+const double MIN_TRAIN_SPEED = 0.05;
+const double MAX_TRAIN_SPEED = 20.0;
+
+int clampInt(int value, int low, int high) { return value < low ? low : (value > high ? high : value); }
+}
+
+TrainSettings TrainSettings::of(const LETrain& track)
+{
+    return TrainSettings{track.carriageNum, track.colourNum, track.speed, track.sfxRainbow, track.sfxSpeed,
+                         track.red, track.green, track.blue};
+}
+
+TrainSettings TrainSettings::playable() const
+{
+    TrainSettings held = *this;
+    held.carriageNum = clampInt(carriageNum, 1, MAX_CARRIAGES);
+    held.colourNum = clampInt(colourNum, 1, MAX_COLOURS);
+    held.speed = speed < MIN_TRAIN_SPEED ? MIN_TRAIN_SPEED : (speed > MAX_TRAIN_SPEED ? MAX_TRAIN_SPEED : speed);
+    held.sfxRainbow = std::max(0, sfxRainbow);
+    held.sfxSpeed = std::max(0, sfxSpeed);
+    held.red = clampInt(red, 1, 255);
+    held.green = clampInt(green, 1, 255);
+    held.blue = clampInt(blue, 1, 255);
+    return held;
+}
+
+TrainPanel::TrainPanel(Window* editor, const Colours& colours)
+    : PropertyPanel(editor, Rect(editor->getArea().x2 - 161, 0, editor->getArea().x2 - 1, 130), true,
+                    "TRAIN PROPERTIES", colours)
+{
+    addRowLabel(Rect(5, 20, 120, 30), "Carriage Num:");
+    addField(CARRIAGES, Rect(120, 20, 155, 34), 3);
+    addRowLabel(Rect(5, 35, 120, 45), "Num of Colours:");
+    addField(COLOURS, Rect(120, 35, 155, 49), 3);
+    addRowLabel(Rect(5, 50, 120, 60), "Speed:");
+    addField(SPEED, Rect(120, 50, 155, 64), 5, true);
+    addRowLabel(Rect(5, 65, 120, 75), "Colour (R,G,B):");
+    addField(RED, Rect(44, 80, 79, 94), 5);
+    addField(GREEN, Rect(82, 80, 117, 94), 5);
+    addField(BLUE, Rect(120, 80, 155, 94), 5);
+    addRowLabel(Rect(5, 95, 120, 105), "SFX Rainbow:");
+    addField(SFX_RAINBOW, Rect(120, 95, 155, 109), 3);
+    addRowLabel(Rect(5, 110, 120, 120), "SFX Speed:");
+    addField(SFX_SPEED, Rect(120, 110, 155, 124), 3);
+}
+
+void TrainPanel::show(const TrainSettings& settings)
+{
+    showInt(CARRIAGES, settings.carriageNum);
+    showInt(COLOURS, settings.colourNum);
+    showReal(SPEED, settings.speed);
+    showInt(RED, settings.red);
+    showInt(GREEN, settings.green);
+    showInt(BLUE, settings.blue);
+    showInt(SFX_RAINBOW, settings.sfxRainbow);
+    showInt(SFX_SPEED, settings.sfxSpeed);
+}
+
+TrainSettings TrainPanel::read() const
+{
+    TrainSettings entered{readInt(CARRIAGES), readInt(COLOURS), readReal(SPEED), readInt(SFX_RAINBOW),
+                          readInt(SFX_SPEED), readInt(RED), readInt(GREEN), readInt(BLUE)};
+    return entered.playable();
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "editor/PropertyPanel.hpp"
+
+class LETrain;
+
+// A track's train as its panel shows it.
+struct TrainSettings {
+    int carriageNum;
+    int colourNum;
+    double speed;
+    int sfxRainbow;
+    int sfxSpeed;
+    // The track's colour.
+    int red;
+    int green;
+    int blue;
+
+    static TrainSettings of(const LETrain& track);
+    // Held to what a playable level can hold: at least one carriage, one to
+    // five colours, a train that moves, no negative counts, and colour
+    // channels of 1 to 255 (a colour of all zeros would not be written).
+    TrainSettings playable() const;
+};
+
+// The current track's train: its carriages, colours, speed and specials,
+// and the track's colour.
+class TrainPanel : public PropertyPanel {
+public:
+    enum Id { CARRIAGES, COLOURS, SPEED, RED, GREEN, BLUE, SFX_RAINBOW, SFX_SPEED };
+
+    // At the top right of the editor, shown at first.
+    TrainPanel(Window* editor, const Colours& colours);
+
+    void show(const TrainSettings& settings);
+    // What the fields hold, made playable. A limited value is not written
+    // back: the field shows what was entered until the panel is filled again.
+    TrainSettings read() const;
+    // Whether a field holds part of the track's colour rather than the train's.
+    static bool isColour(int field) { return field == RED || field == GREEN || field == BLUE; }
+};
