@@ -13,6 +13,7 @@
 #include "app/WindowManager.hpp"
 #include "editor/CannonPanel.hpp"
 #include "editor/LETrain.hpp"
+#include "editor/LevelPanel.hpp"
 #include "editor/LevelPlayTest.hpp"
 #include "editor/SectionPanel.hpp"
 #include "editor/TrainPanel.hpp"
@@ -79,7 +80,8 @@ LevelEditor::LevelEditor(SDL_Surface* surface)
       outlineColour(0), statusLabel(nullptr), problemLabel(nullptr), namedButtons(), hovered(nullptr), checkedLevel(),
       framesToCheck(0), mainToolBar(nullptr), trackToolBar(nullptr), lineButton(nullptr), arcButton(nullptr),
       spiralButton(nullptr), trainPanel(nullptr), cannonPanel(nullptr), linePanel(nullptr), arcPanel(nullptr),
-      spiralPanel(nullptr), gridPanel(nullptr)
+      spiralPanel(nullptr), gridPanel(nullptr),
+      levelPanel(nullptr)
 {
     Theme::Instance()->load("", "default");
     Theme::Instance()->stopMusic();
@@ -129,6 +131,8 @@ LevelEditor::~LevelEditor()
     spiralPanel = nullptr;
     delete gridPanel;
     gridPanel = nullptr;
+    delete levelPanel;
+    levelPanel = nullptr;
 }
 
 IWidget* LevelEditor::create(SDL_Surface* menuScreen)
@@ -688,6 +692,8 @@ void LevelEditor::intialisePanels()
     spiralPanel->setHandler(Callback1<int, LevelEditor>(this, &LevelEditor::spiralChanged));
     gridPanel = new GridPanel(this, colours);
     gridPanel->setHandler(Callback1<int, LevelEditor>(this, &LevelEditor::gridChanged));
+    levelPanel = new LevelPanel(this, colours);
+    levelPanel->setHandler(Callback1<int, LevelEditor>(this, &LevelEditor::levelChanged));
     showCannon();
     gridPanel->show(grid);
 }
@@ -745,6 +751,7 @@ void LevelEditor::lineChanged(int id) { linePanel->apply(id, currentSection); }
 void LevelEditor::arcChanged(int id) { arcPanel->apply(id, currentSection); }
 void LevelEditor::spiralChanged(int id) { spiralPanel->apply(id, currentSection); }
 void LevelEditor::gridChanged(int id) { grid = gridPanel->read(); }
+void LevelEditor::levelChanged(int id) { level.name = levelPanel->read(); }
 
 // ---------------------------------------------------------------------------
 // Loading and saving
@@ -806,6 +813,7 @@ void LevelEditor::loadLevel(const char* path)
     level = loaded;
     currentCannon = 0;
     showCannon();
+    levelPanel->show(level.name);
 
     currentTrack.start();
     setCurrentTrackFirstSection();

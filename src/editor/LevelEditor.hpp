@@ -14,6 +14,7 @@ class Button;
 class CannonPanel;
 class Label;
 class LETrain;
+class LevelPanel;
 class SectionPanel;
 class TrackSection;
 class TrainPanel;
@@ -141,6 +142,7 @@ public:
     // The panel of SECTION_LINE, SECTION_ARC or SECTION_SPIRAL.
     SectionPanel* getSectionPanel(int sectionType) const;
     GridPanel* getGridPanel() const { return gridPanel; }
+    LevelPanel* getLevelPanel() const { return levelPanel; }
 
 private:
     void intialiseMainPropWindow(SDL_Surface* surface);
@@ -168,6 +170,7 @@ private:
     void arcChanged(int id);
     void spiralChanged(int id);
     void gridChanged(int id);
+    void levelChanged(int id);
 
     SDL_Surface* editorSurface;
     List<LETrain*> tracks;
@@ -217,4 +220,5 @@ private:
     SectionPanel* arcPanel;
     SectionPanel* spiralPanel;
     GridPanel* gridPanel;
+    LevelPanel* levelPanel;
 };

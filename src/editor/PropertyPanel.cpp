@@ -84,11 +84,11 @@ void PropertyPanel::addRowLabel(Rect area, const char* text)
     window->addControl(label);
 }
 
-void PropertyPanel::addField(int id, Rect area, int limit, bool real)
+void PropertyPanel::addField(int id, Rect area, int limit, TextKind kind)
 {
     TextBox* box = new TextBox(area);
     box->setTextLimit(limit);
-    box->setKind(real ? TEXT_REAL : TEXT_INTEGER);
+    box->setKind(kind);
     box->setActiveColour(colours.active);
     box->setInActiveColour(colours.inactive);
     box->addChangeEvent(PropertyPanelEvent(this, id));
@@ -167,6 +167,12 @@ void PropertyPanel::showReal(int id, double value)
     char text[64];
     snprintf(text, sizeof(text), "%.2f", value);
     box->setText(text);
+}
+
+void PropertyPanel::showText(int id, const char* text)
+{
+    TextBox* box = dynamic_cast<TextBox*>(control(id));
+    if (box) box->setText(text);
 }
 
 void PropertyPanel::showChecked(int id, bool checked)

@@ -6,6 +6,7 @@
 
 #include "app/Callback.hpp"
 #include "app/Geometry.hpp"
+#include "widgets/TextBox.hpp"
 
 class Control;
 class Window;
@@ -51,13 +52,15 @@ public:
 
 protected:
     void addRowLabel(Rect area, const char* text);
-    // A number field taking whole numbers, or reals when `real`.
-    void addField(int id, Rect area, int limit, bool real = false);
+    // A field taking what its kind allows to be typed: whole numbers unless
+    // another kind is given.
+    void addField(int id, Rect area, int limit, TextKind kind = TEXT_INTEGER);
     void addCheck(int id, Point at);
     void addButton(int id, const char* caption, Rect area);
 
     void showInt(int id, int value);
     void showReal(int id, double value);
+    void showText(int id, const char* text);
     void showChecked(int id, bool checked);
     // A field's text by the level file's rule: not a number is 0, out of
     // range is held at the range's end.

@@ -51,7 +51,7 @@ SectionPanel::SectionPanel(Window* editor, int sectionType, float toolBarHeight,
         addField(CENTRE_X, Rect(70, 35, 98, 49), 3);
         addField(CENTRE_Y, Rect(105, 35, 133, 49), 3);
         addRowLabel(Rect(5, 50, 70, 60), "Turns:");
-        addField(TURNS, Rect(70, 50, 126, 64), 5, true);
+        addField(TURNS, Rect(70, 50, 126, 64), 5, TEXT_REAL);
         addRowLabel(Rect(5, 65, 70, 75), "Radius:");
         addField(RADIUS, Rect(70, 65, 98, 79), 3);
         addRowLabel(Rect(5, 80, 100, 90), "Rotation (CW):");

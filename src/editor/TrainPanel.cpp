@@ -43,7 +43,7 @@ TrainPanel::TrainPanel(Window* editor, const Colours& colours)
     addRowLabel(Rect(5, 35, 120, 45), "Num of Colours:");
     addField(COLOURS, Rect(120, 35, 155, 49), 3);
     addRowLabel(Rect(5, 50, 120, 60), "Speed:");
-    addField(SPEED, Rect(120, 50, 155, 64), 5, true);
+    addField(SPEED, Rect(120, 50, 155, 64), 5, TEXT_REAL);
     addRowLabel(Rect(5, 65, 120, 75), "Colour (R,G,B):");
     addField(RED, Rect(44, 80, 79, 94), 5);
     addField(GREEN, Rect(82, 80, 117, 94), 5);

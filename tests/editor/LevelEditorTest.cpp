@@ -20,6 +20,7 @@
 #include "editor/CannonPanel.hpp"
 #include "editor/GridPanel.hpp"
 #include "editor/LETrain.hpp"
+#include "editor/LevelPanel.hpp"
 #include "editor/LevelPlayTest.hpp"
 #include "editor/SectionPanel.hpp"
 #include "editor/TrainPanel.hpp"
@@ -1170,7 +1171,8 @@ TEST_F(LevelEditorTest, NoWindowCoversAToolBarButtonAndEachNamesItself)
                                            editor->getSectionPanel(SECTION_LINE),
                                            editor->getSectionPanel(SECTION_ARC),
                                            editor->getSectionPanel(SECTION_SPIRAL),
-                                           editor->getGridPanel()};
+                                           editor->getGridPanel(),
+                                           editor->getLevelPanel()};
     for (Rect b : {editor->getMainToolBarArea(), editor->getTrackToolBarArea()}) {
         EXPECT_LE(b.x2, W);
         for (PropertyPanel* window : windows) {
@@ -1256,4 +1258,35 @@ TEST_F(LevelEditorTest, PlayTestReturnsToTheEditorWithTheSameLevel)
     EXPECT_STREQ("Play-test lost", editor->getStatusLabel()->getLabelText());
     EXPECT_TRUE(editor->toDocument() == before);
     EXPECT_FALSE(fileExist("playtest.tmp.xml"));
+}
+
+// The level's name is typed in the editor, saved, shown by the game, and
+// shown again when the level is loaded; cleared, no name is written and the
+// game makes one from the file name.
+TEST_F(LevelEditorTest, TheLevelsNameIsTypedSavedAndShownByTheGame)
+{
+    clickTrackBar(LINE);
+    click(0, 40);
+    click(300, 40);
+    LevelPanel* panel = editor->getLevelPanel();
+    enter(panel, LevelPanel::NAME, "Loop the Loop");
+    editor->saveLevel("named.lvl");
+    ASSERT_STREQ("named.lvl", editor->getFileName());
+    EXPECT_NE(std::string::npos, readFile("named.lvl").find("name=\"Loop the Loop\"")) << readFile("named.lvl");
+    {
+        Level level(screen);
+        level.load("", "named.lvl");
+        EXPECT_STREQ("Loop the Loop", level.getName());
+    }
+
+    LevelEditor* loaded = new LevelEditor(screen);
+    winman->push(loaded);
+    EXPECT_STREQ("", loaded->getLevelPanel()->getText(LevelPanel::NAME));
+    loaded->loadLevel("named.lvl");
+    EXPECT_STREQ("Loop the Loop", loaded->getLevelPanel()->getText(LevelPanel::NAME));
+    EXPECT_EQ("Loop the Loop", loaded->toDocument().name);
+
+    enter(loaded->getLevelPanel(), LevelPanel::NAME, "");
+    loaded->saveLevel("unnamed.lvl");
+    EXPECT_EQ(std::string::npos, readFile("unnamed.lvl").find("name=")) << readFile("unnamed.lvl");
 }

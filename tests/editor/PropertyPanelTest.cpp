@@ -17,7 +17,7 @@ public:
     {
         addRowLabel(Rect(5, 20, 120, 30), "Whole:");
         addField(WHOLE, Rect(120, 20, 155, 34), 4);
-        addField(REAL, Rect(120, 35, 155, 49), 5, true);
+        addField(REAL, Rect(120, 35, 155, 49), 5, TEXT_REAL);
         addCheck(SWITCH, Point(120, 50));
         addButton(BUTTON, "Go", Rect(5, 60, 53, 74));
     }

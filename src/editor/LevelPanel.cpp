@@ -1,0 +1,22 @@
+#include "editor/LevelPanel.hpp"
+
+#include "widgets/TextBox.hpp"
+
+namespace {
+// Room for what the game's level box shows on one line.
+const int NAME_LIMIT = 40;
+}
+
+// Under the outline of the game's screen, where no track of a playable level
+// runs, and clear of the tool bars.
+LevelPanel::LevelPanel(Window* editor, const Colours& colours)
+    : PropertyPanel(editor, Rect(0, 246, 316, 286), true, "LEVEL", colours)
+{
+    addRowLabel(Rect(5, 20, 40, 30), "Name:");
+    addField(NAME, Rect(45, 20, 310, 34), NAME_LIMIT, TEXT_ANY);
+}
+
+void LevelPanel::show(const std::string& name)
+{
+    showText(NAME, name.c_str());
+}

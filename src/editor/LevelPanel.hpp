@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "editor/PropertyPanel.hpp"
+
+// What the level as a whole is called: the name the game shows the player
+// before the level starts. Left empty, the game makes one from the file name.
+class LevelPanel : public PropertyPanel {
+public:
+    enum Id { NAME };
+
+    // Below the game's screen at the left, shown always.
+    LevelPanel(Window* editor, const Colours& colours);
+
+    void show(const std::string& name);
+    std::string read() const { return getText(NAME); }
+};
