@@ -36,6 +36,8 @@ const int TOOL_BAR_HEIGHT = 38;
 // Where the game looks for games and levels, seen from its working directory.
 const char* const LEVELS_DIRECTORY = "../levels";
 const int MARKER_RADIUS = 3;
+// Frames after a play-test in which the pointer names no button.
+const int QUIET_HOVER_FRAMES = 10;
 // A cannon on the canvas: its hub, its barrel, and how near a click selects it.
 const int CANNON_HUB_RADIUS = 6;
 const int CANNON_BARREL = 16;
@@ -77,7 +79,8 @@ LevelEditor::LevelEditor(SDL_Surface* surface)
       editorSurface(surface), currentTrack(&tracks, nullptr), currentSection(), tool(TOOL_NONE), toolLocked(false),
       files(LEVELS_DIRECTORY), level(), currentCannon(0), grid{true, 8, 8},
       gridColour(0), activeColour(0), inactiveColour(0), panelColour(0), highlightColour(0),
-      outlineColour(0), statusLabel(nullptr), problemLabel(nullptr), namedButtons(), hovered(nullptr), checkedLevel(),
+      outlineColour(0), statusLabel(nullptr), problemLabel(nullptr), namedButtons(), hovered(nullptr), quietHoverFrames(0),
+      checkedLevel(),
       framesToCheck(0), mainToolBar(nullptr), trackToolBar(nullptr), lineButton(nullptr), arcButton(nullptr),
       spiralButton(nullptr), trainPanel(nullptr), cannonPanel(nullptr), linePanel(nullptr), arcPanel(nullptr),
       spiralPanel(nullptr), gridPanel(nullptr),
@@ -336,6 +339,13 @@ void LevelEditor::pointerAt(int x, int y)
         float top = bar.y1 + at.y;
         if (x >= left && x < left + 28 && y >= top && y < top + 28) over = &named;
     }
+    if (quietHoverFrames > 0) {
+        // Just back from a play-test: the pointer still rests where it
+        // clicked, and the outcome must not give way to a button's name.
+        quietHoverFrames--;
+        hovered = over;
+        return;
+    }
     if (over == hovered) return;
     hovered = over;
     if (over) statusLabel->setLabelText(over->name);
@@ -559,6 +569,9 @@ void LevelEditor::endPlayTest(const char* outcome)
     Theme::Instance()->stopMusic();
     setVisible(true);
     statusLabel->setLabelText(outcome);
+    // The pointer's position reads stale for a frame or two after the
+    // screen changed size.
+    quietHoverFrames = QUIET_HOVER_FRAMES;
 }
 
 void LevelEditor::quit()

@@ -88,8 +88,8 @@ public:
     void removeCannon();
 
     // What the pointer is over: a tool-bar button names itself in the status
-    // line. The frame loop sends no movement, so the pointer is looked at
-    // once a frame.
+    // line when the pointer comes onto it. The frame loop sends no movement,
+    // so the pointer is looked at once a frame.
     void pointerAt(int x, int y);
 
     void toggleTrainProps();
@@ -205,6 +205,7 @@ private:
     };
     std::vector<NamedButton> namedButtons;
     const NamedButton* hovered;
+    int quietHoverFrames;
     // The level as last checked, and frames until the next look.
     LevelDocument checkedLevel;
     int framesToCheck;

@@ -1240,6 +1240,13 @@ TEST_F(LevelEditorTest, PlayTestReturnsToTheEditorWithTheSameLevel)
     EXPECT_TRUE(editor->getVisible());
     EXPECT_STREQ("Play-test left", editor->getStatusLabel()->getLabelText());
     EXPECT_TRUE(editor->toDocument() == before);
+    // The pointer resting on the play button it clicked does not hide the
+    // outcome; come onto it again, the button names itself.
+    for (int frame = 0; frame < 20; frame++) editor->pointerAt(PLAY + 10, H - 20);
+    EXPECT_STREQ("Play-test left", editor->getStatusLabel()->getLabelText());
+    editor->pointerAt(100, 100);
+    editor->pointerAt(PLAY + 10, H - 20);
+    EXPECT_STREQ("Play the level (Escape comes back)", editor->getStatusLabel()->getLabelText());
 
     // Lost: a fast train on a short track runs off its end; a key goes back.
     clickMainBar(PLAY);
