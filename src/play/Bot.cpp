@@ -10,6 +10,7 @@
 #include "play/Bullet.hpp"
 #include "play/Cannon.hpp"
 #include "play/Carriage.hpp"
+#include "play/CarriageFactory.hpp"
 #include "play/Level.hpp"
 #include "play/Track.hpp"
 #include "play/TrainStation.hpp"
@@ -55,6 +56,16 @@ const double BOMB_SHOTS_PER_CARRIAGE = 0.6;
 // Turning for longer than the reload takes costs this per frame.
 const double TURN_COST = 0.2;
 const double SWAP_MARGIN = 0.25;
+// A carriage less than this far out of its station goes straight back in
+// when a bullet lands in front of it (the two are pushed this far apart each
+// way), and the station sends that same carriage out again next.
+const double INSERT_PUSH = BUBBLE_DIAMETER / 2.0;
+// What a shot that knocks a carriage back into its station is worth at best,
+// and a miss that flies over the mouth of a station still sending carriages,
+// where it knocks back the next one out: shot after shot into the mouth,
+// the rest of the train would wait in the station for ever. Any other miss
+// is better.
+const double MOUTH_PENALTY = -0.5;
 // A plan is used for at most this many frames while the cannon turns.
 const int PLAN_FRAMES = 4;
 
@@ -204,6 +215,8 @@ void Bot::buildViews()
         view.velocity = 0.0;
         view.lengthWeight = LENGTH_WEIGHT_CALM;
         view.addCost = ADD_COST_CALM;
+        view.mouth = view.train->getTrack()->getTrackStartPosition();
+        view.sending = s->data->getFactory()->count() > 0;
         if (!view.table || view.table->samples.empty()) {
             views.push_back(view);
             continue;
@@ -298,6 +311,22 @@ Bot::Hit Bot::castRay(Cannon* cannon, double angle, double fireFrames) const
         if (bestOffset > SURE_HIT_DISTANCE) hit.frames = -hit.frames - 1.0;
     }
     return hit;
+}
+
+bool Bot::crossesMouth(Cannon* cannon, double angle) const
+{
+    double dx = -std::sin(angle);
+    double dy = -std::cos(angle);
+    Point pivot = cannon->getPosition();
+    double mx = pivot.x + MUZZLE_DISTANCE * dx;
+    double my = pivot.y + MUZZLE_DISTANCE * dy;
+    for (const TrainView& view : views) {
+        if (!view.sending) continue;
+        double along = (view.mouth.x - mx) * dx + (view.mouth.y - my) * dy;
+        double offset = std::fabs((view.mouth.x - mx) * dy - (view.mouth.y - my) * dx);
+        if (along >= 0.0 && offset <= HIT_DISTANCE) return true;
+    }
+    return false;
 }
 
 int Bot::runLength(const TrainView& view, int at, int* first, int* last) const
@@ -464,6 +493,11 @@ double Bot::judge(Bullet* bullet, const Hit& hit) const
     default: value = judgeInsert(static_cast<int>(bubble->getColour()), view, hit.car, behind); break;
     }
     if (hit.frames < 0.0 && value > 0.0) value *= UNSURE_FACTOR;
+    if (type != SFX_BOMB && type != SFX_COLOUR_BOMB) {
+        const Car& car = view.cars[static_cast<size_t>(hit.car)];
+        double moved = car.pushed ? view.velocity * std::fabs(hit.frames) : 0.0;
+        if ((car.index + moved) * SAMPLE_STEP < INSERT_PUSH) value = std::min(value, MOUTH_PENALTY);
+    }
     return value;
 }
 
@@ -493,6 +527,7 @@ int Bot::bestStep(const std::vector<Bullet*>& bullets, double* score, Hit* first
             Hit hit = castRay(cannon, own, fireFrames);
             if (i == 0) leading = hit;
             total += judge(bullets[i], hit);
+            if (hit.train < 0 && crossesMouth(cannon, own)) total += MOUTH_PENALTY;
         }
         // Ties go to the smaller turn: steps are tried outwards in order of
         // |step| only loosely, so compare the turn too.

@@ -68,6 +68,8 @@ private:
         double velocity;  // samples per frame of the pushed group
         double lengthWeight;  // what a carriage removed is worth here
         double addCost;  // what a carriage added costs here
+        Point mouth;  // the track's start, where the station lets carriages out
+        bool sending;  // the station still has carriages to let out
     };
     struct Hit {
         int train;  // -1: the shot hits nothing
@@ -96,6 +98,9 @@ private:
     void buildViews();
     Point predicted(const TrainView& view, const Car& car, double frames) const;
     Hit castRay(Cannon* cannon, double angle, double fireFrames) const;
+    // Whether a shot at `angle` passes over the mouth of a station that
+    // still has carriages to let out.
+    bool crossesMouth(Cannon* cannon, double angle) const;
     double judge(Bullet* bullet, const Hit& hit) const;
     double judgeInsert(int colour, const TrainView& view, int at, bool behind) const;
     double judgeBomb(const TrainView& view, const Hit& hit, bool colourBomb) const;

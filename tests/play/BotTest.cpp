@@ -1,3 +1,4 @@
+#include <cmath>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "play/Cannon.hpp"
 #include "play/Carriage.hpp"
 #include "play/Level.hpp"
+#include "play/Track.hpp"
 #include "play/Train.hpp"
 #include "play/TrainStation.hpp"
 
@@ -132,6 +134,56 @@ TEST_F(BotTest, FiresASlowDownBubbleIntoTheBackOfATrainNearTheEnd)
     }
     EXPECT_TRUE(pushed);
     EXPECT_GT(bot.getTargetScore(), 0.0);
+}
+
+// How far the shot at `angle` from a cannon at `pivot` passes from `p`;
+// a negative result when p lies behind the muzzle.
+double passesAt(Point pivot, double angle, Point p)
+{
+    double dx = -std::sin(angle);
+    double dy = -std::cos(angle);
+    double mx = pivot.x + 18.0 * dx;
+    double my = pivot.y + 18.0 * dy;
+    if ((p.x - mx) * dx + (p.y - my) * dy < 0.0) return -1.0;
+    return std::fabs((p.x - mx) * dy - (p.y - my) * dx);
+}
+
+// A carriage just out of its station goes back in when a bullet lands in
+// front of it, and the station sends it out again first: shooting there,
+// or blindly over the mouth while nothing else is in reach, again and again,
+// kept the rest of a train in its station for ever.
+TEST_F(BotTest, NeverShootsIntoAStationMouth)
+{
+    Level level(surface);
+    srand(1);
+    level.load(sourcePath("tests/play/levels/").c_str(), "mouth.xml");
+    level.startLevel();
+    Point pivot = level.getCannons().head->data->getPosition();
+    Point mouth = level.getStations().head->data->getTrack()->getTrackStartPosition();
+    {
+        // Nothing on the track yet: any shot misses, but not over the mouth.
+        Bot bot(&level);
+        bot.think();
+        ASSERT_TRUE(bot.hasTarget());
+        EXPECT_GT(passesAt(pivot, bot.getTargetAngle(), mouth), 12.0) << "angle " << bot.getTargetAngle();
+    }
+    level.animate();
+    advanceVirtualClock(33);
+    List<Carriage*>& carriages = level.getStations().head->data->getTrain()->getCarriages();
+    ASSERT_EQ(carriages.count, 1);
+    // The blue carriage at the mouth would make a pair with a blue shot, but
+    // the shot would only knock it back in.
+    Bot bot(&level);
+    bot.think();
+    ASSERT_TRUE(bot.hasTarget());
+    EXPECT_NE(bot.getTargetCarriage(), carriages.head->data);
+}
+
+TEST_F(BotTest, EndsALevelWhereItOnceKeptAStationFull)
+{
+    Level level(surface);
+    play("between-spirals.xml", 5, level, 20000);
+    EXPECT_NE(level.getState(), LEVEL_PLAYING);
 }
 
 TEST_F(BotTest, HoldsNoKeysOutsidePlay)
