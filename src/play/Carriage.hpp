@@ -9,6 +9,8 @@
 enum CarriageState { CARRIAGE_ON_TRACK = 0, CARRIAGE_IN_STATION = 2 };
 
 // One place in a train. Owns its bubble. The train writes `state` directly.
+class Track;
+
 class Carriage {
 public:
     explicit Carriage(Colour c);
@@ -30,6 +32,19 @@ public:
     // Centres at most one bubble diameter apart.
     bool checkCollision(Point p);
 
+    // The number of the section of `track` the carriage was last found on,
+    // where its next move looks first; -1 when not known.
+    int sectionOn(const Track* track) const { return track == sectionTrack ? section : -1; }
+    void rememberSection(const Track* track, int number)
+    {
+        sectionTrack = track;
+        section = number;
+    }
+
     Bubble* bubble;
     int state;
+
+private:
+    const Track* sectionTrack = nullptr;
+    int section = -1;
 };

@@ -82,46 +82,90 @@ void Track::loadColour(xmlNodePtr node)
     for (cursor.start(); cursor.valid(); cursor.forth()) cursor.item()->setColour(pixel);
 }
 
-bool Track::findSection(Point p, Direction direction)
+void Track::buildIndex()
 {
-    if (direction == FORWARDS) {
-        for (cursor.end(); cursor.valid(); cursor.back())
-            if (cursor.item()->onTrack(p)) return true;
-    } else {
-        for (cursor.start(); cursor.valid(); cursor.forth())
-            if (cursor.item()->onTrack(p)) return true;
+    order.clear();
+    for (DListNode<TrackSection*>* n = sections.head; n; n = n->next) order.push_back(n->data);
+    int count = static_cast<int>(order.size());
+    laterMeeting.assign(order.size(), std::vector<int>());
+    earlierMeeting.assign(order.size(), std::vector<int>());
+    for (int i = 0; i < count; i++) {
+        for (int j = count - 1; j > i; j--)
+            if (order[i]->reachMeets(*order[j])) laterMeeting[i].push_back(j);
+        for (int j = 0; j < i; j++)
+            if (order[i]->reachMeets(*order[j])) earlierMeeting[i].push_back(j);
     }
-    return false;
+    indexCount = sections.count;
+    indexHead = sections.head;
+    indexTail = sections.tail;
+    indexRevision = TrackSection::geometryRevision();
 }
 
-bool Track::findNearestSection(Point* p)
+int Track::findSection(Point p, Direction direction, int hint)
 {
+    ensureIndex();
+    int count = static_cast<int>(order.size());
+    bool forwards = direction == FORWARDS;
+    // A carriage mostly stays on its section or moves onto the next. The
+    // full search takes the last (or first) section holding p; any other
+    // section holding p must have a box meeting the box of one that does,
+    // so from there only those need asking, in the full search's order.
+    // On a track of a few sections the boxes alone make the search cheap.
+    if (count > FEW_SECTIONS && hint >= 0 && hint < count) {
+        int step = forwards ? 1 : -1;
+        const int tried[3] = {hint, hint + step, hint - step};
+        for (int k : tried) {
+            if (k < 0 || k >= count || !order[k]->mayHold(p) || !order[k]->onTrack(p)) continue;
+            for (int j : forwards ? laterMeeting[k] : earlierMeeting[k])
+                if (order[j]->mayHold(p) && order[j]->onTrack(p)) return j;
+            return k;
+        }
+    }
+    if (forwards) {
+        for (int i = count - 1; i >= 0; i--)
+            if (order[i]->mayHold(p) && order[i]->onTrack(p)) return i;
+    } else {
+        for (int i = 0; i < count; i++)
+            if (order[i]->mayHold(p) && order[i]->onTrack(p)) return i;
+    }
+    return -1;
+}
+
+int Track::findNearestSection(Point* p)
+{
+    ensureIndex();
     // A position a hair outside every section's tolerance (a rounding at
     // the very end of a curve, an end point a file placed off its curve) is
     // put back onto the nearest section rather than left to stand there for
     // ever. One further off is not a track position at all.
-    DListNode<TrackSection*>* best = nullptr;
+    int best = -1;
     Point bestPoint = *p;
     double bestDistance = SNAP_DISTANCE;
-    for (DListNode<TrackSection*>* n = sections.head; n; n = n->next) {
-        Point q = n->data->nearestPoint(*p);
+    for (int i = 0; i < static_cast<int>(order.size()); i++) {
+        Point q = order[i]->nearestPoint(*p);
         double d = TrackSection::distanceBetween(q, *p);
         if (d <= bestDistance) {
-            best = n;
+            best = i;
             bestPoint = q;
             bestDistance = d;
         }
     }
-    if (!best) return false;
-    cursor = DListIterator<TrackSection*>(&sections, best);
-    *p = bestPoint;
-    return true;
+    if (best >= 0) *p = bestPoint;
+    return best;
 }
 
 int Track::move(Point* position, Direction direction, double distance)
 {
+    int section = -1;
+    return move(position, direction, distance, &section);
+}
+
+int Track::move(Point* position, Direction direction, double distance, int* section)
+{
     Point p = *position;
-    if (!findSection(p, direction) && !findNearestSection(&p)) {
+    int at = findSection(p, direction, *section);
+    if (at < 0) at = findNearestSection(&p);
+    if (at < 0) {
         // A stuck carriage is asked to move every frame: warn a few times,
         // not thirty times a second for as long as the level runs.
         if (stuckWarnings < MAX_STUCK_WARNINGS) {
@@ -132,31 +176,33 @@ int Track::move(Point* position, Direction direction, double distance)
         }
         return TRACK_MOVED;
     }
+    *section = at;
     if (!(distance > 0.0)) {
         *position = p;
         return TRACK_MOVED;
     }
 
     bool forwards = direction == FORWARDS;
+    int count = static_cast<int>(order.size());
     // Every pass either ends the move or steps to the next section, so the
     // walk is bounded by the number of sections.
     while (true) {
-        double left = cursor.item()->move(&p, direction, distance);
+        double left = order[at]->move(&p, direction, distance);
         if (left == 0.0) break;
-        if (forwards) cursor.forth();
-        else cursor.back();
-        if (!cursor.valid()) return forwards ? TRACK_END_REACHED : TRACK_START_REACHED;
+        at += forwards ? 1 : -1;
+        if (at < 0 || at >= count) return forwards ? TRACK_END_REACHED : TRACK_START_REACHED;
         // The carriage goes on from where the next section begins, even when
         // that is not quite where the last one ended: sections written in
         // whole pixels, or curves whose end a file gives, seldom meet
         // exactly, and a carriage left at such a junction would stand there
         // for ever. (Sections never hand back a negative surplus or
         // not-a-number; should one do so, the move ends here.)
-        p = forwards ? cursor.item()->getStartPosition() : cursor.item()->getEndPosition();
+        p = forwards ? order[at]->getStartPosition() : order[at]->getEndPosition();
         if (!(left > 0.0)) break;
         distance = left;
     }
     *position = p;
+    *section = at;
     return TRACK_MOVED;
 }
 
@@ -164,7 +210,9 @@ int Track::move(Carriage* carriage, Direction direction, double distance)
 {
     if (!carriage || !carriage->bubble) return TRACK_MOVED;
     Point p = carriage->bubble->getPosition();
-    int result = move(&p, direction, distance);
+    int section = carriage->sectionOn(this);
+    int result = move(&p, direction, distance, &section);
+    carriage->rememberSection(this, section);
     if (result == TRACK_MOVED) carriage->bubble->setPosition(p);
     return result;
 }
@@ -178,8 +226,10 @@ Point Track::getTrackStartPosition()
 bool Track::bulletInsertPosition(Point bullet, Point carriage)
 {
     Point p = carriage;
-    if (!findSection(p, FORWARDS) && !findNearestSection(&p)) return false;
-    return cursor.item()->bulletInsertPosition(bullet, p);
+    int at = findSection(p, FORWARDS, -1);
+    if (at < 0) at = findNearestSection(&p);
+    if (at < 0) return false;
+    return order[at]->bulletInsertPosition(bullet, p);
 }
 
 void Track::draw(SDL_Surface* target)

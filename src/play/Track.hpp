@@ -2,9 +2,12 @@
 
 #include <SDL/SDL.h>
 
+#include <vector>
+
 #include "app/Geometry.hpp"
 #include "app/ILoadSave.hpp"
 #include "app/List.hpp"
+#include "play/TrackSection.hpp"
 
 class Carriage;
 class TrackSection;
@@ -43,6 +46,11 @@ public:
     int move(Carriage* carriage, Direction direction, double distance);
     // The same for a bare position, written only with TRACK_MOVED.
     int move(Point* position, Direction direction, double distance);
+    // The same, looking first at section number *section (and its
+    // neighbours) and leaving there the number of the section the position
+    // was found on or moved onto; -1 for not known. The answer is the same
+    // whatever *section says.
+    int move(Point* position, Direction direction, double distance, int* section);
 
     // The first section's start; (0, 0) without sections.
     Point getTrackStartPosition();
@@ -60,21 +68,43 @@ public:
     List<TrackSection*>& getSections() { return sections; }
 
 private:
-    // The section holding p: searched from the last for FORWARDS and from the
-    // first otherwise, so that at a junction the section the move leads into
-    // wins. Leaves `cursor` on it; false when none holds p.
-    bool findSection(Point p, Direction direction);
-    // The section passing nearest p, when it passes within SNAP_DISTANCE:
-    // leaves `cursor` on it and p on its nearest point. False otherwise.
-    bool findNearestSection(Point* p);
+    // The number of the section holding p: the last one that does for
+    // FORWARDS and the first otherwise, so that at a junction (or where the
+    // track crosses itself) the section the move leads into wins; -1 when
+    // none does. `hint` and its neighbours are tried first: from a section
+    // holding p, only the sections whose boxes meet its box need asking.
+    int findSection(Point p, Direction direction, int hint);
+    // The number of the section passing nearest p, when it passes within
+    // SNAP_DISTANCE, with p moved onto its nearest point; -1 otherwise.
+    int findNearestSection(Point* p);
+    // Brings the sections by number, and the boxes that meet, up to date.
+    void ensureIndex()
+    {
+        if (indexCount != sections.count || indexHead != sections.head || indexTail != sections.tail ||
+            indexRevision != TrackSection::geometryRevision())
+            buildIndex();
+    }
+    void buildIndex();
     // Gives every section the track's "colour" attribute, if it has one.
     void loadColour(xmlNodePtr node);
 
     List<TrackSection*> sections;
     DListIterator<TrackSection*> cursor;
+    // The sections by number, and for each the later ones (last first) and
+    // the earlier ones (first first) whose boxes meet its box; rebuilt when
+    // the list or any section's geometry changes.
+    std::vector<TrackSection*> order;
+    std::vector<std::vector<int>> laterMeeting;
+    std::vector<std::vector<int>> earlierMeeting;
+    unsigned long indexRevision = 0;
+    DListNode<TrackSection*>* indexHead = nullptr;
+    DListNode<TrackSection*>* indexTail = nullptr;
+    int indexCount = -1;
     static const int MAX_STUCK_WARNINGS = 20;
     // How far off every section a carriage may be and still be put back on
     // the nearest one: a little more than the widest section tolerance.
     static constexpr double SNAP_DISTANCE = 4.0;
+    // Up to this many sections a search asks every section's box in turn.
+    static const int FEW_SECTIONS = 8;
     int stuckWarnings = 0;
 };

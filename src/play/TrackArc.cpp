@@ -57,6 +57,8 @@ void TrackArc::initialise()
     if (rotation == CLOCKWISE) crossesZero = endAngle > startAngle;
     else if (rotation == ANTICLOCKWISE) crossesZero = endAngle < startAngle;
     else crossesZero = false;
+    double reach = radius + TOLERANCE;
+    setReach(centre.x - reach, centre.y - reach, centre.x + reach, centre.y + reach);
 }
 
 void TrackArc::calcCentrePoint(double r)

@@ -78,6 +78,11 @@ void TrackLine::initialise()
     else if (dx == 0.0) perpGradient = 0.0;
     else perpGradient = -(dx / dy);
     length = distanceBetween(startPosition, endPosition);
+    // onTrack accepts points within the tolerance of the line across it and
+    // beyond either end: within twice the tolerance of the ends' box.
+    double pad = 2.0 * TOLERANCE;
+    setReach(std::min(startPosition.x, endPosition.x) - pad, std::min(startPosition.y, endPosition.y) - pad,
+             std::max(startPosition.x, endPosition.x) + pad, std::max(startPosition.y, endPosition.y) + pad);
 }
 
 void TrackLine::setStartPosition(Point p)

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "app/General.hpp"
 #include "app/Log.hpp"
 #include "theme/Theme.hpp"
+
+unsigned long TrackSection::revision = 0;
 
 TrackSection::TrackSection(SectionType type)
     : startPosition(),
@@ -17,8 +20,13 @@ TrackSection::TrackSection(SectionType type)
       colour(DEFAULT_SECTION_COLOUR),
       pictureTargetW(0),
       pictureTargetH(0),
-      pictureFailureLogged(false)
+      pictureFailureLogged(false),
+      reachLeft(-std::numeric_limits<double>::infinity()),
+      reachTop(-std::numeric_limits<double>::infinity()),
+      reachRight(std::numeric_limits<double>::infinity()),
+      reachBottom(std::numeric_limits<double>::infinity())
 {
+    revision++;
 }
 
 TrackSection::~TrackSection()
@@ -54,6 +62,33 @@ void TrackSection::freePicture()
     surface = nullptr;
     pictureTargetW = 0;
     pictureTargetH = 0;
+}
+
+void TrackSection::setReach(double left, double top, double right, double bottom)
+{
+    revision++;
+    // Distances are measured with single-precision squares: a point the
+    // section accepts may lie a little further out than the exact geometry.
+    double magnitude = std::max(std::max(std::fabs(left), std::fabs(right)), std::max(std::fabs(top), std::fabs(bottom)));
+    double margin = 1.0 + magnitude * 1e-5;
+    if (std::isnan(left + top + right + bottom + margin)) {
+        double inf = std::numeric_limits<double>::infinity();
+        reachLeft = -inf;
+        reachTop = -inf;
+        reachRight = inf;
+        reachBottom = inf;
+        return;
+    }
+    reachLeft = left - margin;
+    reachTop = top - margin;
+    reachRight = right + margin;
+    reachBottom = bottom + margin;
+}
+
+bool TrackSection::reachMeets(const TrackSection& other) const
+{
+    return !(reachRight < other.reachLeft || other.reachRight < reachLeft || reachBottom < other.reachTop ||
+             other.reachBottom < reachTop);
 }
 
 double TrackSection::distanceBetween(Point a, Point b)

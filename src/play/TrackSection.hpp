@@ -61,12 +61,31 @@ public:
     const SDL_Rect& getDestRect() const { return destRect; }
     const SDL_Rect& getSrcRect() const { return srcRect; }
 
+    // False only for a point certainly outside the box in which onTrack can
+    // accept a point: a cheap test that spares asking onTrack. Not-a-number
+    // anywhere says true, as onTrack may then say anything.
+    bool mayHold(Point p) const
+    {
+        double x = p.x;
+        double y = p.y;
+        return !(x < reachLeft || x > reachRight || y < reachTop || y > reachBottom);
+    }
+    // Whether the two sections' boxes meet: only then can a point lie on both.
+    bool reachMeets(const TrackSection& other) const;
+    // Counts the changes to any section's geometry, so that what a track
+    // works out from its sections' boxes can tell when it is out of date.
+    static unsigned long geometryRevision() { return revision; }
+
     // Distance between two points the way every section measures it: the
     // squares summed in single precision, the root in double; 0 when the sum
     // is not positive.
     static double distanceBetween(Point a, Point b);
 
 protected:
+    // Sets the box that holds every point onTrack can accept, given as the
+    // geometry's own extent: it is widened for rounding here. A bound that
+    // is not a number makes the box hold everything.
+    void setReach(double left, double top, double right, double bottom);
     // Whichever of the candidate and the two end points lies nearest p.
     Point nearestOfEnds(Point p, Point candidate) const;
     // Where a picture whose full box is (x, y, w, h) in target pixels goes:
@@ -115,4 +134,12 @@ protected:
     int pictureTargetW;
     int pictureTargetH;
     bool pictureFailureLogged;
+
+private:
+    // Everything until the geometry is first worked out.
+    double reachLeft;
+    double reachTop;
+    double reachRight;
+    double reachBottom;
+    static unsigned long revision;
 };

@@ -132,6 +132,8 @@ void TrackSpiral::initialise()
     // The curve's innermost point is where it ends, which need not be where
     // the end point lies.
     innermostRadius = std::min(endRadius, calcRadius(endAngle - startAngle));
+    double reach = startRadius + OUTER_TOLERANCE;
+    setReach(centre.x - reach, centre.y - reach, centre.x + reach, centre.y + reach);
 }
 
 void TrackSpiral::setStartPosition(Point p)

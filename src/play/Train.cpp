@@ -274,6 +274,7 @@ void Train::insertBubble(Bubble* bullet, DListIterator<Carriage*> hit)
     Carriage* added = new Carriage(bullet);
     added->state = CARRIAGE_ON_TRACK;
     added->bubble->setPosition(at);
+    added->rememberSection(track, hitCarriage->sectionOn(track));
     DListIterator<Carriage*> addedIt = hit;
     if (!behind) {
         carriages.insertBefore(hit, added);

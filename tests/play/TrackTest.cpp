@@ -189,6 +189,95 @@ TEST_F(TrackTest, WalksTheWholeOfAMixedTrackBothWays)
     EXPECT_EQ(log().find("Moving Carriage Failed"), std::string::npos);
 }
 
+// A track that crosses itself: the last line runs down through the first.
+void crossingTrack(Track& track)
+{
+    track.appendSection(new TrackLine(Point(0, 50), Point(100, 50)));
+    track.appendSection(new TrackArc(Point(100, 50), Point(60, 10), Point(60, 50), ANTICLOCKWISE));
+    track.appendSection(new TrackLine(Point(60, 10), Point(50, 0)));
+    track.appendSection(new TrackSpiral(Point(50, 0), Point(50, 60), Point(50, 30), CLOCKWISE));
+    track.appendSection(new TrackLine(Point(50, 60), Point(50, 120)));
+}
+
+// Where the track crosses itself the later section takes a forwards move and
+// the earlier one a backwards move, whatever section a carriage remembers.
+TEST_F(TrackTest, RememberedSectionNeverChangesWhereAMoveGoes)
+{
+    Track track;
+    track.appendSection(new TrackLine(Point(0, 50), Point(100, 50)));
+    track.appendSection(new TrackLine(Point(100, 50), Point(100, 0)));
+    track.appendSection(new TrackLine(Point(100, 0), Point(50, 0)));
+    track.appendSection(new TrackLine(Point(50, 0), Point(50, 100)));
+    Track other;
+    twoLines(other);
+    struct Case { const Track* remembered; int section; Direction direction; Point expected; int after; };
+    const Case cases[] = {
+        {nullptr, -1, FORWARDS, Point(50, 55), 3},
+        {&track, 0, FORWARDS, Point(50, 55), 3},
+        {&track, 3, FORWARDS, Point(50, 55), 3},
+        {&track, 3, BACKWARDS, Point(45, 50), 0},
+        {&track, 1, BACKWARDS, Point(45, 50), 0},
+        {&other, 3, BACKWARDS, Point(45, 50), 0},
+        {&track, 17, FORWARDS, Point(50, 55), 3},
+    };
+    for (const Case& c : cases) {
+        Carriage carriage(RED);
+        carriage.bubble->setPosition(Point(50, 50));
+        carriage.rememberSection(c.remembered, c.section);
+        EXPECT_EQ(track.move(&carriage, c.direction, 5.0), TRACK_MOVED);
+        EXPECT_NEAR(carriage.bubble->getPosition().x, c.expected.x, 1e-4) << c.section;
+        EXPECT_NEAR(carriage.bubble->getPosition().y, c.expected.y, 1e-4) << c.section;
+        EXPECT_EQ(carriage.sectionOn(&track), c.after);
+    }
+}
+
+// Every position along a winding, self-crossing track, moved either way from
+// any remembered section, lands exactly where a move without one lands.
+TEST_F(TrackTest, RememberedSectionGivesTheSameMoveEverywhere)
+{
+    for (int layout = 0; layout < 2; layout++) {
+        Track track;
+        if (layout == 0) crossingTrack(track);
+        else mixedTrack(track);
+        int count = track.getSectionCount();
+        Point p = track.getTrackStartPosition();
+        int compared = 0;
+        for (int step = 0; step < 2000; step++) {
+            for (Direction direction : {FORWARDS, BACKWARDS}) {
+                for (double distance : {0.0, 0.7, 3.0, 25.0}) {
+                    Point plain = p;
+                    int plainResult = track.move(&plain, direction, distance);
+                    for (int hint = -1; hint <= count; hint++) {
+                        Point hinted = p;
+                        int section = hint;
+                        int result = track.move(&hinted, direction, distance, &section);
+                        ASSERT_EQ(result, plainResult) << "layout " << layout << " step " << step << " hint " << hint;
+                        ASSERT_EQ(hinted.x, plain.x) << "layout " << layout << " step " << step << " hint " << hint;
+                        ASSERT_EQ(hinted.y, plain.y) << "layout " << layout << " step " << step << " hint " << hint;
+                        compared++;
+                    }
+                }
+            }
+            if (track.move(&p, FORWARDS, 1.3) != TRACK_MOVED) break;
+        }
+        EXPECT_GT(compared, 1000);
+    }
+}
+
+// The boxes that spare most of the search follow a section that changes
+// shape, as in the editor.
+TEST_F(TrackTest, ChangedSectionIsFoundWhereItNowLies)
+{
+    Track track;
+    twoLines(track);
+    int result = 0;
+    EXPECT_EQ(moved(track, Point(15, 0), FORWARDS, 1, &result).x, 16.0f);
+    track.getSections().tail->data->setEndPosition(Point(10, 40));
+    Point p = moved(track, Point(10, 30), FORWARDS, 2, &result);
+    EXPECT_EQ(result, TRACK_MOVED);
+    EXPECT_NEAR(p.y, 32.0, 1e-4);
+}
+
 TEST_F(TrackTest, BulletSideIsAskedOfTheSectionHoldingTheCarriage)
 {
     Track track;
