@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "play/Bubble.hpp"
+#include "play/Distance.hpp"
 
 Carriage::Carriage(Colour c) : bubble(new Bubble(c)), state(CARRIAGE_IN_STATION) {}
 
@@ -40,5 +41,5 @@ bool Carriage::checkCollision(Point p)
     double dy = static_cast<double>(bubble->getPosition().y) - p.y;
     double squared = dx * dx + dy * dy;
     if (squared <= 0.0) return true;
-    return std::sqrt(squared) <= BUBBLE_DIAMETER;
+    return rootAtMost(squared, BUBBLE_DIAMETER);
 }

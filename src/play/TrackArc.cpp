@@ -136,8 +136,15 @@ void TrackArc::setRotation(Rotation r)
 
 bool TrackArc::onTrack(Point p)
 {
-    double d = distanceBetween(centre, p);
-    if (std::fabs(d - radius) > TOLERANCE) return false;
+    // Well outside the band round the circle, or well inside it, the root
+    // is not needed to tell; near its edges the distance decides as ever.
+    double squared = squaredDistanceBetween(centre, p);
+    double outer = radius + TOLERANCE;
+    double inner = radius - TOLERANCE;
+    if (outer >= 0.0 && squared > outer * outer * 1.001) return false;
+    if (inner > 0.0 && squared < inner * inner * 0.999) return false;
+    bool within = inner > 0.0 && squared > inner * inner * 1.001 && squared < outer * outer * 0.999;
+    if (!within && std::fabs(distanceBetween(centre, p) - radius) > TOLERANCE) return false;
     return inAngleBounds(quadrantise(centre, p, true));
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/Log.hpp"
+#include "play/Distance.hpp"
 #include "play/LevelFile.hpp"
 #include "theme/Theme.hpp"
 
@@ -121,15 +122,15 @@ bool TrackLine::onTrack(Point p)
     if (std::fabs(r) > TOLERANCE) return false;
     if (vertical && std::fabs(startPosition.x - p.x) > TOLERANCE) return false;
 
-    double ds = distanceBetween(p, startPosition);
-    if (ds > length + TOLERANCE) {
+    if (rootAbove(squaredDistanceBetween(p, startPosition), length + TOLERANCE)) {
+        double ds = distanceBetween(p, startPosition);
         Log::Instance()->log(SEV_WARNING, SEV_DEBUG, "TrackLine: start dist check %f >= %f, diff = %f", ds, length,
                              ds - length - TOLERANCE);
         Log::Instance()->log(SEV_WARNING, SEV_DEBUG, "Failed on the distance from the START pos");
         return false;
     }
-    double de = distanceBetween(p, endPosition);
-    if (de > length + TOLERANCE) {
+    if (rootAbove(squaredDistanceBetween(p, endPosition), length + TOLERANCE)) {
+        double de = distanceBetween(p, endPosition);
         Log::Instance()->log(SEV_WARNING, SEV_DEBUG, "TrackLine: end dist check %f >= %f, diff = %f", de, length,
                              de - length - TOLERANCE);
         Log::Instance()->log(SEV_WARNING, SEV_DEBUG, "Failed on the distance from the END pos");

@@ -80,6 +80,15 @@ public:
     // squares summed in single precision, the root in double; 0 when the sum
     // is not positive.
     static double distanceBetween(Point a, Point b);
+    // The square distanceBetween takes the root of: summed in single
+    // precision, 0 when not positive.
+    static double squaredDistanceBetween(Point a, Point b)
+    {
+        float dx = a.x - b.x;
+        float dy = a.y - b.y;
+        float sum = dx * dx + dy * dy;
+        return sum > 0.0f ? static_cast<double>(sum) : 0.0;
+    }
 
 protected:
     // Sets the box that holds every point onTrack can accept, given as the

@@ -218,6 +218,13 @@ Point TrackSpiral::curvePoint(double theta) const
 
 bool TrackSpiral::onTrack(Point p)
 {
+    // Well outside the outermost turn or inside the innermost, the root is
+    // not needed to tell.
+    double squared = squaredDistanceBetween(centre, p);
+    double outer = startRadius + OUTER_TOLERANCE;
+    double inner = innermostRadius - OUTER_TOLERANCE;
+    if (outer >= 0.0 && squared > outer * outer * 1.001) return false;
+    if (inner > 0.0 && squared < inner * inner * 0.999) return false;
     double d = distanceBetween(centre, p);
     if (d - startRadius > OUTER_TOLERANCE || innermostRadius - d > OUTER_TOLERANCE) return false;
     double theta = unwoundAngle(p, d);

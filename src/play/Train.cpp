@@ -7,6 +7,7 @@
 #include "app/Log.hpp"
 #include "play/Bubble.hpp"
 #include "play/Carriage.hpp"
+#include "play/Distance.hpp"
 #include "play/ExplodingBubble.hpp"
 #include "play/LevelFile.hpp"
 #include "play/Track.hpp"
@@ -30,6 +31,15 @@ const double BOMB_RADIUS = 24.0;
 // makes (a train faster than they cover is absurd, but must not stall).
 const double MAX_PUSH_STEP = BUBBLE_DIAMETER / 2.0;
 const double MAX_PUSH_STEPS = 32.0;
+
+double squaredCentreDistance(Carriage* a, Carriage* b)
+{
+    Point pa = a->bubble->getPosition();
+    Point pb = b->bubble->getPosition();
+    double dx = static_cast<double>(pa.x) - pb.x;
+    double dy = static_cast<double>(pa.y) - pb.y;
+    return dx * dx + dy * dy;
+}
 
 double centreDistance(Carriage* a, Carriage* b)
 {
@@ -100,8 +110,7 @@ bool Train::clearedStation()
     double dx = static_cast<double>(p.x) - start.x;
     double dy = static_cast<double>(p.y) - start.y;
     double squared = dx * dx + dy * dy;
-    double distance = squared > 0.0 ? std::sqrt(squared) : 0.0;
-    return distance > BUBBLE_DIAMETER;
+    return squared > 0.0 && rootAbove(squared, BUBBLE_DIAMETER);
 }
 
 Carriage* Train::returnStationedCarriages()
@@ -163,7 +172,8 @@ void Train::draw(SDL_Surface* surface)
 
 bool Train::touchingCarriages(Carriage* a, Carriage* b)
 {
-    return centreDistance(a, b) <= TOUCHING_DISTANCE;
+    double squared = squaredCentreDistance(a, b);
+    return !(squared > 0.0) || rootAtMost(squared, TOUCHING_DISTANCE);
 }
 
 void Train::rippleMove(DListIterator<Carriage*> from, Direction direction, double distance)
@@ -183,8 +193,9 @@ void Train::rippleMove(DListIterator<Carriage*> from, Direction direction, doubl
         if (direction == FORWARDS) next.back();
         else next.forth();
         if (!next.valid()) return;
-        double gap = centreDistance(current, next.item());
-        if (gap > BUBBLE_DIAMETER) return;
+        double squared = squaredCentreDistance(current, next.item());
+        if (squared > 0.0 && rootAbove(squared, BUBBLE_DIAMETER)) return;
+        double gap = squared > 0.0 ? std::sqrt(squared) : 0.0;
         distance = std::min(distance, BUBBLE_DIAMETER - gap);
         // Nothing further along can move any more.
         if (distance <= 0.0) return;
@@ -199,12 +210,14 @@ void Train::snapBack(DListIterator<Carriage*> from)
     DListNode<Carriage*>* back = carriages.tail;
     if (!back) return;
     for (DListNode<Carriage*>* front = back->prev; front; back = front, front = front->prev) {
+        bool sameColour = back->data->bubble->getColour() == front->data->bubble->getColour();
+        // Only a pull, or a gap between two of one colour, asks how wide it is.
+        if (!pulling && !sameColour) continue;
         double d = centreDistance(back->data, front->data);
         // As the whole pixels of the gap, compared without making an int of
         // it: a broken track can leave a gap past any int.
         if (pulling) pulling = d < SNAP_REACH + 1.0;
-        if (d > BUBBLE_DIAMETER && back->data->bubble->getColour() == front->data->bubble->getColour())
-            pulling = true;
+        if (d > BUBBLE_DIAMETER && sameColour) pulling = true;
         if (!pulling) continue;
         double step = d > SNAP_REACH ? SNAP_STEP : d - BUBBLE_DIAMETER;
         if (step > 0.0) track->move(front->data, BACKWARDS, step);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cmath>
+
+// A distance compared with a limit through its square: the answer is always
+// the one the rounded square root would give, but the root is taken only
+// when the square lies within rounding of the limit's square. On the
+// handheld, without a floating-point unit, a square root costs some two
+// thousand instructions and a multiplication a few dozen.
+
+// Whether sqrt(squared) <= limit. Not-a-number answers false.
+inline bool rootAtMost(double squared, double limit)
+{
+    if (limit >= 0.0 && limit < 1e150) {
+        double bound = limit * limit;
+        if (squared < bound * (1.0 - 1e-9)) return true;
+        if (squared > bound * (1.0 + 1e-9)) return false;
+    }
+    return std::sqrt(squared) <= limit;
+}
+
+// Whether sqrt(squared) > limit. Not-a-number answers false.
+inline bool rootAbove(double squared, double limit)
+{
+    if (limit >= 0.0 && limit < 1e150) {
+        double bound = limit * limit;
+        if (squared > bound * (1.0 + 1e-9)) return true;
+        if (squared < bound * (1.0 - 1e-9)) return false;
+    }
+    return std::sqrt(squared) > limit;
+}
