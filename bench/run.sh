@@ -117,8 +117,8 @@ fi
 
 # --- The live game under Xvfb.
 if [ "${BENCH_LIVE:-1}" = 0 ] || ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null ||
-    ! command -v xwd >/dev/null || ! command -v python3 >/dev/null; then
-    echo "(live figures skipped: they need Xvfb, xdotool, xwd and python3)"
+    ! command -v cc >/dev/null; then
+    echo "(live figures skipped: they need Xvfb, xdotool and a C compiler)"
     exit 0
 fi
 
@@ -135,26 +135,28 @@ xvfb_pid=$!
 export DISPLAY="$display"
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 
-# Milliseconds from the start of the process to the first picture in its
-# window, that is, the first window content that is not one flat colour.
-cat >"$tmp/firstframe.py" <<'EOF'
-import subprocess, sys, time
-start, deadline = float(sys.argv[1]), time.time() + 60
-while time.time() < deadline:
-    ids = subprocess.run(["xdotool", "search", "--name", "^Orbrail$"], capture_output=True, text=True).stdout.split()
-    for wid in ids:
-        shot = subprocess.run(["xwd", "-silent", "-id", wid], capture_output=True).stdout
-        if len(shot) < 100:
-            continue
-        header = int.from_bytes(shot[0:4], "big")
-        colours = int.from_bytes(shot[76:80], "big")
-        pixels = shot[header + colours * 12:]
-        if len(pixels) > 8 and pixels.count(pixels[:4]) * 4 != len(pixels):
-            print("%.0f" % ((time.time() - start) * 1000))
-            sys.exit(0)
-    time.sleep(0.005)
-print("-")
-EOF
+# Milliseconds from the start of the process to the first picture it hands
+# to its window (bench/first-frame.c, loaded into the game), over several
+# starts: "median (fastest-slowest)".
+probe="$tmp/first-frame.so"
+first_frame="-"
+if cc -O2 -shared -fPIC -o "$probe" "$source_dir/bench/first-frame.c" $(pkg-config --cflags sdl) -ldl 2>"$tmp/probe.log"; then
+    starts="${BENCH_STARTS:-9}"
+    for i in $(seq "$starts"); do
+        rm -f "$tmp/first.$i"
+        (
+            cd "$tmp/home"
+            export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+            export FIRST_FRAME_OUT="$tmp/first.$i" FIRST_FRAME_EXIT=1 LD_PRELOAD="$probe"
+            export FIRST_FRAME_T0="$EPOCHREALTIME"
+            exec "$game"
+        ) >/dev/null 2>&1 || true
+    done
+    first_frame="$(cat "$tmp"/first.* 2>/dev/null | sort -n |
+        awk '{ a[NR] = $1 } END { if (NR) printf "%.0f (%.0f-%.0f)", a[int((NR + 1) / 2)], a[1], a[NR]; else print "-" }')"
+else
+    echo "(start to first frame skipped: the probe did not build, see $tmp/probe.log)" >&2
+fi
 
 # Processor ticks of the whole process and of its main thread alone (the
 # game's own work; SDL's audio and event threads are the others).
@@ -176,7 +178,6 @@ cpu_percent() { # pid seconds
 window_key() { xdotool search --name '^Orbrail$' | head -n 1; }
 
 echo "Starting the game under Xvfb ($display) ..." >&2
-start="$(python3 -c 'import time; print(time.time())')"
 (
     cd "$tmp/home"
     export SDL12COMPAT_WINDOW_SCALING="${SDL12COMPAT_WINDOW_SCALING:-2}"
@@ -185,7 +186,7 @@ start="$(python3 -c 'import time; print(time.time())')"
     exec "$game"
 ) >"$tmp/game.out" 2>&1 &
 game_pid=$!
-first_frame="$(python3 "$tmp/firstframe.py" "$start")"
+for _ in $(seq 100); do [ -n "$(window_key)" ] && break; sleep 0.1; done
 win="$(window_key)"
 sleep 1
 # The splash screen gives way to the main menu on a key.
@@ -216,7 +217,7 @@ echo
 echo "Live, under Xvfb, window scaling ${SDL12COMPAT_WINDOW_SCALING:-2}, renderer ${SDL_RENDER_DRIVER:-as the game chooses}:"
 printf '| %-36s | %12s |\n' "Measure" "Value"
 printf '|%s|%s|\n' "--------------------------------------" "--------------"
-printf '| %-36s | %12s |\n' "Start to first frame, ms" "$first_frame"
+printf '| %-36s | %12s |\n' "Start to first frame, ms (median of ${BENCH_STARTS:-9})" "$first_frame"
 printf '| %-36s | %12s |\n' "CPU at the main menu, % of one core" "$menu_cpu"
 printf '| %-36s | %12s |\n' "CPU in play, % of one core" "$play_cpu"
 printf '| %-36s | %12s |\n' "Resident memory in play, MB" "$rss"
