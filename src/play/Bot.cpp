@@ -21,6 +21,9 @@ namespace {
 const double SAMPLE_STEP = 4.0;
 const size_t MAX_SAMPLES = 5000;
 const double TURN_STEP = M_PI / 60.0;
+// A plan looks this many steps either way.
+const int MAX_STEP = 60;
+const int STEPS = 2 * MAX_STEP + 1;
 const double MAX_ANGLE = M_PI / 2.0;
 const double MUZZLE_DISTANCE = 18.0;
 // A stretch stays "aimed at" for no longer than this many frames: a carriage
@@ -68,6 +71,9 @@ const double INSERT_PUSH = BUBBLE_DIAMETER / 2.0;
 const double MOUTH_PENALTY = -0.5;
 // A plan is used for at most this many frames while the cannon turns.
 const int PLAN_FRAMES = 4;
+// A carriage whose reach spans more track samples than this is tried at
+// every angle.
+const size_t MAX_REACH_SAMPLES = 256;
 
 double squaredDistance(Point a, Point b)
 {
@@ -85,8 +91,9 @@ int shotsFor(int run)
 } // namespace
 
 Bot::Bot(Level* l)
-    : level(l), tables(), views(), aimed(), places(), newPlaces(), builtFor(nullptr), builtCount(-1), thinkCount(0),
-      lastFire(-1000), plannedAt(-1000), plannedStep(0), plannedBasis(0), targetValid(false), targetAngle(0.0), targetScore(0.0), targetCarriage(nullptr)
+    : level(l), tables(), views(), aimed(), places(), newPlaces(), shots(), reachFireLow(0.0), reachFireHigh(0.0),
+      builtFor(nullptr), builtCount(-1), thinkCount(0), reachFrame(-1), lastFire(-1000), plannedAt(-1000), plannedStep(0),
+      plannedBasis(0), targetValid(false), targetAngle(0.0), targetScore(0.0), targetCarriage(nullptr)
 {
 }
 
@@ -230,6 +237,9 @@ void Bot::buildViews()
             car.speed = n->data->bubble->getType() == SFX_SPEED;
             car.touchesAhead = n->prev && view.train->touchingCarriages(n->prev->data, n->data);
             car.pushed = false;
+            car.reachX = 0.0;
+            car.reachY = 0.0;
+            car.reachRadius = HUGE_VAL;
             view.cars.push_back(car);
         }
         // The back carriage and every one touching the one behind it.
@@ -254,6 +264,75 @@ void Bot::buildViews()
         views.push_back(view);
     }
     places.swap(newPlaces);
+}
+
+int Bot::fireWait() const
+{
+    Cannon* first = level->getCannons().head->data;
+    int rateFrames = static_cast<int>(std::ceil(first->getBulletRate() / FRAME_MS)) + 1;
+    return first->canFireBullet() ? 0 : std::max(1, rateFrames - (thinkCount - lastFire));
+}
+
+void Bot::boundReach(int wait)
+{
+    // castRay looks where a pushed carriage will be when the shot is fired
+    // and again when the bullet has flown as far as the carriage is: no
+    // further than from the cannon to the furthest point of its track.
+    reachFrame = thinkCount;
+    reachFireLow = wait;
+    reachFireHigh = std::max(MAX_STEP, wait);
+    double slowest = HUGE_VAL;
+    for (DListNode<Cannon*>* n = level->getCannons().head; n; n = n->next)
+        slowest = std::min(slowest, n->data->getBulletSpeed() > 0 ? static_cast<double>(n->data->getBulletSpeed()) : 1.0);
+    for (TrainView& view : views) {
+        if (view.cars.empty()) continue;
+        double furthest = 0.0;
+        if (view.velocity != 0.0) {
+            for (DListNode<Cannon*>* n = level->getCannons().head; n; n = n->next) {
+                Point pivot = n->data->getPosition();
+                for (const Point& p : view.table->samples)
+                    furthest = std::max(furthest, squaredDistance(p, pivot));
+            }
+        }
+        double flight = std::max(0.0, std::sqrt(furthest) + MUZZLE_DISTANCE + 1.0 - HIT_DISTANCE) / slowest;
+        double framesHigh = reachFireHigh + flight;
+        const std::vector<Point>& s = view.table->samples;
+        for (Car& car : view.cars) {
+            car.reachRadius = HUGE_VAL;
+            double left = 0.0;
+            double right = 0.0;
+            double top = 0.0;
+            double bottom = 0.0;
+            if (!car.pushed || view.velocity == 0.0) {
+                Point p = car.carriage->bubble->getPosition();
+                left = right = p.x;
+                top = bottom = p.y;
+            } else {
+                double a = car.index + view.velocity * reachFireLow;
+                double b = car.index + view.velocity * framesHigh;
+                if (!std::isfinite(a) || !std::isfinite(b)) continue;
+                double last = static_cast<double>(s.size() - 1);
+                size_t from = static_cast<size_t>(std::max(0.0, std::min(std::min(a, b), last)));
+                size_t to = std::min(static_cast<size_t>(std::max(0.0, std::min(std::max(a, b), last))) + 1, s.size() - 1);
+                if (to - from > MAX_REACH_SAMPLES) continue;
+                left = right = s[from].x;
+                top = bottom = s[from].y;
+                for (size_t i = from + 1; i <= to; i++) {
+                    left = std::min(left, static_cast<double>(s[i].x));
+                    right = std::max(right, static_cast<double>(s[i].x));
+                    top = std::min(top, static_cast<double>(s[i].y));
+                    bottom = std::max(bottom, static_cast<double>(s[i].y));
+                }
+            }
+            if (!std::isfinite(left) || !std::isfinite(right) || !std::isfinite(top) || !std::isfinite(bottom)) continue;
+            car.reachX = (left + right) / 2.0;
+            car.reachY = (top + bottom) / 2.0;
+            // Room for a predicted place rounded to single precision and
+            // for the rounding of the ray's own sums.
+            double size = std::max(std::max(std::fabs(left), std::fabs(right)), std::max(std::fabs(top), std::fabs(bottom)));
+            car.reachRadius = std::hypot(right - left, bottom - top) / 2.0 + 1e-3 + 1e-6 * size;
+        }
+    }
 }
 
 Point Bot::predicted(const TrainView& view, const Car& car, double frames) const
@@ -282,10 +361,22 @@ Bot::Hit Bot::castRay(Cannon* cannon, double angle, double fireFrames) const
     double my = pivot.y + MUZZLE_DISTANCE * dy;
     double bestEntry = -1.0;
     double bestOffset = 0.0;
+    // A carriage out of the pushed group is where it is now, not where it
+    // was when the views were built: the reach holds in that frame only.
+    bool reachHolds = reachFrame == thinkCount && fireFrames >= reachFireLow && fireFrames <= reachFireHigh;
     for (size_t t = 0; t < views.size(); t++) {
         const TrainView& view = views[t];
         for (size_t c = 0; c < view.cars.size(); c++) {
             const Car& car = view.cars[c];
+            if (reachHolds) {
+                // Every place in the disc lies too far to the side of the
+                // ray or behind the muzzle.
+                double rx = car.reachX - pivot.x;
+                double ry = car.reachY - pivot.y;
+                if (std::fabs(rx * dy - ry * dx) > HIT_DISTANCE + car.reachRadius ||
+                    rx * dx + ry * dy < MUZZLE_DISTANCE - car.reachRadius)
+                    continue;
+            }
             Point p = predicted(view, car, fireFrames);
             double along = (p.x - mx) * dx + (p.y - my) * dy;
             if (car.pushed && view.velocity != 0.0) {
@@ -311,6 +402,21 @@ Bot::Hit Bot::castRay(Cannon* cannon, double angle, double fireFrames) const
         if (bestOffset > SURE_HIT_DISTANCE) hit.frames = -hit.frames - 1.0;
     }
     return hit;
+}
+
+const Bot::Shot& Bot::shotAt(size_t index, int step, Cannon* cannon, double angle, double fireFrames)
+{
+    size_t at = index * STEPS + static_cast<size_t>(step + MAX_STEP);
+    if (at >= shots.size()) shots.resize(at + 1, Shot{false, 0.0, 0.0, {-1, -1, Point(), 0.0}, false});
+    Shot& shot = shots[at];
+    if (!shot.known || shot.angle != angle || shot.fireFrames != fireFrames) {
+        shot.known = true;
+        shot.angle = angle;
+        shot.fireFrames = fireFrames;
+        shot.hit = castRay(cannon, angle, fireFrames);
+        shot.overMouth = shot.hit.train < 0 && crossesMouth(cannon, angle);
+    }
+    return shot;
 }
 
 bool Bot::crossesMouth(Cannon* cannon, double angle) const
@@ -505,13 +611,12 @@ int Bot::bestStep(const std::vector<Bullet*>& bullets, double* score, Hit* first
 {
     List<Cannon*>& cannons = level->getCannons();
     Cannon* first = cannons.head->data;
-    int rateFrames = static_cast<int>(std::ceil(first->getBulletRate() / FRAME_MS)) + 1;
-    int wait = first->canFireBullet() ? 0 : std::max(1, rateFrames - (thinkCount - lastFire));
+    int wait = fireWait();
     int best = 0;
     double bestScore = 0.0;
     bool found = false;
     double previousAngle = 1e9;
-    for (int step = -60; step <= 60; step++) {
+    for (int step = -MAX_STEP; step <= MAX_STEP; step++) {
         double angle = std::max(-MAX_ANGLE, std::min(MAX_ANGLE, first->getAngle() + step * TURN_STEP));
         if (std::fabs(angle - previousAngle) < 1e-9) continue;
         previousAngle = angle;
@@ -524,10 +629,10 @@ int Bot::bestStep(const std::vector<Bullet*>& bullets, double* score, Hit* first
             if (!bullets[i]) continue;
             Cannon* cannon = n->data;
             double own = std::max(-MAX_ANGLE, std::min(MAX_ANGLE, cannon->getAngle() + step * TURN_STEP));
-            Hit hit = castRay(cannon, own, fireFrames);
-            if (i == 0) leading = hit;
-            total += judge(bullets[i], hit);
-            if (hit.train < 0 && crossesMouth(cannon, own)) total += MOUTH_PENALTY;
+            const Shot& shot = shotAt(i, step, cannon, own, fireFrames);
+            if (i == 0) leading = shot.hit;
+            total += judge(bullets[i], shot.hit);
+            if (shot.overMouth) total += MOUTH_PENALTY;
         }
         // Ties go to the smaller turn: steps are tried outwards in order of
         // |step| only loosely, so compare the turn too.
@@ -646,6 +751,8 @@ void Bot::think()
         }
     }
     buildViews();
+    boundReach(fireWait());
+    for (Shot& shot : shots) shot.known = false;
 
     // The bullets each cannon would fire: the loaded one, or while it
     // reloads the one waiting, which the bot can already turn for.

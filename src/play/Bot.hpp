@@ -59,6 +59,12 @@ private:
         bool speed;    // a speed bubble: it only ever ends a run at its back
         bool touchesAhead;  // touches the carriage nearer the head
         bool pushed;   // in the group pushed from the back
+        // A disc holding every place the carriage may be at while a shot
+        // of this plan flies: carriages a ray passes well clear of are
+        // not worked out at all.
+        double reachX;
+        double reachY;
+        double reachRadius;
     };
     // One train, head first.
     struct TrainView {
@@ -82,6 +88,15 @@ private:
     // Kept as a stretch of track, moving with the train if the carriages
     // there were pushed, and not as carriages, whose addresses a later
     // carriage may take.
+    // What one cannon's shot at one step of the plan would hit. The bullets
+    // loaded and those a swap would bring are judged on the same shots.
+    struct Shot {
+        bool known;
+        double angle;
+        double fireFrames;
+        Hit hit;
+        bool overMouth;
+    };
     struct Aimed {
         int train;
         double low;
@@ -96,11 +111,19 @@ private:
     const TrackTable* tableFor(Track* track) const;
     double locate(const TrackTable& table, Carriage* carriage, Point p);
     void buildViews();
+    // Frames until the first cannon can fire again.
+    int fireWait() const;
+    // Bounds where each carriage of the views may be while the shots of a
+    // plan fired after `wait` frames fly.
+    void boundReach(int wait);
     Point predicted(const TrainView& view, const Car& car, double frames) const;
     Hit castRay(Cannon* cannon, double angle, double fireFrames) const;
     // Whether a shot at `angle` passes over the mouth of a station that
     // still has carriages to let out.
     bool crossesMouth(Cannon* cannon, double angle) const;
+    // castRay and crossesMouth for the cannon at `index` turned `step`
+    // steps, remembered for the rest of the plan.
+    const Shot& shotAt(size_t index, int step, Cannon* cannon, double angle, double fireFrames);
     double judge(Bullet* bullet, const Hit& hit) const;
     double judgeInsert(int colour, const TrainView& view, int at, bool behind) const;
     double judgeBomb(const TrainView& view, const Hit& hit, bool colourBomb) const;
@@ -133,10 +156,17 @@ private:
     // Last known place of each carriage along its track, by carriage.
     std::vector<std::pair<Carriage*, double>> places;
     std::vector<std::pair<Carriage*, double>> newPlaces;
+    // This plan's shots, by cannon and step.
+    std::vector<Shot> shots;
+    // The fire times the carriages' reach holds for.
+    double reachFireLow;
+    double reachFireHigh;
     // The stations the tables were built for.
     void* builtFor;
     int builtCount;
     int thinkCount;
+    // The frame the carriages' reach was bound in.
+    int reachFrame;
     int lastFire;
     int plannedAt;
     int plannedStep;
