@@ -83,11 +83,6 @@ private:
         Point where;  // the bullet when it touches
         double frames;  // from now until the hit
     };
-    // Where along a train's track a bullet in flight is meant to land, until
-    // it should have arrived: no second bullet is wasted on the same group.
-    // Kept as a stretch of track, moving with the train if the carriages
-    // there were pushed, and not as carriages, whose addresses a later
-    // carriage may take.
     // What one cannon's shot at one step of the plan would hit. The bullets
     // loaded and those a swap would bring are judged on the same shots.
     struct Shot {
@@ -97,6 +92,11 @@ private:
         Hit hit;
         bool overMouth;
     };
+    // Where along a train's track a bullet in flight is meant to land, until
+    // it should have arrived: no second bullet is wasted on the same group.
+    // Kept as a stretch of track, moving with the train if the carriages
+    // there were pushed, and not as carriages, whose addresses a later
+    // carriage may take.
     struct Aimed {
         int train;
         double low;

@@ -179,6 +179,32 @@ TEST_F(BotTest, NeverShootsIntoAStationMouth)
     EXPECT_NE(bot.getTargetCarriage(), carriages.head->data);
 }
 
+// A bullet much slower than the train reaches the carriage far from where it
+// was when the bot chose the angle: the bot still sees the shot.
+TEST_F(BotTest, LeadsACarriageByASlowBulletsWholeFlight)
+{
+    writeFile("slow.xml",
+              "<level><cannons><cannon pos=\"160,230\" bulletspeed=\"1\" bulletreloadtime=\"300\">"
+              "<bullets colour-num=\"1\"/></cannon></cannons>"
+              "<trainstations><train speed=\"1\"><track><line startpos=\"-100,60\" endpos=\"600,60\"/></track>"
+              "<carriages random=\"0\"><carriage type=\"blue\"/></carriages></train></trainstations></level>");
+    Level level(surface);
+    srand(1);
+    level.load("", "slow.xml");
+    level.startLevel();
+    List<Carriage*>& carriages = level.getStations().head->data->getTrain()->getCarriages();
+    // The carriage is some 50 pixels onto the screen.
+    for (int frame = 0; frame < 150; frame++) {
+        level.animate();
+        advanceVirtualClock(33);
+    }
+    ASSERT_EQ(carriages.count, 1);
+    Bot bot(&level);
+    bot.think();
+    EXPECT_EQ(bot.getTargetCarriage(), carriages.head->data);
+    EXPECT_GT(bot.getTargetScore(), 0.0);
+}
+
 TEST_F(BotTest, EndsALevelWhereItOnceKeptAStationFull)
 {
     Level level(surface);
