@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Sorts the instruction counts of bench/arm.sh into where they were spent.
 
-    arm-share.py LIBGCC_A LIBRARY_PATH RUN_DIR...
+    arm-share.py [--callers N] LIBGCC_A LIBRARY_PATH RUN_DIR...
 
 Each RUN_DIR holds two runs of one level under qemu-arm with the counting
 plug-in (bench/arm-count.c): start.* with no frame played and play.* with
@@ -15,6 +15,10 @@ were linked: the shared libgcc_s that the game calls and the private copies
 inside libm and other libraries. They are found by their code: every
 routine of LIBGCC_A that needs no relocation is looked up byte for byte in
 each library. libm is the rest of libm.so.
+
+With --callers N (and the runs' CALLERS files, written by the plug-in's
+callers= option) it then lists the N functions of the game that spend the
+most instructions per frame in the soft-float helpers and libm, over all runs.
 """
 import bisect
 import glob
@@ -139,6 +143,15 @@ class Sorter:
             regions.append((cursor, base + size, kind))
         return sorted(regions)
 
+    @staticmethod
+    def kind_of(regions, starts, address, symbol):
+        i = bisect.bisect_right(starts, address) - 1
+        if i >= 0 and address < regions[i][1]:
+            return regions[i][2]
+        if symbol != "-":
+            return "soft-float" if SOFT_FLOAT.match(symbol) else "game"
+        return "game"  # the program's own code without a symbol: its PLT
+
     def sort(self, counts_file, libraries):
         regions = self.regions(libraries)
         starts = [r[0] for r in regions]
@@ -147,34 +160,59 @@ class Sorter:
             for line in f:
                 fields = line.split()
                 address, executed, symbol = int(fields[0], 16), int(fields[1]), fields[-1]
-                i = bisect.bisect_right(starts, address) - 1
-                if i >= 0 and address < regions[i][1]:
-                    kind = regions[i][2]
-                elif symbol != "-":
-                    kind = "soft-float" if SOFT_FLOAT.match(symbol) else "game"
-                else:
-                    kind = "game"  # the program's own code without a symbol: its PLT
+                kind = self.kind_of(regions, starts, address, symbol)
                 totals[kind] = totals.get(kind, 0) + executed
         return totals
 
+    def callers(self, callers_file, libraries, sign, totals):
+        """Adds sign times the soft-float and libm instructions of each caller to totals."""
+        regions = self.regions(libraries)
+        starts = [r[0] for r in regions]
+        with open(callers_file) as f:
+            for line in f:
+                caller, address, executed, symbol = line.split()
+                kind = self.kind_of(regions, starts, int(address, 16), symbol)
+                if kind in ("soft-float", "libm"):
+                    entry = totals.setdefault(caller, {"soft-float": 0, "libm": 0})
+                    entry[kind] += sign * int(executed)
+
+
+def demangled(names):
+    try:
+        out = subprocess.run(["c++filt"], input="\n".join(names), capture_output=True, text=True, check=True).stdout
+        return out.splitlines()
+    except (OSError, subprocess.CalledProcessError):
+        return names
+
 
 def main():
-    if len(sys.argv) < 4:
-        sys.exit("usage: arm-share.py LIBGCC_A LIBRARY_PATH RUN_DIR...")
-    sorter = Sorter(helper_codes(sys.argv[1]), sys.argv[2].split(":"))
+    args = sys.argv[1:]
+    top = 0
+    if len(args) >= 2 and args[0] == "--callers":
+        top = int(args[1])
+        args = args[2:]
+    if len(args) < 3:
+        sys.exit("usage: arm-share.py [--callers N] LIBGCC_A LIBRARY_PATH RUN_DIR...")
+    sorter = Sorter(helper_codes(args[0]), args[1].split(":"))
+    caller_totals = {}
     kinds = ["soft-float", "libm", "SDL", "game", "other"]
     print("| level | frames | M instructions per frame | soft-float helpers | libm | SDL | game's own code | other |")
     print("|---|---:|---:|---:|---:|---:|---:|---:|")
     worst = 0.0
     all_frames = 0
     all_totals = {k: 0 for k in kinds}
-    for run in sys.argv[3:]:
+    for run in args[2:]:
         with open(os.path.join(run, "play.json")) as f:
             played = json.load(f)
         frames = played["frames"]
         start = sorter.sort(os.path.join(run, "start.counts"), loaded_libraries(os.path.join(run, "start.ld.*")))
         play = sorter.sort(os.path.join(run, "play.counts"), loaded_libraries(os.path.join(run, "play.ld.*")))
         diff = {k: play.get(k, 0) - start.get(k, 0) for k in kinds}
+        if top > 0:
+            sorter.callers(os.path.join(run, "play.callers"), loaded_libraries(os.path.join(run, "play.ld.*")), 1,
+                           caller_totals)
+            sorter.callers(os.path.join(run, "start.callers"), loaded_libraries(os.path.join(run, "start.ld.*")), -1,
+                           caller_totals)
         total = sum(diff.values())
         if frames <= 0 or total <= 0:
             print("| %s | %d | - | | | | | |" % (os.path.basename(played["level"]), frames))
@@ -192,6 +230,15 @@ def main():
                                                   " | ".join("%.0f %%" % (100.0 * all_totals[k] / everything) for k in kinds)))
         print()
         print("most per frame on one level: %.3f M instructions (goal 1.0 M; the handheld has 6.7 M cycles a frame)" % worst)
+    if top > 0 and all_frames:
+        ranked = sorted(caller_totals.items(), key=lambda item: -(item[1]["soft-float"] + item[1]["libm"]))[:top]
+        names = demangled([caller for caller, _ in ranked])
+        print()
+        print("| calling function | soft-float helpers per frame | libm per frame |")
+        print("|---|---:|---:|")
+        for name, (_, entry) in zip(names, ranked):
+            print("| %s | %.0f | %.0f |" % (name.replace("|", "\\|"), entry["soft-float"] / all_frames,
+                                          entry["libm"] / all_frames))
 
 
 if __name__ == "__main__":

@@ -6,7 +6,12 @@
 # soft-float helpers, in libm, in SDL, in the game's own code and elsewhere
 # (bench/arm-share.py). Prints a Markdown table.
 #
-#   bench/arm.sh [FRAMES] [BUILD_DIR]     (defaults: 900 frames, build-handheld/)
+#   bench/arm.sh [FRAMES] [BUILD_DIR] [LEVEL...]
+#
+# Defaults: 900 frames, build-handheld/, every level in data/levels (a LEVEL
+# is a file name there). With ORBRAIL_BENCH_CALLERS=N it also lists the N
+# functions of the game that spend most in the soft-float helpers and libm
+# (the runs then take a few times as long).
 #
 # Builds the handheld orbrail-sim first (tools/handheld/build.sh). The
 # plug-in is compiled against qemu's plug-in header, which Debian ships only
@@ -18,6 +23,8 @@ set -euo pipefail
 frames="${1:-900}"
 source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${2:-$source_dir/build-handheld}"
+[ $# -gt 2 ] && shift 2 || set --
+callers="${ORBRAIL_BENCH_CALLERS:-0}"
 cache="${ORBRAIL_HANDHELD_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/orbrail-handheld}"
 jobs="${ORBRAIL_BENCH_JOBS:-4}"
 
@@ -71,24 +78,28 @@ mkdir -p "$tmp/home" "$tmp/runs"
 ln -s "$source_dir/data/themes" "$tmp/themes"
 ln -s "$source_dir/data/levels" "$tmp/levels"
 
-export source_dir build tmp frames
+export source_dir build tmp frames callers
 # One level: a run that plays no frame and one that plays them, each with its
 # counts and the dynamic linker's list of where the libraries were loaded.
 measure() { # level
-    local run="$tmp/runs/${1%.xml}" kind count
+    local run="$tmp/runs/${1%.xml}" kind count plugin
     mkdir -p "$run"
     for kind in start play; do
         count=0
         [ "$kind" = play ] && count="$frames"
-        (cd "$tmp/home" && ORBRAIL_QEMU_OPTIONS="-plugin $tmp/arm-count.so,out=$run/$kind.counts -E LD_DEBUG=files -E LD_DEBUG_OUTPUT=$run/$kind.ld" \
+        plugin="$tmp/arm-count.so,out=$run/$kind.counts"
+        [ "$callers" -gt 0 ] && plugin="$plugin,callers=$run/$kind.callers"
+        (cd "$tmp/home" && ORBRAIL_QEMU_OPTIONS="-plugin $plugin -E LD_DEBUG=files -E LD_DEBUG_OUTPUT=$run/$kind.ld" \
             "$source_dir/tools/handheld/run.sh" "$build" orbrail-sim --seed 1 --frames "$count" "../levels/$1" \
             >"$run/$kind.json" 2>"$run/$kind.err") || { echo "arm.sh: $1 failed: $(cat "$run/$kind.err")" >&2; return 1; }
     done
 }
 export -f measure
 
-levels=()
-for file in "$source_dir"/data/levels/*.xml; do levels+=("${file##*/}"); done
+levels=("$@")
+if [ ${#levels[@]} -eq 0 ]; then
+    for file in "$source_dir"/data/levels/*.xml; do levels+=("${file##*/}"); done
+fi
 echo "Counting ${#levels[@]} levels under qemu-arm ($frames frames at most each) ..." >&2
 printf '%s\n' "${levels[@]}" | xargs -P "$jobs" -I{} bash -c 'measure "$@"' _ {}
 
@@ -97,4 +108,4 @@ sysroot="$build/sysroot"
 library_path="/usr/arm-linux-gnueabi/lib:$sysroot/lib/arm-linux-gnueabi:$sysroot/usr/lib/arm-linux-gnueabi:$sysroot/usr/lib/arm-linux-gnueabi/pulseaudio"
 runs=()
 for level in "${levels[@]}"; do runs+=("$tmp/runs/${level%.xml}"); done
-python3 "$source_dir/bench/arm-share.py" "$libgcc" "$library_path" "${runs[@]}"
+python3 "$source_dir/bench/arm-share.py" --callers "$callers" "$libgcc" "$library_path" "${runs[@]}"
