@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/SquareRoot.hpp"
 #include "play/Bubble.hpp"
 #include "play/Carriage.hpp"
 #include "play/Train.hpp"
@@ -30,7 +31,7 @@ Point AimGuide::endPoint(Point muzzle, float angle, List<TrainStation*>& station
             double along = (p.x - mx) * dx + (p.y - my) * dy;
             double offset = std::fabs((p.x - mx) * dy - (p.y - my) * dx);
             if (!(offset <= BUBBLE_DIAMETER) || !(along >= -BUBBLE_DIAMETER)) continue;
-            double entry = along - std::sqrt(BUBBLE_DIAMETER * BUBBLE_DIAMETER - offset * offset);
+            double entry = along - squareRoot(BUBBLE_DIAMETER * BUBBLE_DIAMETER - offset * offset);
             if (entry < 0.0) entry = 0.0;
             if (entry < reach) reach = entry;
         }

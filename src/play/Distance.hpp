@@ -1,6 +1,6 @@
 #pragma once
 
-#include <cmath>
+#include "app/SquareRoot.hpp"
 
 // A distance compared with a limit through its square: the answer is always
 // the one the rounded square root would give, but the root is taken only
@@ -16,7 +16,7 @@ inline bool rootAtMost(double squared, double limit)
         if (squared < bound * (1.0 - 1e-9)) return true;
         if (squared > bound * (1.0 + 1e-9)) return false;
     }
-    return std::sqrt(squared) <= limit;
+    return squareRoot(squared) <= limit;
 }
 
 // Whether sqrt(squared) > limit. Not-a-number answers false.
@@ -27,5 +27,5 @@ inline bool rootAbove(double squared, double limit)
         if (squared > bound * (1.0 + 1e-9)) return true;
         if (squared < bound * (1.0 - 1e-9)) return false;
     }
-    return std::sqrt(squared) > limit;
+    return squareRoot(squared) > limit;
 }

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/SquareRoot.hpp"
+
 namespace {
 
 const double GRAVITY = 2.0;
@@ -42,7 +44,7 @@ void ExplodingBubble::animate()
         position.y = toSingle(static_cast<double>(position.y) + velocity.y);
         velocity.y += GRAVITY;
         velocity.angle = quadrantise(velocity.x, velocity.y, false);
-        velocity.speed = std::sqrt(velocity.x * velocity.x + velocity.y * velocity.y);
+        velocity.speed = squareRoot(velocity.x * velocity.x + velocity.y * velocity.y);
     }
     Bubble::animate();
 }

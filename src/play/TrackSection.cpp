@@ -6,6 +6,7 @@
 
 #include "app/General.hpp"
 #include "app/Log.hpp"
+#include "app/SquareRoot.hpp"
 #include "theme/Theme.hpp"
 
 unsigned long TrackSection::revision = 0;
@@ -97,7 +98,7 @@ double TrackSection::distanceBetween(Point a, Point b)
     float dy = a.y - b.y;
     float sum = dx * dx + dy * dy;
     if (!(sum > 0.0f)) return 0.0;
-    return std::sqrt(static_cast<double>(sum));
+    return squareRoot(static_cast<double>(sum));
 }
 
 Point TrackSection::nearestOfEnds(Point p, Point candidate) const

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "app/Log.hpp"
+#include "app/SquareRoot.hpp"
 #include "play/Bubble.hpp"
 #include "play/Carriage.hpp"
 #include "play/Distance.hpp"
@@ -48,7 +49,7 @@ double centreDistance(Carriage* a, Carriage* b)
     double dx = static_cast<double>(pa.x) - pb.x;
     double dy = static_cast<double>(pa.y) - pb.y;
     double squared = dx * dx + dy * dy;
-    return squared > 0.0 ? std::sqrt(squared) : 0.0;
+    return squared > 0.0 ? squareRoot(squared) : 0.0;
 }
 
 Rect screenRect()
@@ -195,7 +196,7 @@ void Train::rippleMove(DListIterator<Carriage*> from, Direction direction, doubl
         if (!next.valid()) return;
         double squared = squaredCentreDistance(current, next.item());
         if (squared > 0.0 && rootAbove(squared, BUBBLE_DIAMETER)) return;
-        double gap = squared > 0.0 ? std::sqrt(squared) : 0.0;
+        double gap = squared > 0.0 ? squareRoot(squared) : 0.0;
         distance = std::min(distance, BUBBLE_DIAMETER - gap);
         // Nothing further along can move any more.
         if (distance <= 0.0) return;
@@ -313,7 +314,7 @@ void Train::triggerBomb(Bubble* bomb, DListIterator<Carriage*> hit)
         double dx = static_cast<double>(c.x) - p.x;
         double dy = static_cast<double>(c.y) - p.y;
         double squared = dx * dx + dy * dy;
-        if (squared <= 0.0 || std::sqrt(squared) < BOMB_RADIUS) removeCarriage(carriageIter);
+        if (squared <= 0.0 || squareRoot(squared) < BOMB_RADIUS) removeCarriage(carriageIter);
         else carriageIter.forth();
     }
 }

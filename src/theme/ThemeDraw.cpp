@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/SquareRoot.hpp"
 #include "theme/Font.hpp"
 #include "theme/Theme.hpp"
 
@@ -180,7 +181,7 @@ void Theme::drawDisc(SDL_Surface* s, unsigned colour, Point centre, int radius)
     int64_t high = rowsBelow && rowsAbove ? std::max(highBelow, highAbove) : rowsBelow ? highBelow : highAbove;
     int64_t low = rowsBelow && rowsAbove ? std::min(lowBelow, lowAbove) : rowsBelow ? lowBelow : lowAbove;
     for (int64_t k = high; k >= low; k--) {
-        int half = roundToInt(std::sqrt(static_cast<double>(r * r - k * k)));
+        int half = roundToInt(squareRoot(static_cast<double>(r * r - k * k)));
         int below = static_cast<int>(cy + k);
         int above = static_cast<int>(cy - k);
         int left = clampToInt(static_cast<int64_t>(cx) - half);
@@ -390,7 +391,7 @@ void Theme::drawOffsetSurface(GfxRes id, Point pos, float radians, int offsetX, 
         if (radians != 0.0f) {
             // Only the anchor's distance from the centre is kept, as if it lay
             // straight below the centre (the cannon's pivot does).
-            double distance = std::floor(std::sqrt(static_cast<double>(dx * dx + dy * dy)) + 0.5);
+            double distance = std::floor(squareRoot(static_cast<double>(dx * dx + dy * dy)) + 0.5);
             dx = roundToInt(std::sin(radians) * distance);
             dy = roundToInt(distance * std::cos(radians));
         }
