@@ -1,9 +1,11 @@
 #include "play/TrackArc.hpp"
 
 #include <cmath>
+#include <cstring>
 
 #include "app/General.hpp"
 #include "app/Log.hpp"
+#include "app/SquareRoot.hpp"
 #include "play/LevelFile.hpp"
 #include "theme/Theme.hpp"
 
@@ -25,7 +27,10 @@ TrackArc::TrackArc()
       endAngle(0.0),
       crossesZero(false),
       radius(0.0),
-      flip(false)
+      flip(false),
+      angleKnown(false),
+      anglePoint(),
+      angleAnswer(0.0)
 {
 }
 
@@ -51,6 +56,7 @@ TrackArc::TrackArc(Point start, Point end, Point c, Rotation rot)
 
 void TrackArc::initialise()
 {
+    angleKnown = false;
     radius = distanceBetween(centre, startPosition);
     startAngle = quadrantise(centre, startPosition, true);
     endAngle = quadrantise(centre, endPosition, true);
@@ -63,6 +69,7 @@ void TrackArc::initialise()
 
 void TrackArc::calcCentrePoint(double r)
 {
+    angleKnown = false;
     double dx = static_cast<float>(endPosition.x - startPosition.x);
     double dy = static_cast<float>(endPosition.y - startPosition.y);
     double a = quadrantise(dx, dy, false);
@@ -72,11 +79,22 @@ void TrackArc::calcCentrePoint(double r)
     // A radius that cannot span the chord (or is no number at all) spans it
     // exactly: a half circle.
     if (!(r >= half) || std::isinf(r)) r = half;
-    double d = std::sqrt(r * r - half * half);
+    double d = squareRoot(r * r - half * half);
     if (flip) d = -d;
     double b = a - M_PI / 2.0;
     centre.x = toSingle(toSingle(startPosition.x + mx) + d * std::cos(b));
     centre.y = toSingle(toSingle(startPosition.y + my) + d * std::sin(b));
+}
+
+double TrackArc::angleOf(Point p) const
+{
+    if (angleKnown && std::memcmp(&p.x, &anglePoint.x, sizeof p.x) == 0 &&
+        std::memcmp(&p.y, &anglePoint.y, sizeof p.y) == 0)
+        return angleAnswer;
+    angleAnswer = quadrantise(centre, p, true);
+    anglePoint = p;
+    angleKnown = true;
+    return angleAnswer;
 }
 
 bool TrackArc::inAngleBounds(double t) const
@@ -145,7 +163,7 @@ bool TrackArc::onTrack(Point p)
     if (inner > 0.0 && squared < inner * inner * 0.999) return false;
     bool within = inner > 0.0 && squared > inner * inner * 1.001 && squared < outer * outer * 0.999;
     if (!within && std::fabs(distanceBetween(centre, p) - radius) > TOLERANCE) return false;
-    return inAngleBounds(quadrantise(centre, p, true));
+    return inAngleBounds(angleOf(p));
 }
 
 double TrackArc::move(Point* position, Direction direction, double distance)
@@ -161,7 +179,7 @@ double TrackArc::move(Point* position, Direction direction, double distance)
         return distance;
     }
 
-    double theta = quadrantise(centre, *position, true);
+    double theta = angleOf(*position);
     double targetAngle = forwards ? endAngle : startAngle;
     double sign = 0.0;
     if (rotation == CLOCKWISE) sign = forwards ? -1.0 : 1.0;
@@ -187,7 +205,7 @@ double TrackArc::move(Point* position, Direction direction, double distance)
 
 Point TrackArc::nearestPoint(Point p)
 {
-    double theta = quadrantise(centre, p, true);
+    double theta = angleOf(p);
     if (!(radius > 0.0) || std::isinf(radius) || !inAngleBounds(theta)) return nearestOfEnds(p, startPosition);
     Point onCircle(toSingle(centre.x + radius * std::cos(theta)), toSingle(centre.y - radius * std::sin(theta)));
     return nearestOfEnds(p, onCircle);

@@ -52,6 +52,11 @@ public:
     void save(xmlDocPtr doc, xmlNodePtr parent) override;
 
 private:
+    // The mathematical angle of a point around the centre. The last answer
+    // is kept: a carriage's move asks it of the very point the search for
+    // the carriage's section just asked onTrack about.
+    double angleOf(Point p) const;
+
     Point centre;
     Rotation rotation;
     double startAngle;
@@ -59,4 +64,8 @@ private:
     bool crossesZero;
     double radius;
     bool flip;
+    // The last point angleOf was asked about and the answer.
+    mutable bool angleKnown;
+    mutable Point anglePoint;
+    mutable double angleAnswer;
 };

@@ -48,6 +48,8 @@ bool clipSegment(double& ax, double& ay, double& bx, double& by, double x0, doub
 TrackLine::TrackLine()
     : TrackSection(SECTION_LINE),
       angle(0.0),
+      angleCos(1.0),
+      angleSin(0.0),
       gradient(0.0),
       intercept(0.0),
       perpGradient(0.0),
@@ -70,6 +72,8 @@ void TrackLine::initialise()
     double dx = static_cast<float>(endPosition.x - startPosition.x);
     double dy = static_cast<float>(endPosition.y - startPosition.y);
     angle = quadrantise(dx, dy, false);
+    angleCos = std::cos(angle);
+    angleSin = std::sin(angle);
     // Infinite or not-a-number for a vertical line; onTrack relies on the
     // not-a-number comparison failing.
     gradient = dy / dx;
@@ -111,8 +115,8 @@ double TrackLine::move(Point* position, Direction direction, double distance)
         return std::fabs(distance) - d;
     }
     double sign = forwards ? 1.0 : -1.0;
-    position->x = toSingle(position->x + std::cos(angle) * distance * sign);
-    position->y = toSingle(position->y + std::sin(angle) * distance * sign);
+    position->x = toSingle(position->x + angleCos * distance * sign);
+    position->y = toSingle(position->y + angleSin * distance * sign);
     return 0.0;
 }
 

@@ -36,6 +36,9 @@ public:
 
 private:
     double angle;
+    // cos and sin of the angle, for every move along the line.
+    double angleCos;
+    double angleSin;
     double gradient;
     double intercept;
     double perpGradient;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 
 #include "app/General.hpp"
 #include "app/Log.hpp"
@@ -23,6 +24,13 @@ const int MAX_WINDING_STEPS = static_cast<int>(MAX_SPIRAL_TURNS) + 1;
 const int MAX_PICTURE_VERTICES = (MAX_WINDING_STEPS + 2) * 360;
 
 bool samePoint(Point a, Point b) { return a.x == b.x && a.y == b.y; }
+
+// The same bits: what the same arithmetic gives the same answer for.
+bool sameBits(Point a, Point b, double da, double db)
+{
+    return std::memcmp(&a.x, &b.x, sizeof a.x) == 0 && std::memcmp(&a.y, &b.y, sizeof a.y) == 0 &&
+           std::memcmp(&da, &db, sizeof da) == 0;
+}
 }
 
 TrackSpiral::TrackSpiral()
@@ -34,7 +42,11 @@ TrackSpiral::TrackSpiral()
       startRadius(0.0),
       endRadius(0.0),
       numberOfTurns(0.0),
-      innermostRadius(0.0)
+      innermostRadius(0.0),
+      unwoundKnown(false),
+      unwoundPoint(),
+      unwoundDistance(0.0),
+      unwoundAnswer(0.0)
 {
 }
 
@@ -83,13 +95,19 @@ double TrackSpiral::adjustAngleFromRadius(double angle, double radius) const
 
 double TrackSpiral::unwoundAngle(Point p, double distance) const
 {
+    if (unwoundKnown && sameBits(p, unwoundPoint, distance, unwoundDistance)) return unwoundAnswer;
     double theta = quadrantise(centre, p, true);
     if (rotation == CLOCKWISE) theta -= TWO_PI;
-    return adjustAngleFromRadius(theta, distance);
+    unwoundAnswer = adjustAngleFromRadius(theta, distance);
+    unwoundPoint = p;
+    unwoundDistance = distance;
+    unwoundKnown = true;
+    return unwoundAnswer;
 }
 
 void TrackSpiral::calcEndPosFromTurns()
 {
+    forgetUnwoundAngle();
     if (!(numberOfTurns >= 0.0)) numberOfTurns = 1.0;
     if (numberOfTurns > MAX_SPIRAL_TURNS) numberOfTurns = MAX_SPIRAL_TURNS;
     startAngle = quadrantise(centre, startPosition, true);
@@ -111,6 +129,7 @@ void TrackSpiral::calcEndPosFromTurns()
 
 void TrackSpiral::initialise()
 {
+    forgetUnwoundAngle();
     startAngle = quadrantise(centre, startPosition, true);
     endAngle = quadrantise(centre, endPosition, true);
     startRadius = distanceBetween(centre, startPosition);

@@ -68,8 +68,12 @@ public:
 
 private:
     // The unwound angle of a point: its mathematical angle (less 2pi for a
-    // clockwise spiral), wound onto its turn.
+    // clockwise spiral), wound onto its turn. The last answer is kept: a
+    // carriage's move asks it of the very point the search for the
+    // carriage's section just asked onTrack about.
     double unwoundAngle(Point p, double distance) const;
+    // Forgets the kept answer: the geometry changed.
+    void forgetUnwoundAngle() { unwoundKnown = false; }
     // The point of the curve at the unwound angle theta.
     Point curvePoint(double theta) const;
 
@@ -83,4 +87,10 @@ private:
     // Nearest the centre a point of the track comes: the end point or the
     // curve's last point, whichever lies further in.
     double innermostRadius;
+    // The last point unwoundAngle was asked about, at its distance, and the
+    // answer.
+    mutable bool unwoundKnown;
+    mutable Point unwoundPoint;
+    mutable double unwoundDistance;
+    mutable double unwoundAnswer;
 };
