@@ -25,6 +25,44 @@ const int MAX_PICTURE_VERTICES = (MAX_WINDING_STEPS + 2) * 360;
 
 bool samePoint(Point a, Point b) { return a.x == b.x && a.y == b.y; }
 
+// Bounds on exp(z) without working it out: the C library's exp at every
+// 1/64 from z = 1 down to z = -16, widened a little, taken at the two steps
+// either side of z. The C library's exp lies within an ulp of the true one,
+// which grows with z, so its exp(z) always lies within the bounds: a
+// comparison the bounds settle is settled as exp itself would settle it, at
+// a tenth of the cost on the handheld.
+const int EXP_STEPS = 64;
+const int EXP_FIRST = -EXP_STEPS;     // z = 1
+const int EXP_LAST = 16 * EXP_STEPS;  // z = -16
+const int EXP_COUNT = EXP_LAST - EXP_FIRST + 1;
+
+struct ExpTable {
+    double low[EXP_COUNT];
+    double high[EXP_COUNT];
+    ExpTable()
+    {
+        for (int i = 0; i < EXP_COUNT; i++) {
+            double value = std::exp(-static_cast<double>(i + EXP_FIRST) / EXP_STEPS);
+            low[i] = value * (1.0 - 1e-13);
+            high[i] = value * (1.0 + 1e-13);
+        }
+    }
+};
+
+// False when z lies outside the table (or is not a number).
+bool expBounds(double z, double* low, double* high)
+{
+    static const ExpTable table;
+    double w = z * -EXP_STEPS; // exact: a power of two
+    if (!(w >= EXP_FIRST && w < EXP_LAST)) return false;
+    int j = static_cast<int>(w);
+    if (static_cast<double>(j) > w) j--;
+    // z lies in [-(j + 1) / 64, -j / 64].
+    *low = table.low[j + 1 - EXP_FIRST];
+    *high = table.high[j - EXP_FIRST];
+    return true;
+}
+
 // The same bits: what the same arithmetic gives the same answer for.
 bool sameBits(Point a, Point b, double da, double db)
 {
@@ -87,10 +125,35 @@ double TrackSpiral::adjustAngleFromRadius(double angle, double radius) const
     double step = clockwise ? -TWO_PI : TWO_PI;
     for (int i = 0; i < MAX_WINDING_STEPS; i++) {
         double travelled = clockwise ? startAngle - angle : angle - startAngle;
-        if (!(radius <= startRadius * std::exp(GROWTH * (travelled + M_PI)))) break;
+        if (!radiusWithin(radius, GROWTH * (travelled + M_PI))) break;
         angle += step;
     }
     return angle;
+}
+
+bool TrackSpiral::radiusWithin(double radius, double z) const
+{
+    // startRadius is never negative, so the bounds of exp bound the product.
+    double low, high;
+    if (expBounds(z, &low, &high)) {
+        if (radius <= startRadius * low) return true;
+        if (radius > startRadius * high) return false;
+    }
+    return radius <= startRadius * std::exp(z);
+}
+
+bool TrackSpiral::nearCurve(double distance, double angle) const
+{
+    double z = GROWTH * std::fabs(angle);
+    double low, high;
+    if (expBounds(z, &low, &high)) {
+        // The least and the most distance - calcRadius(angle) can be.
+        double least = distance - startRadius * high;
+        double most = distance - startRadius * low;
+        if (least > -TOLERANCE && most < TOLERANCE) return true;
+        if (most <= -TOLERANCE || least >= TOLERANCE) return false;
+    }
+    return std::fabs(distance - calcRadius(angle)) < TOLERANCE;
 }
 
 double TrackSpiral::unwoundAngle(Point p, double distance) const
@@ -249,7 +312,7 @@ bool TrackSpiral::onTrack(Point p)
     double theta = unwoundAngle(p, d);
     if (rotation == ANTICLOCKWISE && (theta < startAngle || theta > endAngle)) return false;
     if (rotation == CLOCKWISE && (theta > startAngle || theta < endAngle)) return false;
-    return std::fabs(d - calcRadius(theta - startAngle)) < TOLERANCE;
+    return nearCurve(d, theta - startAngle);
 }
 
 Point TrackSpiral::nearestPoint(Point p)

@@ -74,6 +74,10 @@ private:
     double unwoundAngle(Point p, double distance) const;
     // Forgets the kept answer: the geometry changed.
     void forgetUnwoundAngle() { unwoundKnown = false; }
+    // Whether radius <= startRadius * exp(z), as the winding search asks.
+    bool radiusWithin(double radius, double z) const;
+    // Whether |distance - calcRadius(angle)| < 3, as onTrack asks.
+    bool nearCurve(double distance, double angle) const;
     // The point of the curve at the unwound angle theta.
     Point curvePoint(double theta) const;
 
