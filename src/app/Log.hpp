@@ -22,6 +22,10 @@ public:
 
     // Written when severity <= threshold.
     void log(Severity threshold, Severity severity, const char* format, ...) ORBRAIL_PRINTF(4, 5);
+    // Whether log() writes a message of this severity at this threshold: a
+    // caller drawing every frame spares working out the arguments of one
+    // that is dropped.
+    static bool writes(Severity threshold, Severity severity) { return severity <= threshold; }
     // Always written (trace severity, trace threshold).
     void log(const char* format, ...) ORBRAIL_PRINTF(2, 3);
     // Logs the message and ends the program with the exit code. The message

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "app/SquareRoot.hpp"
 #include "play/Bubble.hpp"
@@ -9,10 +10,43 @@
 #include "play/Train.hpp"
 #include "play/TrainStation.hpp"
 
+namespace {
+
+// The direction of a cannon angle. A cannon keeps its angle until the player
+// turns it, and on the handheld a sine costs some 1,500 instructions: the
+// last few answers are kept.
+void direction(float angle, double* dx, double* dy)
+{
+    struct Kept {
+        bool known;
+        float angle;
+        double dx, dy;
+    };
+    static Kept kept[4] = {};
+    static int next = 0;
+    for (const Kept& k : kept) {
+        if (k.known && std::memcmp(&k.angle, &angle, sizeof angle) == 0) {
+            *dx = k.dx;
+            *dy = k.dy;
+            return;
+        }
+    }
+    Kept& k = kept[next];
+    next = (next + 1) % 4;
+    k.known = true;
+    k.angle = angle;
+    k.dx = *dx = -std::sin(static_cast<double>(angle));
+    k.dy = *dy = -std::cos(static_cast<double>(angle));
+}
+
+} // namespace
+
 Point AimGuide::endPoint(Point muzzle, float angle, List<TrainStation*>& stations, Rect area)
 {
-    const double dx = -std::sin(static_cast<double>(angle));
-    const double dy = -std::cos(static_cast<double>(angle));
+    double directionX, directionY;
+    direction(angle, &directionX, &directionY);
+    const double dx = directionX;
+    const double dy = directionY;
     const double mx = muzzle.x, my = muzzle.y;
 
     // Distance along the path to the edge of the area.

@@ -36,6 +36,40 @@ int toInt(double v)
 
 int roundToInt(double v) { return toInt(std::floor(v + 0.5)); }
 
+// Only the anchor's distance from the centre is kept, as if it lay straight
+// below the centre (the cannon's pivot does), and turned by the angle. The
+// same few anchors are turned by the same angles frame after frame (a
+// cannon keeps its angle until the player turns it), and on the handheld a
+// sine costs some 1,500 instructions: the last few answers are kept.
+void turnAnchor(float radians, int* dx, int* dy)
+{
+    struct Turned {
+        bool known;
+        float radians;
+        int dx, dy, turnedX, turnedY;
+    };
+    static Turned kept[4] = {};
+    static int next = 0;
+    for (const Turned& t : kept) {
+        if (t.known && std::memcmp(&t.radians, &radians, sizeof radians) == 0 && t.dx == *dx && t.dy == *dy) {
+            *dx = t.turnedX;
+            *dy = t.turnedY;
+            return;
+        }
+    }
+    Turned& t = kept[next];
+    next = (next + 1) % 4;
+    t.known = true;
+    t.radians = radians;
+    t.dx = *dx;
+    t.dy = *dy;
+    double distance = std::floor(squareRoot(static_cast<double>(*dx * *dx + *dy * *dy)) + 0.5);
+    *dx = roundToInt(std::sin(radians) * distance);
+    *dy = roundToInt(distance * std::cos(radians));
+    t.turnedX = *dx;
+    t.turnedY = *dy;
+}
+
 int clampToInt(int64_t v)
 {
     if (v > INT_MAX) return INT_MAX;
@@ -388,20 +422,15 @@ void Theme::drawOffsetSurface(GfxRes id, Point pos, float radians, int offsetX, 
         int gw = graphic->w, gh = graphic->h;
         int dx = (gw * offsetX) / 100 - gw / 2;
         int dy = (gh * offsetY) / 100 - gh / 2;
-        if (radians != 0.0f) {
-            // Only the anchor's distance from the centre is kept, as if it lay
-            // straight below the centre (the cannon's pivot does).
-            double distance = std::floor(squareRoot(static_cast<double>(dx * dx + dy * dy)) + 0.5);
-            dx = roundToInt(std::sin(radians) * distance);
-            dy = roundToInt(distance * std::cos(radians));
-        }
+        if (radians != 0.0f) turnAnchor(radians, &dx, &dy);
         int pw = picture ? picture->w : gw;
         int ph = picture ? picture->h : gh;
         ax = dx + pw / 2;
         ay = dy + ph / 2;
     }
     SDL_Rect dest = {static_cast<Sint16>(roundToInt(pos.x) - ax), static_cast<Sint16>(roundToInt(pos.y) - ay), 0, 0};
-    Log::Instance()->log(SEV_WARNING, SEV_DEBUG, "pos (%d,%d), (%f,%f)", dest.x, dest.y, pos.x - ax, pos.y - ay);
+    if (Log::writes(SEV_WARNING, SEV_DEBUG))
+        Log::Instance()->log(SEV_WARNING, SEV_DEBUG, "pos (%d,%d), (%f,%f)", dest.x, dest.y, pos.x - ax, pos.y - ay);
     if (picture && targetSurface && OpaqueRuns::suits(picture, targetSurface)) {
         auto found = opaqueRuns.find(picture);
         if (found == opaqueRuns.end()) found = opaqueRuns.emplace(picture, OpaqueRuns(picture)).first;
