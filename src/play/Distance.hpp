@@ -29,3 +29,30 @@ inline bool rootAbove(double squared, double limit)
     }
     return squareRoot(squared) > limit;
 }
+
+// A limit that distances are compared with again and again: the squares
+// rootAbove compares with, worked out once.
+struct RootLimit {
+    double limit;
+    bool bounded;
+    double below;  // squares certainly within the limit lie below this
+    double beyond; // squares certainly beyond it lie above this
+
+    explicit RootLimit(double l = 0.0) : limit(l), bounded(l >= 0.0 && l < 1e150), below(0.0), beyond(0.0)
+    {
+        if (!bounded) return;
+        double bound = limit * limit;
+        below = bound * (1.0 - 1e-9);
+        beyond = bound * (1.0 + 1e-9);
+    }
+
+    // rootAbove(squared, limit).
+    bool rootAbove(double squared) const
+    {
+        if (bounded) {
+            if (squared > beyond) return true;
+            if (squared < below) return false;
+        }
+        return squareRoot(squared) > limit;
+    }
+};

@@ -28,6 +28,7 @@ TrackArc::TrackArc()
       crossesZero(false),
       radius(0.0),
       flip(false),
+      band(TOLERANCE, -TOLERANCE),
       angleKnown(false),
       anglePoint(),
       angleAnswer(0.0)
@@ -65,6 +66,7 @@ void TrackArc::initialise()
     else crossesZero = false;
     double reach = radius + TOLERANCE;
     setReach(centre.x - reach, centre.y - reach, centre.x + reach, centre.y + reach);
+    band = Band(radius + TOLERANCE, radius - TOLERANCE);
 }
 
 void TrackArc::calcCentrePoint(double r)
@@ -157,11 +159,9 @@ bool TrackArc::onTrack(Point p)
     // Well outside the band round the circle, or well inside it, the root
     // is not needed to tell; near its edges the distance decides as ever.
     double squared = squaredDistanceBetween(centre, p);
-    double outer = radius + TOLERANCE;
-    double inner = radius - TOLERANCE;
-    if (outer >= 0.0 && squared > outer * outer * 1.001) return false;
-    if (inner > 0.0 && squared < inner * inner * 0.999) return false;
-    bool within = inner > 0.0 && squared > inner * inner * 1.001 && squared < outer * outer * 0.999;
+    if (band.outerKnown && squared > band.outerFar) return false;
+    if (band.innerKnown && squared < band.innerNear) return false;
+    bool within = band.innerKnown && squared > band.innerFar && squared < band.outerNear;
     if (!within && std::fabs(distanceBetween(centre, p) - radius) > TOLERANCE) return false;
     return inAngleBounds(angleOf(p));
 }

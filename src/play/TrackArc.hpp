@@ -64,6 +64,8 @@ private:
     bool crossesZero;
     double radius;
     bool flip;
+    // The ring onTrack looks in: radius + and - the tolerance.
+    Band band;
     // The last point angleOf was asked about and the answer.
     mutable bool angleKnown;
     mutable Point anglePoint;

@@ -54,7 +54,8 @@ TrackLine::TrackLine()
       intercept(0.0),
       perpGradient(0.0),
       length(0.0),
-      vertical(false)
+      vertical(false),
+      reachFromEnds(TOLERANCE)
 {
 }
 
@@ -83,6 +84,7 @@ void TrackLine::initialise()
     else if (dx == 0.0) perpGradient = 0.0;
     else perpGradient = -(dx / dy);
     length = distanceBetween(startPosition, endPosition);
+    reachFromEnds = RootLimit(length + TOLERANCE);
     // onTrack accepts points within the tolerance of the line across it and
     // beyond either end: within twice the tolerance of the ends' box.
     double pad = 2.0 * TOLERANCE;
@@ -126,14 +128,14 @@ bool TrackLine::onTrack(Point p)
     if (std::fabs(r) > TOLERANCE) return false;
     if (vertical && std::fabs(startPosition.x - p.x) > TOLERANCE) return false;
 
-    if (rootAbove(squaredDistanceBetween(p, startPosition), length + TOLERANCE)) {
+    if (reachFromEnds.rootAbove(squaredDistanceBetween(p, startPosition))) {
         double ds = distanceBetween(p, startPosition);
         Log::Instance()->log(SEV_WARNING, SEV_DEBUG, "TrackLine: start dist check %f >= %f, diff = %f", ds, length,
                              ds - length - TOLERANCE);
         Log::Instance()->log(SEV_WARNING, SEV_DEBUG, "Failed on the distance from the START pos");
         return false;
     }
-    if (rootAbove(squaredDistanceBetween(p, endPosition), length + TOLERANCE)) {
+    if (reachFromEnds.rootAbove(squaredDistanceBetween(p, endPosition))) {
         double de = distanceBetween(p, endPosition);
         Log::Instance()->log(SEV_WARNING, SEV_DEBUG, "TrackLine: end dist check %f >= %f, diff = %f", de, length,
                              de - length - TOLERANCE);

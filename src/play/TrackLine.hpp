@@ -1,5 +1,6 @@
 #pragma once
 
+#include "play/Distance.hpp"
 #include "play/TrackSection.hpp"
 
 // A straight section. Its tolerance is 1 pixel either side and 1 pixel
@@ -44,4 +45,6 @@ private:
     double perpGradient;
     double length;
     bool vertical;
+    // How far from either end onTrack accepts a point: length + tolerance.
+    RootLimit reachFromEnds;
 };

@@ -91,6 +91,24 @@ public:
     }
 
 protected:
+    // The squares of the radii of a ring round a centre, a little beyond
+    // (far) and within (near) each edge: what onTrack compares a point's
+    // squared distance with before it takes a root. Worked out when the
+    // geometry is.
+    struct Band {
+        bool outerKnown; // outer >= 0
+        bool innerKnown; // inner > 0
+        double outerFar;
+        double outerNear;
+        double innerFar;
+        double innerNear;
+        Band(double outer, double inner)
+            : outerKnown(outer >= 0.0), innerKnown(inner > 0.0), outerFar(outer * outer * 1.001),
+              outerNear(outer * outer * 0.999), innerFar(inner * inner * 1.001), innerNear(inner * inner * 0.999)
+        {
+        }
+    };
+
     // Sets the box that holds every point onTrack can accept, given as the
     // geometry's own extent: it is widened for rounding here. A bound that
     // is not a number makes the box hold everything.

@@ -81,6 +81,7 @@ TrackSpiral::TrackSpiral()
       endRadius(0.0),
       numberOfTurns(0.0),
       innermostRadius(0.0),
+      band(OUTER_TOLERANCE, -OUTER_TOLERANCE),
       unwoundKnown(false),
       unwoundPoint(),
       unwoundDistance(0.0),
@@ -175,6 +176,7 @@ void TrackSpiral::calcEndPosFromTurns()
     if (numberOfTurns > MAX_SPIRAL_TURNS) numberOfTurns = MAX_SPIRAL_TURNS;
     startAngle = quadrantise(centre, startPosition, true);
     startRadius = distanceBetween(centre, startPosition);
+    band = Band(startRadius + OUTER_TOLERANCE, innermostRadius - OUTER_TOLERANCE);
     double k = rotation == CLOCKWISE ? -TWO_PI : TWO_PI;
     endAngle = startAngle + k * numberOfTurns;
     double r = startRadius * std::exp(GROWTH * std::fabs(TWO_PI * numberOfTurns));
@@ -216,6 +218,7 @@ void TrackSpiral::initialise()
     innermostRadius = std::min(endRadius, calcRadius(endAngle - startAngle));
     double reach = startRadius + OUTER_TOLERANCE;
     setReach(centre.x - reach, centre.y - reach, centre.x + reach, centre.y + reach);
+    band = Band(startRadius + OUTER_TOLERANCE, innermostRadius - OUTER_TOLERANCE);
 }
 
 void TrackSpiral::setStartPosition(Point p)
@@ -303,10 +306,8 @@ bool TrackSpiral::onTrack(Point p)
     // Well outside the outermost turn or inside the innermost, the root is
     // not needed to tell.
     double squared = squaredDistanceBetween(centre, p);
-    double outer = startRadius + OUTER_TOLERANCE;
-    double inner = innermostRadius - OUTER_TOLERANCE;
-    if (outer >= 0.0 && squared > outer * outer * 1.001) return false;
-    if (inner > 0.0 && squared < inner * inner * 0.999) return false;
+    if (band.outerKnown && squared > band.outerFar) return false;
+    if (band.innerKnown && squared < band.innerNear) return false;
     double d = distanceBetween(centre, p);
     if (d - startRadius > OUTER_TOLERANCE || innermostRadius - d > OUTER_TOLERANCE) return false;
     double theta = unwoundAngle(p, d);

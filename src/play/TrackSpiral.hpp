@@ -91,6 +91,9 @@ private:
     // Nearest the centre a point of the track comes: the end point or the
     // curve's last point, whichever lies further in.
     double innermostRadius;
+    // The ring onTrack looks in: from the start's radius to the innermost,
+    // each with the outer tolerance.
+    Band band;
     // The last point unwoundAngle was asked about, at its distance, and the
     // answer.
     mutable bool unwoundKnown;
