@@ -127,6 +127,22 @@ TEST(TrackArc, SettersKeepTheRadiusOrTakeTheCentre)
     EXPECT_EQ(arc.getRotation(), ANTICLOCKWISE);
 }
 
+TEST(TrackArc, ChangedGeometryAnswersForTheNewArcAtTheSamePoint)
+{
+    // An arc keeps the angle of the last point asked about: a change of
+    // centre or rotation must not leave the old angle in use.
+    Point p = onCircle(100, 100, 10, M_PI / 4);
+    TrackArc arc = quarter(ANTICLOCKWISE);
+    ASSERT_TRUE(arc.onTrack(p));
+    arc.setCentrePosition(Point(90, 100));
+    TrackArc fresh(Point(110, 100), Point(100, 90), Point(90, 100), ANTICLOCKWISE);
+    EXPECT_EQ(arc.onTrack(p), fresh.onTrack(p));
+    Point moved = p, movedFresh = p;
+    EXPECT_EQ(arc.move(&moved, FORWARDS, 1.0), fresh.move(&movedFresh, FORWARDS, 1.0));
+    EXPECT_EQ(moved.x, movedFresh.x);
+    EXPECT_EQ(moved.y, movedFresh.y);
+}
+
 TEST(TrackArc, DegenerateRadiiGiveNumbers)
 {
     // Not a number, infinite and negative radii span the chord exactly.

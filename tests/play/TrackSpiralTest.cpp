@@ -171,6 +171,24 @@ TEST(TrackSpiral, SettersMoveTheEndPoint)
     EXPECT_EQ(spiral.getRadius(), 40.0);
 }
 
+TEST(TrackSpiral, ChangedGeometryAnswersForTheNewSpiralAtTheSamePoint)
+{
+    // A spiral keeps the unwound angle of the last point asked about: a
+    // change of rotation leaves the point's distance from the centre as it
+    // was, and must not leave the old angle in use.
+    TrackSpiral spiral(Point(160, 70), Point(160, 120), 1.5, ANTICLOCKWISE);
+    Point p = spiral.getStartPosition();
+    ASSERT_EQ(spiral.move(&p, FORWARDS, 40.0), 0.0);
+    ASSERT_TRUE(spiral.onTrack(p));
+    spiral.setRotation(CLOCKWISE);
+    TrackSpiral fresh(Point(160, 70), Point(160, 120), 1.5, CLOCKWISE);
+    EXPECT_EQ(spiral.onTrack(p), fresh.onTrack(p));
+    Point moved = p, movedFresh = p;
+    EXPECT_EQ(spiral.move(&moved, BACKWARDS, 3.0), fresh.move(&movedFresh, BACKWARDS, 3.0));
+    EXPECT_EQ(moved.x, movedFresh.x);
+    EXPECT_EQ(moved.y, movedFresh.y);
+}
+
 TEST(TrackSpiral, TwentyTurnsWalkToTheEnd)
 {
     TrackSpiral spiral(Point(160, 70), Point(160, 120), 20.0, ANTICLOCKWISE);
