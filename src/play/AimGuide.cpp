@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "app/SquareRoot.hpp"
 #include "play/Bubble.hpp"
@@ -73,20 +75,60 @@ Point AimGuide::endPoint(Point muzzle, float angle, List<TrainStation*>& station
     return Point(static_cast<float>(mx + reach * dx), static_cast<float>(my + reach * dy));
 }
 
+namespace {
+
+// Where the dots go from one point to another: the top-left corners, the
+// first a little way out, clear of the bullet at the muzzle. A cannon's
+// guide mostly stays put from one frame to the next, and on the handheld
+// each corner costs some hundreds of instructions: the last few lines'
+// dots are kept.
+struct Dots {
+    bool known = false;
+    Point from;
+    Point to;
+    bool any = false; // false when the two points are the same (or not numbers)
+    std::vector<std::pair<int, int>> corners;
+};
+
+bool samePoint(Point a, Point b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+const Dots& dotsBetween(Point from, Point to)
+{
+    static Dots kept[4];
+    static int next = 0;
+    for (const Dots& d : kept)
+        if (d.known && samePoint(d.from, from) && samePoint(d.to, to)) return d;
+    Dots& d = kept[next];
+    next = (next + 1) % 4;
+    d.known = true;
+    d.from = from;
+    d.to = to;
+    d.corners.clear();
+    const double length = std::hypot(static_cast<double>(to.x) - from.x, static_cast<double>(to.y) - from.y);
+    d.any = length > 0.0;
+    if (!d.any) return d;
+    const double ux = (to.x - from.x) / length, uy = (to.y - from.y) / length;
+    for (double along = AimGuide::DOT_SPACING; along <= length; along += AimGuide::DOT_SPACING)
+        d.corners.emplace_back(static_cast<int>(std::floor(from.x + ux * along)),
+                               static_cast<int>(std::floor(from.y + uy * along)));
+    return d;
+}
+
+} // namespace
+
 void AimGuide::draw(SDL_Surface* target, Point from, Point to, Uint32 colour)
 {
-    const double length = std::hypot(static_cast<double>(to.x) - from.x, static_cast<double>(to.y) - from.y);
-    if (!target || !(length > 0.0)) return;
-    const double ux = (to.x - from.x) / length, uy = (to.y - from.y) / length;
+    if (!target) return;
+    const Dots& dots = dotsBetween(from, to);
+    if (!dots.any) return;
     // Dots are written straight into the pixels: a fill call per dot cost
     // more than the rest of the guide and its search together.
     const int bytes = target->format->BytesPerPixel;
     const bool direct = (bytes == 2 || bytes == 4) && (!SDL_MUSTLOCK(target) || SDL_LockSurface(target) == 0);
     const SDL_Rect& clip = target->clip_rect;
-    // The first dot a little way out, clear of the bullet at the muzzle.
-    for (double d = DOT_SPACING; d <= length; d += DOT_SPACING) {
-        const int left = static_cast<int>(std::floor(from.x + ux * d));
-        const int top = static_cast<int>(std::floor(from.y + uy * d));
+    for (const std::pair<int, int>& corner : dots.corners) {
+        const int left = corner.first;
+        const int top = corner.second;
         if (!direct) {
             SDL_Rect dot = {static_cast<Sint16>(left), static_cast<Sint16>(top), DOT_SIZE, DOT_SIZE};
             SDL_FillRect(target, &dot, colour);

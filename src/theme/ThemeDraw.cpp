@@ -36,6 +36,32 @@ int toInt(double v)
 
 int roundToInt(double v) { return toInt(std::floor(v + 0.5)); }
 
+// roundToInt of a float, worked out on its bits: the same integer, without
+// the double arithmetic and floor that the handheld emulates (every picture
+// drawn rounds its position).
+int roundToInt(float v)
+{
+    std::uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    bool negative = (bits >> 31) != 0;
+    int biased = static_cast<int>((bits >> 23) & 0xFF);
+    const int limit = static_cast<int>(COORDINATE_LIMIT);
+    if (biased == 0xFF) return (bits & 0x7FFFFF) != 0 ? 0 : negative ? -limit : limit;
+    int exponent = biased - 127;
+    if (exponent < -1) return 0; // |v| < 1/2
+    if (exponent >= 30) return negative ? -limit : limit;
+    // |v| = mantissa / 2^shift
+    std::int64_t mantissa = (bits & 0x7FFFFF) | 0x800000;
+    int shift = 23 - exponent;
+    if (shift <= 0) return static_cast<int>(negative ? -(mantissa << -shift) : mantissa << -shift);
+    std::int64_t half = static_cast<std::int64_t>(1) << (shift - 1);
+    if (!negative) return static_cast<int>((mantissa + half) >> shift);
+    // floor((half - mantissa) / 2^shift), rounding towards minus infinity.
+    std::int64_t n = half - mantissa;
+    if (n >= 0) return static_cast<int>(n >> shift);
+    return static_cast<int>(-((-n + (static_cast<std::int64_t>(1) << shift) - 1) >> shift));
+}
+
 // Only the anchor's distance from the centre is kept, as if it lay straight
 // below the centre (the cannon's pivot does), and turned by the angle. The
 // same few anchors are turned by the same angles frame after frame (a

@@ -481,6 +481,8 @@ TEST_F(ThemeGraphicDrawTest, AnchorsOfAnUnturnedGraphic)
     const Case cases[] = {
         {20.4f, 30.6f, 0, 0, 20, 31}, {20.5f, 30.49f, 0, 0, 21, 30}, {20, 30, 50, 50, 15, 27},
         {20, 30, 100, 100, 10, 24},   {20, 30, 150, -20, 10, 30},    {20, 30, 0, 100, 20, 24},
+        // Halves round up, below zero too.
+        {2.5f, 3.5f, 0, 0, 3, 4},     {-0.5f, -0.49f, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
         clearTarget();
