@@ -6,6 +6,7 @@
 #include "app/General.hpp"
 #include "app/Log.hpp"
 #include "app/SquareRoot.hpp"
+#include "play/CurvePoint.hpp"
 #include "play/LevelFile.hpp"
 #include "theme/Theme.hpp"
 
@@ -198,6 +199,7 @@ double TrackArc::move(Point* position, Direction direction, double distance)
         return (std::fabs(step) - remaining) * radius;
     }
     theta += step;
+    if (CurvePoint::onCircle(centre, radius, theta, position)) return 0.0;
     position->x = toSingle(centre.x + radius * std::cos(theta));
     position->y = toSingle(centre.y - radius * std::sin(theta));
     return 0.0;

@@ -7,6 +7,7 @@
 
 #include "app/General.hpp"
 #include "app/Log.hpp"
+#include "play/CurvePoint.hpp"
 #include "play/LevelFile.hpp"
 #include "theme/Theme.hpp"
 
@@ -297,6 +298,9 @@ double TrackSpiral::move(Point* position, Direction direction, double distance)
 
 Point TrackSpiral::curvePoint(double theta) const
 {
+    Point estimated;
+    if (CurvePoint::onSpiral(centre, startRadius, GROWTH * std::fabs(theta - startAngle), theta, &estimated))
+        return estimated;
     double r = calcRadius(theta - startAngle);
     return Point(toSingle(centre.x + r * std::cos(theta)), toSingle(centre.y - r * std::sin(theta)));
 }
