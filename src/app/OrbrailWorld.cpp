@@ -136,6 +136,17 @@ void startUp()
     GP2X_MouseOn();
 }
 
+static void refitWindow(int windowWidth, int windowHeight)
+{
+    // Full screen scales the picture by itself; a window held at a size of
+    // the window manager's own gets the scale that fills it, with the same
+    // screen surface (sdl12-compat keeps it when the mode's size stays).
+    if (!screen || (screen->flags & SDL_FULLSCREEN)) return;
+    if (WindowScale::refit(windowWidth, windowHeight, screen->w, screen->h) == 0) return;
+    SDL_Surface* s = SDL_SetVideoMode(screen->w, screen->h, SCREEN_BPP, 0);
+    if (s) screen = s;
+}
+
 bool dispatchEvent(const SDL_Event& event)
 {
     switch (event.type) {
@@ -194,8 +205,10 @@ bool dispatchEvent(const SDL_Event& event)
         if (winman->keyPress(key, event.key.keysym.mod, character)) GP2X_ForgetTap(key);
         break;
     }
-    case SDL_VIDEOEXPOSE:
     case SDL_VIDEORESIZE:
+        refitWindow(event.resize.w, event.resize.h);
+        [[fallthrough]];
+    case SDL_VIDEOEXPOSE:
         // The window lost its picture or its size: draw it again.
         winman->invalidate();
         break;

@@ -20,8 +20,19 @@ public:
     // reads, unless the player chose one. Returns the scale in effect.
     static int apply(int width, int height);
 
+    // A window manager may hold the window at a size of its own (a tiling
+    // one, a maximised window), and sdl12-compat then shows a new mode at the
+    // scale asked for, in a corner of the larger window. Once the window is
+    // known to be held (a resize event after a mode set), every mode takes the
+    // largest whole-number scale that fits the held window. Returns the scale
+    // to set the mode again with for a width by height picture, or 0 when the
+    // scale in effect stays (the player chose one, or it is that already).
+    static int refit(int windowWidth, int windowHeight, int width, int height);
+
 private:
     static int desktopWidth;
     static int desktopHeight;
     static bool playerChose;
+    static int heldWidth;
+    static int heldHeight;
 };

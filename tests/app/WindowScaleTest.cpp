@@ -57,4 +57,31 @@ TEST(WindowScaleTest, SetForEachModeUnlessThePlayerChoseAScale)
     WindowScale::noteDesktop(0, 0, false);
 }
 
+TEST(WindowScaleTest, AWindowHeldAtASizeOfItsOwnIsFilledByEveryModeAfter)
+{
+    // A tiling window manager holds the 960x720 window asked for on a
+    // 1280x1024 desktop at 1280x1024.
+    unsetenv("SDL12COMPAT_WINDOW_SCALING");
+    WindowScale::noteDesktop(1280, 1024, false);
+    EXPECT_EQ(WindowScale::apply(320, 240), 3);
+    EXPECT_EQ(WindowScale::refit(960, 720, 320, 240), 0) << "the window it asked for: nothing to do";
+    EXPECT_EQ(WindowScale::refit(1280, 1024, 320, 240), 4) << "held larger: set the mode again at 4";
+    EXPECT_STREQ(getenv("SDL12COMPAT_WINDOW_SCALING"), "4");
+    EXPECT_EQ(WindowScale::refit(1280, 1024, 320, 240), 0) << "the same size once more changes nothing";
+    EXPECT_EQ(WindowScale::apply(640, 480), 2) << "the editor fills the held window, not a corner of it";
+    EXPECT_EQ(WindowScale::apply(320, 240), 4);
+    EXPECT_EQ(WindowScale::refit(1000, 700, 320, 240), 2) << "held smaller: the picture shrinks to fit";
+    EXPECT_EQ(WindowScale::refit(200, 100, 320, 240), 1) << "never below 1";
+    EXPECT_EQ(WindowScale::refit(0, 1024, 320, 240), 0);
+
+    setenv("SDL12COMPAT_WINDOW_SCALING", "2", 1);
+    WindowScale::noteDesktop(1280, 1024, true);
+    EXPECT_EQ(WindowScale::refit(1280, 1024, 320, 240), 0) << "the player's own scale is kept";
+    EXPECT_STREQ(getenv("SDL12COMPAT_WINDOW_SCALING"), "2");
+
+    unsetenv("SDL12COMPAT_WINDOW_SCALING");
+    unsetenv("SDL12COMPAT_SCALE_METHOD");
+    WindowScale::noteDesktop(0, 0, false);
+}
+
 } // namespace
