@@ -72,6 +72,7 @@ void Level::initialise()
     name.clear();
     shotsFired = 0;
     trackMarks.clear();
+    bridges.clear();
 }
 
 std::string Level::nameFromFile(const char* file)
@@ -153,6 +154,7 @@ void Level::load(xmlDocPtr document, xmlNodePtr level)
     loadCannons(document, level);
     loadTrainstations(document, level);
     findTrackMarks();
+    findBridges();
     Log::Instance()->log(SEV_WARNING, SEV_TRACE, "Level:: Finsihed load node");
 }
 
@@ -397,8 +399,20 @@ void Level::drawWhole(SDL_Surface* target)
     // The marks go under the trains: a train reaching its end covers the hole.
     for (const TrackMark& mark : trackMarks)
         if (theme->hasGraphic(mark.picture)) theme->drawOffsetSurface(mark.picture, mark.position, mark.angle, 50, 50);
-    for (stationIter.start(); stationIter.valid(); stationIter.forth()) stationIter.item()->draw(target);
+    int index = 0;
+    for (stationIter.start(); stationIter.valid(); stationIter.forth(), index++) {
+        stationIter.item()->getTrack()->draw(target);
+        bridges.draw(target, index);
+        stationIter.item()->getTrain()->draw(target);
+    }
     drawForeground(target);
+}
+
+void Level::findBridges()
+{
+    std::vector<Track*> tracks;
+    for (DListNode<TrainStation*>* n = stations.head; n; n = n->next) tracks.push_back(n->data->getTrack());
+    bridges.find(tracks);
 }
 
 void Level::composeBackdrop(SDL_Surface* target)
@@ -424,8 +438,10 @@ void Level::composeBackdrop(SDL_Surface* target)
         if (clear && full) {
             theme->initialise(clear);
             track->draw(clear);
+            bridges.draw(clear, index);
             theme->initialise(full);
             track->draw(full);
+            bridges.draw(full, index);
             backdrop.markTrack(index, clear, full);
         } else {
             overlapsKnown = false;
@@ -434,6 +450,7 @@ void Level::composeBackdrop(SDL_Surface* target)
         if (full) SDL_FreeSurface(full);
         theme->initialise(picture);
         track->draw(picture);
+        bridges.draw(picture, index);
     }
     theme->initialise(previous);
     // Without the probes the overlaps are unknown: no still picture then.

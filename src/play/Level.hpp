@@ -11,6 +11,7 @@
 #include "app/Geometry.hpp"
 #include "app/List.hpp"
 #include "play/LevelBackdrop.hpp"
+#include "play/TrackBridges.hpp"
 
 class Bullet;
 class Cannon;
@@ -97,6 +98,8 @@ public:
     };
     int getTrackMarkCount() const { return static_cast<int>(trackMarks.size()); }
     const TrackMark& getTrackMark(int i) const { return trackMarks[static_cast<size_t>(i)]; }
+    // Where tracks cross: the later station's track passes over on a bridge.
+    const TrackBridges& getBridges() const { return bridges; }
 
     List<TrainStation*>& getStations() { return stations; }
     List<Cannon*>& getCannons() { return cannons; }
@@ -114,6 +117,7 @@ private:
     bool inPlayArea(int x, int y) const;
     void aimAllAt(int x, int y);
     void findTrackMarks();
+    void findBridges();
     void drawAimGuides(SDL_Surface* target);
 
     int number;
@@ -136,4 +140,5 @@ private:
     // The places the trains drew on in a frame (kept to spare reallocation).
     std::vector<SDL_Rect> trainAreas;
     std::vector<TrackMark> trackMarks;
+    TrackBridges bridges;
 };

@@ -19,6 +19,7 @@ import numpy as np
 from PIL import Image, ImageDraw, ImageFont, PcfFontFile
 
 import common
+import looks
 
 CHARACTERLIST = ("ABCDEFGHIJKLMNOPQRSTUVWXYZ"
                  "abcdefghijklmnopqrstuvwxyz"
@@ -215,6 +216,8 @@ FONTS = {
                            "outline": (10, 16, 44)},
     },
 }
+
+FONTS.update(looks.fonts(WHITE, WARM_GOLD, CREAM, DARK, NAVY))
 
 # Which file each font id uses.
 FONT_IDS = [

@@ -18,6 +18,7 @@ import numpy as np
 from PIL import Image, ImageFilter
 
 import common
+import looks
 from common import KEY
 
 SS = 8
@@ -496,6 +497,8 @@ THEMES = {
         "track_start": ((120, 136, 176), (4, 6, 18)),
     },
 }
+
+THEMES.update(looks.GFX)
 
 
 def main():

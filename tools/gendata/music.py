@@ -15,6 +15,7 @@ import tempfile
 import numpy as np
 
 import common
+import looks
 import synth
 from synth import RATE, midi_hz
 
@@ -414,13 +415,20 @@ def encode(x, path, serial, title):
         os.unlink(tmp.name)
 
 
+# The newer themes' tracks carry serial numbers of their own, so that the
+# numbers of the tracks above stay as they were.
+EXTRA_SONGS = looks.songs(NOTE, RHYTHMS)
+
+
 def main(only=None):
-    for k, (rel, song) in enumerate(sorted(SONGS.items())):
+    songs = [(rel, song, 4242 + k) for k, (rel, song) in enumerate(sorted(SONGS.items()))]
+    songs += [(rel, song, song["serial"]) for rel, song in sorted(EXTRA_SONGS.items())]
+    for rel, song, serial in songs:
         if only and rel not in only:
             continue
         mix, secs = render(song)
         path = common.data_path(*rel.split("/"))
-        encode(mix, path, 4242 + k, song["title"])
+        encode(mix, path, serial, song["title"])
         print("  %s \"%s\" (%.1f s, %d KB)" % (os.path.relpath(path, common.ROOT), song["title"], secs,
                                                os.path.getsize(path) // 1024))
 

@@ -5,6 +5,7 @@ import os
 import numpy as np
 
 import common
+import looks
 import synth
 from synth import RATE, env_exp, fm_bell, midi_hz, noise, osc, t_axis
 
@@ -130,6 +131,7 @@ VARIANTS = {
     "night": {"pitch": 0.84, "sparkle": [81, 84, 88, 93], "bell_ratio": 2.0, "root": 57,
               "shimmer": [81, 83, 84, 88, 91, 93]},
 }
+VARIANTS.update(looks.SFX)
 
 EFFECTS = [
     ("fire.wav", fire),

@@ -8,6 +8,7 @@ import os
 
 import common
 import fonts
+import looks
 
 GRAPHICS = [
     ("GFX_BUBBLE_RED", "bubble_red.png"),
@@ -57,6 +58,10 @@ TITLES = {
     "default": "Orbrail default theme: daylight",
     "night": "Orbrail night theme",
 }
+
+AIM_GUIDE.update(looks.AIM_GUIDE)
+MUSIC.update(looks.MUSIC)
+TITLES.update(looks.TITLES)
 
 
 def theme_xml(name):
