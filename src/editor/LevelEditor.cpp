@@ -78,7 +78,7 @@ LevelEditor::LevelEditor(SDL_Surface* surface)
     : Window(surface, Rect(0, 0, static_cast<float>(surface->w), static_cast<float>(surface->h))),
       editorSurface(surface), currentTrack(&tracks, nullptr), currentSection(), tool(TOOL_NONE), toolLocked(false),
       files(LEVELS_DIRECTORY), level(), currentCannon(0), grid{true, 8, 8},
-      gridColour(0), activeColour(0), inactiveColour(0), panelColour(0), highlightColour(0),
+      gridColour(0), backdrop(), activeColour(0), inactiveColour(0), panelColour(0), highlightColour(0),
       outlineColour(0), statusLabel(nullptr), problemLabel(nullptr), namedButtons(), hovered(nullptr), quietHoverFrames(0),
       checkedLevel(),
       framesToCheck(0), mainToolBar(nullptr), trackToolBar(nullptr), lineButton(nullptr), arcButton(nullptr),
@@ -597,10 +597,18 @@ void LevelEditor::animate()
     int x = 0;
     int y = 0;
     SDL_GetMouseState(&x, &y);
+    // The editor is drawn only when something changed: a status line
+    // rewritten here asks for a picture.
+    std::string status = statusLabel->getLabelText();
     pointerAt(x, y);
-    if (--framesToCheck > 0) return;
-    framesToCheck = CHECK_INTERVAL_FRAMES;
-    checkLevel();
+    bool changed = status != statusLabel->getLabelText();
+    if (--framesToCheck <= 0) {
+        framesToCheck = CHECK_INTERVAL_FRAMES;
+        std::string problems = problemLabel->getLabelText();
+        checkLevel();
+        changed = changed || problems != problemLabel->getLabelText();
+    }
+    if (changed) WindowManager::Instance()->invalidate();
 }
 
 void LevelEditor::checkLevel()
@@ -627,9 +635,7 @@ void LevelEditor::checkLevel()
 
 void LevelEditor::drawGrid(SDL_Surface* surface)
 {
-    Theme* theme = Theme::Instance();
-    for (int x = grid.x; x < surface->w; x += grid.x) theme->drawLine(surface, gridColour, x, 1, x, surface->h - 1);
-    for (int y = grid.y; y < surface->h; y += grid.y) theme->drawLine(surface, gridColour, 1, y, surface->w - 1, y);
+    EditorBackdrop::drawGrid(surface, grid, gridColour);
 }
 
 void LevelEditor::draw(SDL_Surface* screen)
@@ -637,13 +643,8 @@ void LevelEditor::draw(SDL_Surface* screen)
     if (!getVisible()) return;
     Theme* theme = Theme::Instance();
     SDL_Surface* canvas = windowSurface;
-    SDL_FillRect(canvas, nullptr, getBackgroundColour());
-
-    if (grid.show) drawGrid(canvas);
-
-    // The game shows only this much of the level: keep the tracks inside it.
-    theme->drawLine(canvas, outlineColour, GAME_WIDTH, 0, GAME_WIDTH, GAME_HEIGHT);
-    theme->drawLine(canvas, outlineColour, 0, GAME_HEIGHT, GAME_WIDTH, GAME_HEIGHT);
+    backdrop.copyTo(canvas, EditorBackdrop::Look{grid, getBackgroundColour(), gridColour, outlineColour, GAME_WIDTH,
+                                                  GAME_HEIGHT});
 
     for (DListIterator<Point> it = pendingPoints.getIterator(); it.valid(); it.forth())
         theme->drawArc(canvas, activeColour, it.item(), TWO_PI, 0.0, MARKER_RADIUS, CLOCKWISE);

@@ -5,6 +5,7 @@
 
 #include "app/Geometry.hpp"
 #include "app/List.hpp"
+#include "editor/EditorBackdrop.hpp"
 #include "editor/GridPanel.hpp"
 #include "editor/LevelFiles.hpp"
 #include "play/LevelDocument.hpp"
@@ -45,9 +46,9 @@ public:
     // an editor on the new screen (the menu's old surface is not used).
     static IWidget* create(SDL_Surface* menuScreen);
 
+    // Drawn when something changed: input, or a status line that animate
+    // rewrote (it then asks the window manager for a picture).
     void draw(SDL_Surface* screen) override;
-    // Drawn every frame, whatever changed it: not a screen to save frames on.
-    bool needsRedraw() override { return true; }
     // Checks the level a few times a second while it changes and shows its
     // problems in the status line.
     void animate() override;
@@ -188,6 +189,7 @@ private:
 
     GridSettings grid;
     Uint32 gridColour;
+    EditorBackdrop backdrop;
 
     Uint32 activeColour;
     Uint32 inactiveColour;
