@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <deque>
+#include <string>
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -295,10 +297,36 @@ bool keepUnreadableFile(const char* file)
         if (lstat(kept, &info) == 0) continue;
         if (rename(file, kept) != 0) break;
         Log::Instance()->log(SEV_WARNING, SEV_ERROR, "%s could not be read: kept as %s", file, kept);
+        std::string notice = std::string(file) + " could not be read\nIt is kept as " + kept + "\nand a new one begins";
+        addPlayerNotice(notice.c_str());
         return true;
     }
     Log::Instance()->log(SEV_WARNING, SEV_ERROR, "%s could not be read and could not be kept aside", file);
     return false;
+}
+
+namespace {
+std::deque<std::string>& playerNotices()
+{
+    static std::deque<std::string> notices;
+    return notices;
+}
+}
+
+void addPlayerNotice(const char* text)
+{
+    // A file kept aside again and again in one run is told once.
+    for (const std::string& notice : playerNotices())
+        if (notice == text) return;
+    playerNotices().push_back(text);
+}
+
+bool takePlayerNotice(char* out, size_t outSize)
+{
+    if (playerNotices().empty() || outSize == 0) return false;
+    snprintf(out, outSize, "%s", playerNotices().front().c_str());
+    playerNotices().pop_front();
+    return true;
 }
 
 int removeStaleTemporaryFiles(const char* directory)

@@ -110,9 +110,15 @@ int compareChars(const void* a, const void* b);
 
 // Moves a file the game cannot read out of the way of the next save, beside
 // itself as "FILE.unreadable" (or "FILE.unreadable2" and on, never over an
-// earlier one), and logs where it went. False when it could not be moved:
-// the caller must then not write over it.
+// earlier one), logs where it went and leaves the player a notice saying so.
+// False when it could not be moved: the caller must then not write over it.
 bool keepUnreadableFile(const char* file);
+
+// Notices for the player about their own files (one kept aside because it
+// could not be read). Each is handed out once, oldest first: the main menu
+// shows it in a box. False when there is none.
+void addPlayerNotice(const char* text);
+bool takePlayerNotice(char* out, size_t outSize);
 
 // Removes the temporary files ("NAME.tmpPID") that saves of processes no
 // longer running left in `directory` when they were cut off before their

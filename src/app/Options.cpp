@@ -7,6 +7,7 @@
 #include <libxml/tree.h>
 
 #include "app/DataValue.hpp"
+#include "app/DirectoryLock.hpp"
 #include "app/General.hpp"
 #include "app/Log.hpp"
 
@@ -60,6 +61,20 @@ void readKey(xmlNodePtr node, const char* name, int& key)
     if (status != VALUE_OK && status != VALUE_MISSING) warnKept("key", name, text, status, key);
 }
 
+enum SettingBit : unsigned {
+    SOUND_ENABLED = 1u << 0,
+    MUSIC_VOLUME = 1u << 1,
+    EFFECT_VOLUME = 1u << 2,
+    CREDITS = 1u << 3,
+    AIM_GUIDE = 1u << 4,
+    MOUSE_ENABLED = 1u << 5,
+    MOUSE_SENSITIVITY = 1u << 6,
+    FIRE_KEY = 1u << 7,
+    SWAP_KEY = 1u << 8,
+    LEFT_KEY = 1u << 9,
+    RIGHT_KEY = 1u << 10
+};
+
 xmlNodePtr findSingle(xmlDocPtr doc, xmlNodePtr root, const char* name, const char* warning)
 {
     xmlXPathObjectPtr result = searchDocXpath(doc, root, name);
@@ -84,11 +99,35 @@ Options::Options()
     : soundEnabled(true), musicVolume(64), effectVolume(64), credits(3), aimGuide(true), mouseEnabled(true),
       mouseSensitivity(1),
       fireKey(SDLK_x), swapKey(SDLK_b), cannonLeftKey(SDLK_LEFT), cannonRightKey(SDLK_RIGHT),
-      saveFailed(false)
+      saveFailed(false), changedSettings(0), fileKept(true)
 {
 }
 
-Options::~Options() { saveOptions(); }
+Options::~Options()
+{
+    // The copies read while merging are not the player's settings.
+    if (this == _instance) saveOptions();
+}
+
+void Options::set(unsigned field)
+{
+    changedSettings |= field;
+}
+
+void Options::takeUnchangedFrom(const Options& other)
+{
+    if (!(changedSettings & SOUND_ENABLED)) soundEnabled = other.soundEnabled;
+    if (!(changedSettings & MUSIC_VOLUME)) musicVolume = other.musicVolume;
+    if (!(changedSettings & EFFECT_VOLUME)) effectVolume = other.effectVolume;
+    if (!(changedSettings & CREDITS)) credits = other.credits;
+    if (!(changedSettings & AIM_GUIDE)) aimGuide = other.aimGuide;
+    if (!(changedSettings & MOUSE_ENABLED)) mouseEnabled = other.mouseEnabled;
+    if (!(changedSettings & MOUSE_SENSITIVITY)) mouseSensitivity = other.mouseSensitivity;
+    if (!(changedSettings & FIRE_KEY)) fireKey = other.fireKey;
+    if (!(changedSettings & SWAP_KEY)) swapKey = other.swapKey;
+    if (!(changedSettings & LEFT_KEY)) cannonLeftKey = other.cannonLeftKey;
+    if (!(changedSettings & RIGHT_KEY)) cannonRightKey = other.cannonRightKey;
+}
 
 void Options::resetToDefaults()
 {
@@ -103,47 +142,58 @@ void Options::resetToDefaults()
     swapKey = SDLK_b;
     cannonLeftKey = SDLK_LEFT;
     cannonRightKey = SDLK_RIGHT;
+    changedSettings = 0;
+    fileKept = true;
+    saveFailed = false;
     loadOptions();
 }
 
-void Options::setSoundEnabled(bool enabled) { soundEnabled = enabled; saveOptions(); }
-void Options::setMusicVolume(unsigned char volume) { musicVolume = volume; saveOptions(); }
-void Options::setEffectVolume(unsigned char volume) { effectVolume = volume; saveOptions(); }
+void Options::setSoundEnabled(bool enabled) { soundEnabled = enabled; set(SOUND_ENABLED); saveOptions(); }
+void Options::setMusicVolume(unsigned char volume) { musicVolume = volume; set(MUSIC_VOLUME); saveOptions(); }
+void Options::setEffectVolume(unsigned char volume) { effectVolume = volume; set(EFFECT_VOLUME); saveOptions(); }
 
 void Options::setCredits(int c)
 {
     if (c < -1) credits = -1;
     else if (c == 0) credits = 1;
     else credits = c;
+    set(CREDITS);
     saveOptions();
 }
 
 void Options::setAimGuide(bool on)
 {
     aimGuide = on;
+    set(AIM_GUIDE);
     saveOptions();
 }
 
-void Options::setMouseEnabled(bool enabled) { mouseEnabled = enabled; saveOptions(); }
+void Options::setMouseEnabled(bool enabled) { mouseEnabled = enabled; set(MOUSE_ENABLED); saveOptions(); }
 
 void Options::setMouseSensitivity(int s)
 {
     if (s <= 0) mouseSensitivity = 1;
     else if (s >= 100) mouseSensitivity = 100;
     else mouseSensitivity = s;
+    set(MOUSE_SENSITIVITY);
     saveOptions();
 }
 
-void Options::setFireKey(int key) { fireKey = key; saveOptions(); }
-void Options::setSwapKey(int key) { swapKey = key; saveOptions(); }
-void Options::setCannonLeftKey(int key) { cannonLeftKey = key; }
-void Options::setCannonRightKey(int key) { cannonRightKey = key; saveOptions(); }
+void Options::setFireKey(int key) { fireKey = key; set(FIRE_KEY); saveOptions(); }
+void Options::setSwapKey(int key) { swapKey = key; set(SWAP_KEY); saveOptions(); }
+void Options::setCannonLeftKey(int key) { cannonLeftKey = key; set(LEFT_KEY); }
+void Options::setCannonRightKey(int key) { cannonRightKey = key; set(RIGHT_KEY); saveOptions(); }
 
 void Options::loadOptions()
 {
     if (!fileExist(CONFIG_FILE)) return;
     xmlDocPtr doc = loadXMLDocument(CONFIG_FILE);
-    if (!doc) return;
+    if (!doc) {
+        // One typo in a hand-edited file is the player's work all the same:
+        // kept beside, never replaced by the next change of a setting.
+        fileKept = keepUnreadableFile(CONFIG_FILE);
+        return;
+    }
     if (!checkRootNode(doc, "options"))
         Log::Instance()->log(SEV_WARNING, SEV_ERROR, "Options load failed [root node not options]");
     xmlNodePtr root = xmlDocGetRootElement(doc);
@@ -177,6 +227,25 @@ void Options::loadOptions()
 }
 
 void Options::saveOptions()
+{
+    DirectoryLock lock(".");
+    // Settings on disk only count while there is a file: one the player
+    // removed is written again from this copy's settings.
+    Options onDisk;
+    bool present = fileExist(CONFIG_FILE);
+    onDisk.loadOptions();
+    fileKept = onDisk.fileKept;
+    if (!fileKept) {
+        saveFailed = true;
+        Log::Instance()->log(SEV_WARNING, SEV_ERROR,
+                             "Problem saving options table [%s could not be kept aside: not written over]", CONFIG_FILE);
+        return;
+    }
+    if (present && fileExist(CONFIG_FILE)) takeUnchangedFrom(onDisk);
+    writeFile();
+}
+
+void Options::writeFile()
 {
     LIBXML_TEST_VERSION;
     xmlDocPtr doc = xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));

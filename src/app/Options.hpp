@@ -35,9 +35,14 @@ public:
     void setCannonLeftKey(int key);
     void setCannonRightKey(int key);
 
+    // Reads the file. One that is not XML (a typo in a hand-edited file) is
+    // kept aside under another name and the player told; the defaults stay.
     void loadOptions();
     // Replaces the file atomically; a failed save leaves the old file, is
-    // logged, and the settings stay in memory.
+    // logged, and the settings stay in memory. Another copy of the game may
+    // have changed other settings since the file was read: under a lock on
+    // the working directory the file is read again, the settings changed
+    // here are put over it, and this copy takes the others from it.
     void saveOptions();
     // True while the last save failed (the options screen says so).
     bool lastSaveFailed() const { return saveFailed; }
@@ -47,6 +52,9 @@ public:
 
 private:
     Options();
+    void set(unsigned field);
+    void takeUnchangedFrom(const Options& other);
+    void writeFile();
 
     bool soundEnabled;
     unsigned char musicVolume;
@@ -60,6 +68,10 @@ private:
     int cannonLeftKey;
     int cannonRightKey;
     bool saveFailed;
+    // One bit per setting (SettingBit in Options.cpp) changed in this run.
+    unsigned changedSettings;
+    // False when an unreadable file could not be moved aside: never written over.
+    bool fileKept;
 
     static Options* _instance;
 };

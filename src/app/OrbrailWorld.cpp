@@ -9,6 +9,7 @@
 
 #include "app/Clock.hpp"
 #include "app/GP2X.hpp"
+#include "app/DirectoryLock.hpp"
 #include "app/General.hpp"
 #include "app/IWidget.hpp"
 #include "app/Log.hpp"
@@ -111,6 +112,11 @@ void startUp()
     srand(static_cast<unsigned>(time(nullptr)));
     chooseRenderer();
     removeStaleTemporaryFiles(".");
+    // Level saves of the editor cut off by a kill leave theirs beside the games.
+    removeStaleTemporaryFiles("../levels");
+    // Copies of the game sharing this directory take turns through a lock on
+    // it; where there is none, the player is told.
+    DirectoryLock::lockable(".");
     if (SDL_Init(SDL_INIT_VIDEO) < 0)
         Log::Instance()->die(1, SEV_FATAL, "Couldn't initialize SDL: %s\n", SDL_GetError());
     atexit(SDL_Quit);

@@ -9,6 +9,7 @@
 #include <libxml/tree.h>
 
 #include "app/DataValue.hpp"
+#include "app/DirectoryLock.hpp"
 #include "app/General.hpp"
 #include "app/Log.hpp"
 
@@ -65,6 +66,9 @@ bool MyLevels::addLevel(const char* levelPath, const char* levelsDirectory, cons
     std::string level = slash == std::string::npos ? path : path.substr(slash + 1);
     std::string games = realDirectory(levelsDirectory);
     if (level.empty() || games.empty() || realDirectory(directory) != games) return false;
+    // Read, added to and written under a lock: a second copy of the game
+    // adding its own level at the same moment loses nothing.
+    DirectoryLock lock(games.c_str());
     if (inAnyGame(games, level)) return false;
 
     std::string gameFile = games + "/" + GAME_FILE;

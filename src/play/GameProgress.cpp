@@ -6,11 +6,12 @@
 #include <libxml/tree.h>
 
 #include "app/DataValue.hpp"
+#include "app/DirectoryLock.hpp"
 #include "app/General.hpp"
 #include "app/Log.hpp"
 
 const char* const GameProgress::FILE_NAME = "progress.xml";
-const char* const GameProgress::BROKEN_SUFFIX = ".broken";
+const char* const GameProgress::BROKEN_SUFFIX = ".unreadable";
 
 namespace {
 const char* const ROOT = "progress";
@@ -28,6 +29,7 @@ bool readLevel(const char* text, int& level)
 void GameProgress::load()
 {
     levels.clear();
+    keptAside = true;
     if (!fileExist(FILE_NAME)) return;
     xmlDocPtr doc = loadXMLDocument(FILE_NAME);
     if (!checkRootNode(doc, ROOT)) {
@@ -52,16 +54,19 @@ void GameProgress::load()
 
 void GameProgress::setAside()
 {
-    char aside[TEXT_BUFFER_SIZE];
-    snprintf(aside, sizeof(aside), "%s%s", FILE_NAME, BROKEN_SUFFIX);
-    if (rename(FILE_NAME, aside) == 0)
-        Log::Instance()->log(SEV_WARNING, SEV_WARNING, "GameProgress: %s cannot be read, kept as %s", FILE_NAME, aside);
-    else
-        Log::Instance()->log(SEV_WARNING, SEV_WARNING, "GameProgress: %s cannot be read nor kept aside", FILE_NAME);
+    // Numbered like the fastest times' copies: a second broken file never
+    // replaces the first. One that cannot be moved is left alone and the
+    // next save is refused rather than written over it.
+    keptAside = keepUnreadableFile(FILE_NAME);
 }
 
 bool GameProgress::save() const
 {
+    if (!keptAside) {
+        Log::Instance()->log(SEV_WARNING, SEV_ERROR, "GameProgress: %s could not be kept aside: not written over",
+                             FILE_NAME);
+        return false;
+    }
     xmlDocPtr doc = xmlNewDoc(xml("1.0"));
     xmlNodePtr root = xmlNewNode(nullptr, xml(ROOT));
     xmlDocSetRootElement(doc, root);
@@ -96,6 +101,9 @@ bool GameProgress::reach(const std::string& game, int level)
 
 void GameProgress::record(const std::string& game, int level)
 {
+    // Read, changed and written under the lock, so that another copy of the
+    // game recording its own progress at the same moment loses nothing.
+    DirectoryLock lock(".");
     GameProgress progress;
     progress.load();
     if (progress.reach(game, level)) progress.save();

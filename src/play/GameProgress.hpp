@@ -7,7 +7,8 @@
 // reached by winning the level before it. Kept in its own file in the working
 // directory, so that a game can be continued at any level reached so far.
 // The file never stops the game: one that cannot be read is moved aside
-// (renamed with BROKEN_SUFFIX) and the progress starts empty.
+// (renamed with BROKEN_SUFFIX, then numbered copies) and the progress starts
+// empty.
 class GameProgress {
 public:
     static const char* const FILE_NAME;
@@ -33,4 +34,6 @@ private:
     void setAside();
 
     std::map<std::string, int> levels;
+    // False when an unreadable file could not be moved aside.
+    bool keptAside = true;
 };

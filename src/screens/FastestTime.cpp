@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/DataValue.hpp"
+#include "app/DirectoryLock.hpp"
 #include "app/General.hpp"
 #include "app/Geometry.hpp"
 #include "app/Log.hpp"
@@ -78,12 +79,17 @@ FastestTime::~FastestTime()
     // Only a table that differs from its file is written: one whose last
     // save failed tries again.
     if (changed) save();
+    clearEntries();
+    if (_instance == this) _instance = nullptr;
+}
+
+void FastestTime::clearEntries()
+{
     for (int i = 0; i < count; i++) {
         freeEntry(entries[i]);
         entries[i] = nullptr;
     }
     count = 0;
-    if (_instance == this) _instance = nullptr;
 }
 
 void FastestTime::freeEntry(FastestTimeEntry* entry)
@@ -159,6 +165,7 @@ bool FastestTime::insert(const char* name, const char* game, int level, int scor
 void FastestTime::addHS(const char* name, const char* game, int level, int score)
 {
     if (!insert(name, game, level, score)) return;
+    unsaved.push_back(Unsaved{name ? name : "", game ? game : "", level, score});
     changed = true;
     save();
 }
@@ -186,15 +193,25 @@ void FastestTime::load()
     if (readable) return;
     // A table that cannot be read is the player's all the same: it is kept
     // beside itself, never written over, and a fresh table begins.
-    for (int i = 0; i < count; i++) {
-        freeEntry(entries[i]);
-        entries[i] = nullptr;
-    }
-    count = 0;
+    clearEntries();
     fileKept = keepUnreadableFile(FILE_NAME);
 }
 
 bool FastestTime::save()
+{
+    DirectoryLock lock(".");
+    // The file as it is now, perhaps with another copy's results, and this
+    // copy's new results on top: the table shown is the one written.
+    clearEntries();
+    fileKept = true;
+    load();
+    for (const Unsaved& result : unsaved) insert(result.name.c_str(), result.game.c_str(), result.level, result.score);
+    bool saved = writeFile();
+    if (saved) unsaved.clear();
+    return saved;
+}
+
+bool FastestTime::writeFile()
 {
     if (!fileKept) {
         // Still beside the unreadable file that could not be moved aside.

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 #include "app/IWidget.hpp"
 
@@ -40,7 +42,11 @@ public:
     // name (logged) and the table starts empty; nothing is written.
     void load();
     // Writes the file; false (logged, and shown under the table) when it
-    // could not be written. The table in memory stays as it is.
+    // could not be written. The table in memory stays as it is. Another copy
+    // of the game may have written the file since it was read: under a lock
+    // on the working directory the file is read again and the results
+    // entered here since the last save are added to it, so both copies'
+    // results are kept.
     bool save();
     // True when the table holds results its file does not.
     bool isChanged() const { return changed; }
@@ -74,6 +80,17 @@ private:
     // Enters a result without saving (loading saves once at the end).
     bool insert(const char* name, const char* game, int level, int score);
     static void freeEntry(FastestTimeEntry* entry);
+    void clearEntries();
+    bool writeFile();
+
+    // Results entered since the table was last written.
+    struct Unsaved {
+        std::string name;
+        std::string game;
+        int level;
+        int score;
+    };
+    std::vector<Unsaved> unsaved;
 
     FastestTimeEntry* entries[MAX_ENTRIES];
     int count;

@@ -2,6 +2,7 @@
 
 #include "app/Callback.hpp"
 #include "app/GP2X.hpp"
+#include "app/General.hpp"
 #include "app/Log.hpp"
 #include "app/WindowManager.hpp"
 #include "screens/AboutUs.hpp"
@@ -10,6 +11,7 @@
 #include "screens/OptionsScreen.hpp"
 #include "theme/Theme.hpp"
 #include "widgets/Button.hpp"
+#include "widgets/MessageBox.hpp"
 
 MainMenu::LevelEditorFactory MainMenu::levelEditorFactory = nullptr;
 
@@ -70,4 +72,12 @@ void MainMenu::levelEditor()
     if (!offersLevelEditor()) return;
     WindowManager::Instance()->clear();
     WindowManager::Instance()->push(levelEditorFactory(parentSurface));
+}
+
+void MainMenu::animate()
+{
+    Window::animate();
+    char notice[TEXT_BUFFER_SIZE];
+    if (takePlayerNotice(notice, sizeof(notice)))
+        WindowManager::Instance()->push(new MessageBox(parentSurface, "%s", notice));
 }

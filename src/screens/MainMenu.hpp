@@ -17,6 +17,10 @@ public:
     explicit MainMenu(SDL_Surface* screen);
     ~MainMenu() override {}
 
+    // Also shows, in a box over whatever screen is on top, each notice about
+    // the player's files (one kept aside because it could not be read).
+    void animate() override;
+
     void newGame();
     void FastestTime();
     void options();

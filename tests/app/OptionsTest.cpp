@@ -1,5 +1,6 @@
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -212,4 +213,50 @@ TEST_F(OptionsTest, AFailedSaveLeavesTheOldFileWhole)
     EXPECT_FALSE(options()->lastSaveFailed());
     options()->resetToDefaults();
     EXPECT_EQ(options()->getCredits(), 5);
+}
+
+// One typo in a hand-edited file (a "--" inside a comment) once reset every
+// setting and was written over at the next change.
+TEST_F(OptionsTest, AFileThatIsNotXmlIsKeptAsideAndThePlayerTold)
+{
+    const std::string typo = "<?xml version=\"1.0\"?>\n<options>\n<!-- my -- keys -->\n"
+                             "  <sound enabled=\"1\" musicvolume=\"100\" effectvolume=\"64\"/>\n</options>\n";
+    char notice[TEXT_BUFFER_SIZE];
+    while (takePlayerNotice(notice, sizeof(notice))) {}
+    for (int round = 1; round <= 2; round++) {
+        writeFile("configuration.xml", typo);
+        options()->resetToDefaults();
+        EXPECT_EQ(options()->getMusicVolume(), 64) << "defaults, as the file cannot be read";
+        EXPECT_FALSE(fileExist("configuration.xml"));
+        const std::string kept = round == 1 ? "configuration.xml.unreadable" : "configuration.xml.unreadable2";
+        EXPECT_EQ(readFile(kept), typo) << "a second broken file never replaces the first";
+        EXPECT_NE(readFile("log.txt").find("configuration.xml could not be read: kept as " + kept), std::string::npos);
+        ASSERT_TRUE(takePlayerNotice(notice, sizeof(notice)));
+        EXPECT_NE(std::string(notice).find(kept), std::string::npos) << notice;
+        EXPECT_FALSE(takePlayerNotice(notice, sizeof(notice))) << "told once";
+        options()->setCredits(5);
+        EXPECT_EQ(readFile(kept), typo);
+    }
+}
+
+// Two copies of the game in one home: each change is written over the other
+// copy's file, not over the settings this copy read at its start.
+TEST_F(OptionsTest, TwoCopiesKeepEachOthersChanges)
+{
+    options()->setCredits(3);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Options::Instance()->setFireKey(SDLK_f);
+        Options::Instance()->setMusicVolume(10);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    options()->setEffectVolume(99);
+    options()->setMusicVolume(20);
+    options()->resetToDefaults();
+    EXPECT_EQ(options()->getFireKey(), SDLK_f) << "the other copy's change is kept";
+    EXPECT_EQ(options()->getEffectVolume(), 99);
+    EXPECT_EQ(options()->getMusicVolume(), 20) << "the later change of one setting wins";
 }

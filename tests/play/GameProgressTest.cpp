@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include <vector>
+
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -55,11 +58,17 @@ TEST_F(GameProgressTest, AnUnreadableFileIsKeptAsideAndTheProgressStartsEmpty)
     };
     for (const std::string& text : cases) {
         remove(broken().c_str());
+        remove((broken() + "2").c_str());
         writeFile(GameProgress::FILE_NAME, text);
         GameProgress progress = loaded();
         EXPECT_EQ(progress.gameCount(), 0) << text;
         EXPECT_FALSE(fileExist(GameProgress::FILE_NAME)) << text;
         EXPECT_EQ(readFile(broken()), text) << "kept as it was";
+        // A second broken file goes beside the first, never over it.
+        writeFile(GameProgress::FILE_NAME, "<progress");
+        loaded();
+        EXPECT_EQ(readFile(broken()), text);
+        EXPECT_EQ(readFile(broken() + "2"), "<progress");
         // The next level reached starts a new file.
         GameProgress::record("a.gms", 2);
         EXPECT_EQ(loaded().reached("a.gms"), 2) << text;
@@ -102,6 +111,27 @@ TEST_F(GameProgressTest, AFileThatCannotBeWrittenNeverStopsTheGame)
     EXPECT_TRUE(progress.reach("a.gms", 2));
     EXPECT_FALSE(progress.save());
     ASSERT_EQ(chdir(dir.c_str()), 0);
+}
+
+// Copies of the game in one home recording their progress at the same
+// moment: every game's level is kept.
+TEST_F(GameProgressTest, CopiesRecordingAtOnceLoseNothing)
+{
+    const int COPIES = 4;
+    const int GAMES = 5;
+    std::vector<pid_t> children;
+    for (int copy = 0; copy < COPIES; copy++) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int game = 0; game < GAMES; game++)
+                GameProgress::record("c" + std::to_string(copy) + "g" + std::to_string(game) + ".gms", 2);
+            _exit(0);
+        }
+        children.push_back(child);
+    }
+    for (pid_t child : children) waitpid(child, nullptr, 0);
+    EXPECT_EQ(loaded().gameCount(), COPIES * GAMES);
 }
 
 }  // namespace

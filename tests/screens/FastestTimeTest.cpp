@@ -477,3 +477,65 @@ TEST_F(FastestTimeTest, ASaveInterruptedBeforeItsRenameLeavesThePreviousFileToRe
 }
 
 }  // namespace
+
+namespace {
+// Runs `body` in a second copy of the game (a child process with its own
+// table) and waits for it.
+template <typename Body>
+void inSecondCopy(Body body)
+{
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        body();
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+}
+
+// Two copies of the game in one home, both showing the table read at their
+// start: each result saved in turn is kept, whichever copy saves last.
+TEST_F(FastestTimeTest, TwoCopiesSavingInTurnKeepEachOthersResults)
+{
+    writeFile(FastestTime::FILE_NAME, tableFile(row("OLD", "g.gms", "1", "50")));
+    open();
+    ASSERT_EQ(table->getCount(), 1);
+    inSecondCopy([] { FastestTime::Instance()->addHS("B1", "g.gms", 3, 30); });
+    table->addHS("A1", "g.gms", 2, 20);
+    inSecondCopy([] { FastestTime::Instance()->addHS("B2", "g.gms", 5, 10); });
+    table->addHS("A2", "g.gms", 4, 40);
+
+    std::vector<Row> rows = fileRows();
+    std::vector<std::string> names;
+    for (const Row& r : rows) names.push_back(r.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"B2", "A2", "B1", "A1", "OLD"}));
+    ASSERT_EQ(table->getCount(), 5) << "the table shown is the one written";
+    expectEntry(0, "B2", 5, 10);
+}
+
+// Copies saving at the same moment take turns: none of their results is lost.
+TEST_F(FastestTimeTest, CopiesSavingAtOnceLoseNothing)
+{
+    const int COPIES = 4;
+    const int RESULTS = 2;
+    std::vector<pid_t> children;
+    for (int copy = 0; copy < COPIES; copy++) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            FastestTime* mine = FastestTime::Instance();
+            for (int i = 0; i < RESULTS; i++) mine->addHS(("C" + std::to_string(copy)).c_str(), "g.gms", 1, copy * 10 + i);
+            _exit(mine->lastSaveFailed() ? 1 : 0);
+        }
+        children.push_back(child);
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(fileRows().size(), static_cast<size_t>(COPIES * RESULTS));
+}
