@@ -3,9 +3,10 @@
 # name passes the level checker (tracks on screen, clear of the display strip
 # and the cannons, reachable, apart; every colour a train carries can be
 # fired) and between them they use every kind of section, train, cannon and
-# special bubble. Then every level is played by the bot with fixed seeds: each
-# game must end, won or lost, within the frame limit, and the bot must win
-# each level with at least one of its seeds.
+# special bubble, and no track is laid out the same in two levels. Then every
+# level is played by the bot with fixed seeds: each game must end, won or
+# lost, within the frame limit, and the bot must win each level with at least
+# one of its seeds.
 set -euo pipefail
 
 build="$(cd "${1:?usage: levels.sh BUILD_DIR}" && pwd)"
@@ -46,6 +47,17 @@ for game in "${games[@]}"; do
     done < <(grep -o '<level [^>]*src="[^"]*"' "$game" | sed 's/.*src="\([^"]*\)".*/\1/')
     [ "$count" -gt 0 ] || fail "${game##*/} has no level"
 done
+
+# Every level's tracks are its own: no track (its sections, in order) is
+# found in two levels.
+while read -r level; do
+    [ -f "$levels/$level" ] || continue
+    awk -v level="$level" 'BEGIN { RS = "</track>" }
+        /<track/ { sections = $0; sub(/.*<track[^>]*>/, "", sections); gsub(/[ \t\r\n]+/, " ", sections);
+                   print sections "\t" level }' "$levels/$level"
+done < <(sort -u "$tmp/work") | sort | awk -F '\t' '$1 == previous && $2 != level { print level " and " $2 }
+    { previous = $1; level = $2 }' | sort -u > "$tmp/shared"
+while read -r pair; do fail "a track is laid out the same in $pair"; done < "$tmp/shared"
 
 export sim tmp frame_limit
 export seed_list="${seeds[*]}"
