@@ -233,9 +233,9 @@ int main(int argc, char** argv)
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     Log::setDieHandler(reportDeath);
     if (SDL_Init(SDL_INIT_VIDEO) < 0)
-        Log::Instance()->die(1, SEV_FATAL, "Couldn't initialize SDL: %s\n", SDL_GetError());
+        Log::Instance()->die(EXIT_BAD_DATA, SEV_FATAL, "Couldn't initialize SDL: %s\n", SDL_GetError());
     if (!setScreenMode(SCREEN_WIDTH, SCREEN_HEIGHT))
-        Log::Instance()->die(2, SEV_FATAL, "Couldn't set %d x %d x 16 video mode: %s\n", SCREEN_WIDTH, SCREEN_HEIGHT,
+        Log::Instance()->die(EXIT_NO_DEVICE, SEV_FATAL, "Couldn't set %d x %d x 16 video mode: %s\n", SCREEN_WIDTH, SCREEN_HEIGHT,
                              SDL_GetError());
 
     Coverage coverage;

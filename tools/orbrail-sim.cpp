@@ -153,9 +153,9 @@ int main(int argc, char** argv)
     Log::setDieHandler(reportDeath);
     srand(static_cast<unsigned>(seed));
     if (SDL_Init(SDL_INIT_VIDEO) < 0)
-        Log::Instance()->die(1, SEV_FATAL, "Couldn't initialize SDL: %s\n", SDL_GetError());
+        Log::Instance()->die(EXIT_BAD_DATA, SEV_FATAL, "Couldn't initialize SDL: %s\n", SDL_GetError());
     if (!setScreenMode(SCREEN_WIDTH, SCREEN_HEIGHT))
-        Log::Instance()->die(2, SEV_FATAL, "Couldn't set %d x %d x 16 video mode: %s\n", SCREEN_WIDTH, SCREEN_HEIGHT,
+        Log::Instance()->die(EXIT_NO_DEVICE, SEV_FATAL, "Couldn't set %d x %d x 16 video mode: %s\n", SCREEN_WIDTH, SCREEN_HEIGHT,
                              SDL_GetError());
     useVirtualClock(1000);
     GP2X_Reset();

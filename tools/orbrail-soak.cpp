@@ -143,9 +143,9 @@ int main(int argc, char** argv)
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     Log::setDieHandler(reportDeath);
     srand(static_cast<unsigned>(seed));
-    if (SDL_Init(SDL_INIT_VIDEO) < 0) Log::Instance()->die(1, SEV_FATAL, "Couldn't initialize SDL: %s", SDL_GetError());
+    if (SDL_Init(SDL_INIT_VIDEO) < 0) Log::Instance()->die(EXIT_BAD_DATA, SEV_FATAL, "Couldn't initialize SDL: %s", SDL_GetError());
     if (!setScreenMode(SCREEN_WIDTH, SCREEN_HEIGHT))
-        Log::Instance()->die(2, SEV_FATAL, "Couldn't set the video mode: %s", SDL_GetError());
+        Log::Instance()->die(EXIT_NO_DEVICE, SEV_FATAL, "Couldn't set the video mode: %s", SDL_GetError());
     useVirtualClock(1000);
     GP2X_Reset();
     Theme::Instance()->initialise(screen);

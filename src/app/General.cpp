@@ -131,21 +131,21 @@ SFX mapSfxResourceID(const char* name)
 SndRes mapSndResourceID(const char* name)
 {
     int id = lookup(SND_NAMES, countOf(SND_NAMES), name, -1);
-    if (id < 0) Log::Instance()->die(1, SEV_ERROR, "mapSndResourceID: Sound resource %s not found dying", name ? name : "");
+    if (id < 0) Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "mapSndResourceID: Sound resource %s not found dying", name ? name : "");
     return static_cast<SndRes>(id);
 }
 
 FontRes mapFontResourceID(const char* name)
 {
     int id = lookup(FONT_NAMES, countOf(FONT_NAMES), name, -1);
-    if (id < 0) Log::Instance()->die(1, SEV_ERROR, "mapFontResourceID: font resource %s not found dying", name ? name : "");
+    if (id < 0) Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "mapFontResourceID: font resource %s not found dying", name ? name : "");
     return static_cast<FontRes>(id);
 }
 
 GfxRes mapGfxResourceID(const char* name)
 {
     int id = lookup(GFX_NAMES, countOf(GFX_NAMES), name, -1);
-    if (id < 0) Log::Instance()->die(1, SEV_ERROR, "MapGfxResourceID: gfx resource %s not found dying", name ? name : "");
+    if (id < 0) Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "MapGfxResourceID: gfx resource %s not found dying", name ? name : "");
     return static_cast<GfxRes>(id);
 }
 

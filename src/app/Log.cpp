@@ -87,7 +87,7 @@ void Log::log(const char* format, ...)
     write(SEV_TRACE, SEV_TRACE, message);
 }
 
-void Log::die(int exitCode, Severity severity, const char* format, ...)
+void Log::die(ExitCode exitCode, Severity severity, const char* format, ...)
 {
     char message[MESSAGE_SIZE];
     va_list args;
@@ -97,7 +97,7 @@ void Log::die(int exitCode, Severity severity, const char* format, ...)
     bool onStandardError = write(SEV_WARNING, severity, message);
     // Whatever the log level, the reason the game ends is seen by whoever
     // started it; an orderly quit (exit code 0) is no failure.
-    if (exitCode != 0 && !onStandardError) writeToStandardError(message);
+    if (exitCode != EXIT_QUIT && !onStandardError) writeToStandardError(message);
     if (dieHandler) dieHandler(exitCode, message);
     endOnPurpose();
     exit(exitCode);

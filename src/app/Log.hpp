@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ExitCode.hpp"
+
 enum Severity { SEV_FATAL = 0, SEV_ERROR = 1, SEV_WARNING = 2, SEV_TRACE = 3, SEV_DEBUG = 4 };
 
 enum LogLevel { LOG_NONE = 0, LOG_CONSOLE = 1, LOG_FILE = 2 };
@@ -30,7 +32,7 @@ public:
     void log(const char* format, ...) ORBRAIL_PRINTF(2, 3);
     // Logs the message and ends the program with the exit code. The message
     // of a failure (an exit code other than 0) also reaches standard error.
-    [[noreturn]] void die(int exitCode, Severity severity, const char* format, ...) ORBRAIL_PRINTF(4, 5);
+    [[noreturn]] void die(ExitCode exitCode, Severity severity, const char* format, ...) ORBRAIL_PRINTF(4, 5);
 
     static void setDieHandler(DieHandler handler);
     // Whether the program is ending on purpose: through die(), or after the

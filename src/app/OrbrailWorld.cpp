@@ -96,13 +96,13 @@ void closeAudioAtExit()
 static void openSoundAndJoystick()
 {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO | SDL_INIT_JOYSTICK) < 0)
-        Log::Instance()->die(1, SEV_FATAL, "Couldn't initialize SDL: %s\n", SDL_GetError());
+        Log::Instance()->die(EXIT_BAD_DATA, SEV_FATAL, "Couldn't initialize SDL: %s\n", SDL_GetError());
     GP2X_JoystickOpen();
     // The handheld's small buffer keeps its sounds on time; a desktop's audio
     // thread woke 172 times a second for it, most of the game's processor
     // use at a still menu, where 46 ms of buffer is not heard.
     if (Mix_OpenAudio(22050, AUDIO_S16LSB, 2, mixerBufferSamples()) == -1)
-        Log::Instance()->die(2, SEV_FATAL, "Mix_OpenAudio: [FAILED INITIALISE] %s\n", Mix_GetError());
+        Log::Instance()->die(EXIT_NO_DEVICE, SEV_FATAL, "Mix_OpenAudio: [FAILED INITIALISE] %s\n", Mix_GetError());
     Mix_VolumeMusic(64);
     Mix_AllocateChannels(8);
 }
@@ -118,7 +118,7 @@ void startUp()
     // it; where there is none, the player is told.
     DirectoryLock::lockable(".");
     if (SDL_Init(SDL_INIT_VIDEO) < 0)
-        Log::Instance()->die(1, SEV_FATAL, "Couldn't initialize SDL: %s\n", SDL_GetError());
+        Log::Instance()->die(EXIT_BAD_DATA, SEV_FATAL, "Couldn't initialize SDL: %s\n", SDL_GetError());
     atexit(SDL_Quit);
     // Runs before SDL_Quit: a program ended by Log::die must not tear down
     // what the mixer's audio thread is still playing from.
@@ -128,7 +128,7 @@ void startUp()
     // The desktop's size, known before the first mode is set, sizes the window.
     WindowScale::noteDesktop();
     if (!setScreenMode(SCREEN_WIDTH, SCREEN_HEIGHT))
-        Log::Instance()->die(2, SEV_FATAL, "Couldn't set %d x %d x 16 video mode: %s\n", SCREEN_WIDTH, SCREEN_HEIGHT,
+        Log::Instance()->die(EXIT_NO_DEVICE, SEV_FATAL, "Couldn't set %d x %d x 16 video mode: %s\n", SCREEN_WIDTH, SCREEN_HEIGHT,
                              SDL_GetError());
     SDL_WM_SetCaption("Orbrail", nullptr);
     // Key presses carry the character they type, for the text boxes.

@@ -65,7 +65,7 @@ SDL_Surface* setVideoModeOrDie(int width, int height)
 {
     SDL_Surface* surface = setScreenMode(width, height);
     if (!surface)
-        Log::Instance()->die(2, SEV_FATAL, "Couldn't set %d x %d x 16 video mode: %s\n", width, height,
+        Log::Instance()->die(EXIT_NO_DEVICE, SEV_FATAL, "Couldn't set %d x %d x 16 video mode: %s\n", width, height,
                              SDL_GetError());
     // The theme draws graphics on the screen surface it was given.
     Theme::Instance()->initialise(surface);

@@ -45,7 +45,7 @@ void BulletFactory::load(xmlDocPtr document, xmlNodePtr bullets)
     if (readIntAttribute(bullets, "colour-num", &colourNum)) resetFactory(static_cast<int>(clampCount(colourNum)));
     for (xmlNodePtr child = firstChildElement(bullets, "bullet"); child; child = nextSiblingElement(child, "bullet")) {
         xmlChar* type = getAttribute(child, "type");
-        if (!type) Log::Instance()->die(1, SEV_ERROR, "BulletFactory: Colour not found for carriage\n");
+        if (!type) Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "BulletFactory: Colour not found for carriage\n");
         xmlChar* special = getAttribute(child, "special");
         int index = special ? NUM_COLOURS + mapSfxResourceID(reinterpret_cast<const char*>(type))
                             : mapColour(reinterpret_cast<const char*>(type));

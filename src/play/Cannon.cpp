@@ -54,10 +54,10 @@ Cannon::~Cannon()
 void Cannon::load(xmlDocPtr document, xmlNodePtr node)
 {
     if (xmlStrcmp(node->name, BAD_CAST "cannon") != 0)
-        Log::Instance()->die(1, SEV_ERROR, "Cannon: node trying to load is not cannon but %s\n",
+        Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Cannon: node trying to load is not cannon but %s\n",
                              reinterpret_cast<const char*>(node->name));
 
-    if (!hasAttribute(node, "pos")) Log::Instance()->die(1, SEV_ERROR, "Cannon: position not found\n");
+    if (!hasAttribute(node, "pos")) Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Cannon: position not found\n");
     position = DEFAULT_POSITION;
     readPointAttribute(node, "pos", &position);
 

@@ -62,7 +62,7 @@ void CarriageFactory::load(xmlDocPtr document, xmlNodePtr node)
 {
     (void)document;
     if (xmlStrcmp(node->name, BAD_CAST "carriages") != 0)
-        Log::Instance()->die(1, SEV_ERROR, "Carriages: node trying to load is not carriages but %s\n",
+        Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Carriages: node trying to load is not carriages but %s\n",
                              reinterpret_cast<const char*>(node->name));
     xmlChar* random = getAttribute(node, "random");
     bool isRandom = random && xmlStrcmp(random, BAD_CAST "1") == 0;
@@ -90,7 +90,7 @@ void CarriageFactory::loadSetSequence(xmlNodePtr node)
 {
     for (xmlNodePtr child = firstChildElement(node, "carriage"); child; child = nextSiblingElement(child, "carriage")) {
         xmlChar* type = getAttribute(child, "type");
-        if (!type) Log::Instance()->die(1, SEV_ERROR, "CarriageFactory: Colour not found for carriage\n");
+        if (!type) Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "CarriageFactory: Colour not found for carriage\n");
         Colour colour = mapColour(reinterpret_cast<const char*>(type));
         xmlFree(type);
         int number = readNumber(child);
@@ -113,7 +113,7 @@ void CarriageFactory::loadRandom(xmlNodePtr node, int colourNum, int carriageNum
         bool isSpecial = special != nullptr;
         if (special) xmlFree(special);
         xmlChar* type = getAttribute(child, "type");
-        if (!type) Log::Instance()->die(1, SEV_ERROR, "CarriageFactory: Colour not found for carriage\n");
+        if (!type) Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "CarriageFactory: Colour not found for carriage\n");
         int index = isSpecial ? NUM_COLOURS + mapSfxResourceID(reinterpret_cast<const char*>(type))
                               : mapColour(reinterpret_cast<const char*>(type));
         xmlFree(type);
@@ -127,7 +127,7 @@ void CarriageFactory::loadRandom(xmlNodePtr node, int colourNum, int carriageNum
 
     if (carriageNum == 0) {
         carriageNum = total;
-        if (carriageNum == 0) Log::Instance()->die(1, SEV_ERROR, "CarriageFactory: No carriages found to generate\n");
+        if (carriageNum == 0) Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "CarriageFactory: No carriages found to generate\n");
     }
 
     int made = 0;

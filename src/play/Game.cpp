@@ -1,12 +1,8 @@
 #include "play/Game.hpp"
 
-#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 
-#include <SDL/SDL_mixer.h>
-
-#include "app/Clock.hpp"
 #include "app/General.hpp"
 #include "app/GP2X.hpp"
 #include "app/Log.hpp"
@@ -22,8 +18,6 @@
 GameExits* Game::exits = nullptr;
 
 namespace {
-const int MAX_VOLUME = 128;
-const Uint32 FRAME_COUNT_PERIOD = 1000;
 const char* const DEFAULT_THEME = "default";
 // The level's title may take this much of the box's line.
 const int TITLE_MAX_WIDTH = 290;
@@ -59,10 +53,8 @@ void Game::setExits(GameExits* e) { exits = e; }
 GameExits* Game::getExits() { return exits; }
 
 Game::Game(SDL_Surface* screen)
-    : IWidget(), surface(screen), current(&levels, nullptr), level(nullptr), showFrames(false), framesPerSecond(0),
-      frames(0), framesCountedAt(0), lives(0), totalTime(0), message(nullptr), levelTimeCounted(false), ended(false),
-      firstLevel(1), levelSkipped(false), askingToEnd(false), pausedBeforeAsking(false), volumeChangedAt(0),
-      volumeChanged(false), noteShownAt(0)
+    : IWidget(), surface(screen), current(&levels, nullptr), level(nullptr), lives(0), totalTime(0), message(nullptr), levelTimeCounted(false), ended(false),
+      firstLevel(1), levelSkipped(false), askingToEnd(false), pausedBeforeAsking(false)
 {
     messageText[0] = '\0';
     refusal[0] = '\0';
@@ -112,11 +104,11 @@ void Game::load(const char* p, const char* file)
     path = p ? p : "";
     char fullName[TEXT_BUFFER_SIZE];
     if (!mergeFilename(path.c_str(), name.c_str(), fullName))
-        Log::Instance()->die(1, SEV_ERROR, "Game load failed [path too long] %s", name.c_str());
+        Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Game load failed [path too long] %s", name.c_str());
     xmlDocPtr doc = loadXMLDocument(fullName);
     if (!checkRootNode(doc, "game")) {
         if (doc) xmlFreeDoc(doc);
-        Log::Instance()->die(1, SEV_ERROR, "Game load failed loading file %s [root node not game]", name.c_str());
+        Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Game load failed loading file %s [root node not game]", name.c_str());
     }
     load(doc, xmlDocGetRootElement(doc));
     xmlFreeDoc(doc);
@@ -132,7 +124,7 @@ void Game::load(xmlDocPtr doc, xmlNodePtr game)
         if (node->type != XML_ELEMENT_NODE) continue;
         if (xmlStrcmp(node->name, reinterpret_cast<const xmlChar*>("level")) != 0) continue;
         xmlChar* source = getAttribute(node, "src");
-        if (!source) Log::Instance()->die(1, SEV_ERROR, "Game::load failed level src not found");
+        if (!source) Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Game::load failed level src not found");
         LevelDetails* details = new LevelDetails;
         details->source = reinterpret_cast<const char*>(source);
         xmlFree(source);
@@ -148,7 +140,7 @@ void Game::load(xmlDocPtr doc, xmlNodePtr game)
         levels.append(details);
     }
     // A game is played level by level; one without any has nothing to show.
-    if (levels.count == 0) Log::Instance()->die(1, SEV_ERROR, "Game::load failed no level found in %s", name.c_str());
+    if (levels.count == 0) Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Game::load failed no level found in %s", name.c_str());
     current.start();
     loadLevel(path.c_str(), current.item());
 }
@@ -290,13 +282,7 @@ void Game::endGame()
 void Game::animate()
 {
     level->animate();
-    frames++;
-    Uint32 now = getTicks();
-    if (now - framesCountedAt > FRAME_COUNT_PERIOD) {
-        framesPerSecond = frames;
-        frames = 0;
-        framesCountedAt = now;
-    }
+    hud.countFrame();
 }
 
 bool Game::pollKeyStates()
@@ -307,20 +293,12 @@ bool Game::pollKeyStates()
 
 void Game::draw(SDL_Surface* s)
 {
-    Theme* theme = Theme::Instance();
     level->draw(s);
-    theme->drawText(s, FONT_SCORE, Rect(71, 230, 130, 237), VA_CENTRE, HA_LEFT, "Sum %d", totalTime);
-    if (lives == -1) theme->drawText(s, FONT_SCORE, Rect(262, 230, 314, 237), VA_CENTRE, HA_LEFT, "Infinite");
-    else theme->drawText(s, FONT_SCORE, Rect(262, 230, 314, 237), VA_CENTRE, HA_LEFT, "Lives %d", lives);
-    if (showFrames) {
-        SDL_Rect box = {0, 0, 70, 12};
-        SDL_FillRect(s, &box, SDL_MapRGB(s->format, 128, 128, 128));
-        theme->drawText(s, FONT_SCORE, Rect(1, 1, 68, 10), VA_CENTRE, HA_LEFT, "%d FPS", framesPerSecond);
-    }
+    hud.draw(s, totalTime, lives);
     if (!message) showPhaseMessage(s);
     if (message) message->draw(s);
-    drawVolume(s);
-    drawNote(s);
+    volume.draw(s);
+    hud.drawNote(s, screenshot.getNote());
 }
 
 void Game::showPhaseMessage(SDL_Surface* s)
@@ -376,43 +354,6 @@ void Game::showPhaseMessage(SDL_Surface* s)
     }
 }
 
-bool Game::isVolumeShown() const { return volumeChanged && getTicks() - volumeChangedAt < VOLUME_SHOWN_MS; }
-
-const char* Game::getNote() const
-{
-    return !note.empty() && getTicks() - noteShownAt < NOTE_SHOWN_MS ? note.c_str() : "";
-}
-
-void Game::drawVolume(SDL_Surface* s)
-{
-    if (!isVolumeShown()) return;
-    Options* options = Options::Instance();
-    // A small panel in the top right corner: music above, effects below.
-    const Sint16 left = 236, top = 4;
-    const Uint16 barWidth = 48;
-    SDL_Rect panel = {left, top, 80, 14};
-    SDL_FillRect(s, &panel, SDL_MapRGB(s->format, 24, 24, 40));
-    Theme::Instance()->drawText(s, FONT_DEFAULT_SMALL, Rect(left + 3, top, left + 27, top + 14), VA_CENTRE, HA_LEFT,
-                                "Vol");
-    const int volumes[2] = {options->getMusicVolume(), options->getEffectVolume()};
-    for (int i = 0; i < 2; i++) {
-        SDL_Rect trough = {static_cast<Sint16>(left + 28), static_cast<Sint16>(top + 3 + i * 5), barWidth, 3};
-        SDL_FillRect(s, &trough, SDL_MapRGB(s->format, 80, 80, 96));
-        trough.w = static_cast<Uint16>(barWidth * volumes[i] / MAX_VOLUME);
-        SDL_FillRect(s, &trough, SDL_MapRGB(s->format, 130, 230, 130));
-    }
-}
-
-void Game::drawNote(SDL_Surface* s)
-{
-    const char* text = getNote();
-    if (!*text) return;
-    SDL_Rect strip = {0, 16, static_cast<Uint16>(s->w), 12};
-    SDL_FillRect(s, &strip, SDL_MapRGB(s->format, 24, 24, 40));
-    Theme::Instance()->drawText(s, FONT_DEFAULT_SMALL, Rect(0, 16, static_cast<float>(s->w), 28), VA_CENTRE,
-                                HA_CENTRE, "%s", text);
-}
-
 void Game::askToEnd()
 {
     askingToEnd = true;
@@ -443,37 +384,6 @@ void Game::overrideActive(bool a)
     level->setActive(a);
 }
 
-void Game::changeVolume(int step)
-{
-    Options* options = Options::Instance();
-    int music = std::max(0, std::min(MAX_VOLUME, options->getMusicVolume() + step));
-    if (music != options->getMusicVolume()) {
-        options->setMusicVolume(static_cast<unsigned char>(music));
-        Mix_VolumeMusic(music);
-    }
-    int effects = std::max(0, std::min(MAX_VOLUME, options->getEffectVolume() + step));
-    if (effects != options->getEffectVolume()) options->setEffectVolume(static_cast<unsigned char>(effects));
-    volumeChanged = true;
-    volumeChangedAt = getTicks();
-}
-
-void Game::saveScreenshot()
-{
-    char file[TEXT_BUFFER_SIZE];
-    snprintf(file, sizeof(file), "%d.bmp", static_cast<int>(getTicks()));
-    SDL_Surface* video = SDL_GetVideoSurface();
-    SDL_RWops* out = video ? SDL_RWFromFile(file, "wb") : nullptr;
-    // The stream is closed by the save, whatever its result. The note comes
-    // after the picture is taken, so it is not in it.
-    if (!out || SDL_SaveBMP_RW(video, out, 1) != 0) {
-        Log::Instance()->log(SEV_WARNING, SEV_ERROR, "Game::screenshot failed %s", file);
-        note = std::string("Screenshot failed: ") + file;
-    } else {
-        note = std::string("Screenshot saved: ") + file;
-    }
-    noteShownAt = getTicks();
-}
-
 bool Game::keyPress(SDLKey key, SDLMod mod, unsigned short unicode)
 {
     Log::Instance()->log(SEV_WARNING, SEV_TRACE, "Game::keypress");
@@ -484,7 +394,7 @@ bool Game::keyPress(SDLKey key, SDLMod mod, unsigned short unicode)
     }
     switch (key) {
     case SDLK_RETURN:
-        showFrames = !showFrames;
+        hud.toggleFrames();
         return true;
     case SDLK_ESCAPE:
         Log::Instance()->log(SEV_WARNING, SEV_DEBUG, "Paused by the game because of START being pressed");
@@ -504,11 +414,11 @@ bool Game::keyPress(SDLKey key, SDLMod mod, unsigned short unicode)
     case SDLK_PLUS:
     case SDLK_EQUALS:
     case SDLK_KP_PLUS:
-        changeVolume(VOLUME_STEP);
+        volume.change(VolumeControl::STEP);
         return true;
     case SDLK_MINUS:
     case SDLK_KP_MINUS:
-        changeVolume(-VOLUME_STEP);
+        volume.change(-VolumeControl::STEP);
         return true;
     case SDLK_l:
         if (!active) {
@@ -532,7 +442,7 @@ bool Game::keyPress(SDLKey key, SDLMod mod, unsigned short unicode)
         }
         return true;
     case SDLK_u:
-        saveScreenshot();
+        screenshot.take();
         return true;
     default:
         if (gameProcessEvents()) return true;

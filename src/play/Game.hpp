@@ -8,6 +8,9 @@
 #include "app/ILoadSave.hpp"
 #include "app/IWidget.hpp"
 #include "app/List.hpp"
+#include "app/Screenshot.hpp"
+#include "play/Hud.hpp"
+#include "play/VolumeControl.hpp"
 
 class GameExits;
 class Level;
@@ -69,8 +72,8 @@ public:
     Level* getLevel() const { return level; }
     int getLives() const { return lives; }
     int getTotalTime() const { return totalTime; }
-    int getFramesPerSecond() const { return framesPerSecond; }
-    bool getShowFrames() const { return showFrames; }
+    int getFramesPerSecond() const { return hud.getFramesPerSecond(); }
+    bool getShowFrames() const { return hud.getShowFrames(); }
     const char* getName() const { return name.c_str(); }
     int getLevelCount() const { return levels.count; }
     // The current level's record; null before a game file was loaded.
@@ -84,27 +87,18 @@ public:
     // "End this game?" is up: the level stands still until it is answered.
     bool isAskingToEnd() const { return askingToEnd; }
     // The volume bar shows for a moment after each change.
-    bool isVolumeShown() const;
+    bool isVolumeShown() const { return volume.isShown(); }
     // The note on screen after a screenshot; empty when none is shown.
-    const char* getNote() const;
-
-    // Volume keys change music and effects by this much (of 128).
-    static const int VOLUME_STEP = 8;
-    static const Uint32 VOLUME_SHOWN_MS = 1000;
-    static const Uint32 NOTE_SHOWN_MS = 2500;
+    const char* getNote() const { return screenshot.getNote(); }
 
 private:
     void deleteMessage();
     void countLevelTime();
     void showMessage(SDL_Surface* s, const char* format, ...) __attribute__((format(printf, 3, 4)));
     void resume();
-    void changeVolume(int step);
-    void saveScreenshot();
     void askToEnd();
     void answerEnd(bool end);
     void showPhaseMessage(SDL_Surface* s);
-    void drawVolume(SDL_Surface* s);
-    void drawNote(SDL_Surface* s);
 
     SDL_Surface* surface;
     std::string name;
@@ -112,10 +106,7 @@ private:
     List<LevelDetails*> levels;
     DListIterator<LevelDetails*> current;
     Level* level;
-    bool showFrames;
-    int framesPerSecond;
-    int frames;
-    Uint32 framesCountedAt;
+    Hud hud;
     int lives;
     int totalTime;
     MessageBox* message;
@@ -136,10 +127,8 @@ private:
     // Whether the game was paused when the question came up: a "no" goes back
     // to where it was.
     bool pausedBeforeAsking;
-    Uint32 volumeChangedAt;
-    bool volumeChanged;
-    std::string note;
-    Uint32 noteShownAt;
+    VolumeControl volume;
+    Screenshot screenshot;
 
     static GameExits* exits;
 };

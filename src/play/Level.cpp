@@ -120,11 +120,11 @@ void Level::load(const char* path, const char* file)
     initialise();
     char filename[TEXT_BUFFER_SIZE];
     if (!mergeFilename(path, file, filename))
-        Log::Instance()->die(1, SEV_ERROR, "Level load failed [path too long] %s%s", path, file);
+        Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Level load failed [path too long] %s%s", path, file);
     xmlDocPtr document = loadXMLDocument(filename);
     if (!checkRootNode(document, "level")) {
         if (document) xmlFreeDoc(document);
-        Log::Instance()->die(1, SEV_ERROR, "Level load failed loading file %s%s [root node not level]", path, file);
+        Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Level load failed loading file %s%s [root node not level]", path, file);
     }
     // The level is played as the level model holds it, the model the editor
     // writes: what the game plays and what the editor keeps cannot drift apart.
@@ -132,9 +132,9 @@ void Level::load(const char* path, const char* file)
     std::string error;
     bool readable = model.read(document, xmlDocGetRootElement(document), &error);
     xmlFreeDoc(document);
-    if (!readable) Log::Instance()->die(1, SEV_ERROR, "%s", error.c_str());
+    if (!readable) Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "%s", error.c_str());
     xmlDocPtr played = model.toXml();
-    if (!played) Log::Instance()->die(1, SEV_ERROR, "Level load failed loading file %s%s [out of memory]", path, file);
+    if (!played) Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Level load failed loading file %s%s [out of memory]", path, file);
     load(played, xmlDocGetRootElement(played));
     xmlFreeDoc(played);
     if (name.empty()) name = nameFromFile(file);
@@ -165,7 +165,7 @@ void Level::loadCannons(xmlDocPtr document, xmlNodePtr level)
     int found = xpathNodeCount(result);
     if (found > MAX_CANNONS) {
         xmlXPathFreeObject(result);
-        Log::Instance()->die(1, SEV_ERROR, "Level: more than %d cannons in a level\n", MAX_CANNONS);
+        Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Level: more than %d cannons in a level\n", MAX_CANNONS);
     }
     for (int i = 0; i < found; i++) {
         xmlNodePtr node = result->nodesetval->nodeTab[i];
@@ -175,7 +175,7 @@ void Level::loadCannons(xmlDocPtr document, xmlNodePtr level)
         cannon->load(document, node);
     }
     if (result) xmlXPathFreeObject(result);
-    if (cannons.count == 0) Log::Instance()->die(1, SEV_ERROR, "Level: Need at least one cannon to play a level\n");
+    if (cannons.count == 0) Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Level: Need at least one cannon to play a level\n");
 }
 
 void Level::loadTrainstations(xmlDocPtr document, xmlNodePtr level)
@@ -185,7 +185,7 @@ void Level::loadTrainstations(xmlDocPtr document, xmlNodePtr level)
     int found = xpathNodeCount(result);
     if (found > MAX_STATIONS) {
         xmlXPathFreeObject(result);
-        Log::Instance()->die(1, SEV_ERROR, "Level: more than %d train stations in a level\n", MAX_STATIONS);
+        Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Level: more than %d train stations in a level\n", MAX_STATIONS);
     }
     for (int i = 0; i < found; i++) {
         xmlNodePtr node = result->nodesetval->nodeTab[i];
@@ -196,7 +196,7 @@ void Level::loadTrainstations(xmlDocPtr document, xmlNodePtr level)
     }
     if (result) xmlXPathFreeObject(result);
     if (stations.count == 0)
-        Log::Instance()->die(1, SEV_ERROR, "Level: Need at least one train station to play a level\n");
+        Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Level: Need at least one train station to play a level\n");
 }
 
 void Level::startLevel()

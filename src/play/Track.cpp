@@ -34,7 +34,7 @@ void Track::load(xmlDocPtr doc, xmlNodePtr node)
     int count = xpathNodeCount(result);
     if (count == 0) {
         if (result) xmlXPathFreeObject(result);
-        Log::Instance()->die(1, SEV_ERROR, "Track: Need at least one track section for a track\n");
+        Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Track: Need at least one track section for a track\n");
     }
     // Counted before any is built: every section costs time in every frame.
     int sectionCount = 0;
@@ -46,7 +46,7 @@ void Track::load(xmlDocPtr doc, xmlNodePtr node)
     }
     if (sectionCount > MAX_SECTIONS) {
         xmlXPathFreeObject(result);
-        Log::Instance()->die(1, SEV_ERROR, "Track: more than %d sections in a track\n", MAX_SECTIONS);
+        Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Track: more than %d sections in a track\n", MAX_SECTIONS);
     }
     int added = 0;
     for (int i = 0; i < count; i++) {
@@ -63,7 +63,7 @@ void Track::load(xmlDocPtr doc, xmlNodePtr node)
         added++;
     }
     xmlXPathFreeObject(result);
-    if (added == 0) Log::Instance()->die(1, SEV_ERROR, "Track: Need at least one track section for a track\n");
+    if (added == 0) Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Track: Need at least one track section for a track\n");
     loadColour(node);
 }
 

@@ -266,18 +266,18 @@ void TrackArc::load(xmlDocPtr doc, xmlNodePtr node)
 {
     (void)doc;
     if (!node || xmlStrcmp(node->name, reinterpret_cast<const xmlChar*>("arc")) != 0)
-        Log::Instance()->die(1, SEV_ERROR, "Track Arc: node trying to load is not arc but %s\n",
+        Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Track Arc: node trying to load is not arc but %s\n",
                              node ? reinterpret_cast<const char*>(node->name) : "");
     if (!readPointAttribute(node, "startpos", &startPosition))
-        Log::Instance()->die(1, SEV_ERROR, "Track Arc: Start position not found\n");
+        Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Track Arc: Start position not found\n");
     if (!readPointAttribute(node, "endpos", &endPosition))
-        Log::Instance()->die(1, SEV_ERROR, "Track Arc: End position not found\n");
+        Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Track Arc: End position not found\n");
     if (!readPointAttribute(node, "centre", &centre))
-        Log::Instance()->die(1, SEV_ERROR, "Track Arc: Centre position not found\n");
+        Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Track Arc: Centre position not found\n");
     xmlChar* text = getAttribute(node, "rotation");
-    if (!text) Log::Instance()->die(1, SEV_ERROR, "Track Arc: Rotation not found\n");
+    if (!text) Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Track Arc: Rotation not found\n");
     if (!parseRotation(reinterpret_cast<const char*>(text), &rotation))
-        Log::Instance()->die(1, SEV_ERROR, "Track Arc: Incorrect value [%s] for Rotation \n",
+        Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Track Arc: Incorrect value [%s] for Rotation \n",
                              reinterpret_cast<const char*>(text));
     xmlFree(text);
     discardPicture();
@@ -288,7 +288,7 @@ void TrackArc::save(xmlDocPtr doc, xmlNodePtr parent)
 {
     (void)doc;
     xmlNodePtr node = addChildElement(parent, "arc");
-    if (!node) Log::Instance()->die(1, SEV_ERROR, "Problem saving trackarc[Failed to create node]");
+    if (!node) Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Problem saving trackarc[Failed to create node]");
     writePointAttribute(node, "startpos", startPosition);
     writePointAttribute(node, "endpos", endPosition);
     writePointAttribute(node, "centre", centre);

@@ -202,7 +202,7 @@ void TrackLine::draw(SDL_Surface* target)
         if (visible) {
             surface = newPicture(target, srcRect.w, srcRect.h);
             if (!surface)
-                Log::Instance()->die(1, SEV_ERROR, "TrackLine:draw failed to create a surface to draw on");
+                Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "TrackLine:draw failed to create a surface to draw on");
             float offsetX = static_cast<float>(destRect.x);
             float offsetY = static_cast<float>(destRect.y);
             double ax = startPosition.x - offsetX;
@@ -236,12 +236,12 @@ void TrackLine::load(xmlDocPtr doc, xmlNodePtr node)
 {
     (void)doc;
     if (!node || xmlStrcmp(node->name, reinterpret_cast<const xmlChar*>("line")) != 0)
-        Log::Instance()->die(1, SEV_ERROR, "Track Line: node trying to load is not line but %s\n",
+        Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Track Line: node trying to load is not line but %s\n",
                              node ? reinterpret_cast<const char*>(node->name) : "");
     if (!readPointAttribute(node, "startpos", &startPosition))
-        Log::Instance()->die(1, SEV_ERROR, "Track Line: Start position not found\n");
+        Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Track Line: Start position not found\n");
     if (!readPointAttribute(node, "endpos", &endPosition))
-        Log::Instance()->die(1, SEV_ERROR, "Track Line: End position not found\n");
+        Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Track Line: End position not found\n");
     discardPicture();
     initialise();
 }
@@ -250,7 +250,7 @@ void TrackLine::save(xmlDocPtr doc, xmlNodePtr parent)
 {
     (void)doc;
     xmlNodePtr node = addChildElement(parent, "line");
-    if (!node) Log::Instance()->die(1, SEV_ERROR, "Problem saving trackline[Failed to create node]");
+    if (!node) Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Problem saving trackline[Failed to create node]");
     writePointAttribute(node, "startpos", startPosition);
     writePointAttribute(node, "endpos", endPosition);
 }

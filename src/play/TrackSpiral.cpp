@@ -405,18 +405,18 @@ void TrackSpiral::load(xmlDocPtr doc, xmlNodePtr node)
 {
     (void)doc;
     if (!node || xmlStrcmp(node->name, reinterpret_cast<const xmlChar*>("spiral")) != 0)
-        Log::Instance()->die(1, SEV_ERROR, "Track Spiral: node trying to load is not spiral but %s\n",
+        Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Track Spiral: node trying to load is not spiral but %s\n",
                              node ? reinterpret_cast<const char*>(node->name) : "");
     if (!readPointAttribute(node, "startpos", &startPosition))
-        Log::Instance()->die(1, SEV_ERROR, "Track Spiral: Start position not found\n");
+        Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Track Spiral: Start position not found\n");
     if (!readPointAttribute(node, "endpos", &endPosition))
-        Log::Instance()->die(1, SEV_ERROR, "Track Spiral: End position not found\n");
+        Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Track Spiral: End position not found\n");
     if (!readPointAttribute(node, "centre", &centre))
-        Log::Instance()->die(1, SEV_ERROR, "Track Spiral: Centre position not found\n");
+        Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Track Spiral: Centre position not found\n");
     xmlChar* text = getAttribute(node, "rotation");
-    if (!text) Log::Instance()->die(1, SEV_ERROR, "Track Spiral: Rotation not found\n");
+    if (!text) Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Track Spiral: Rotation not found\n");
     if (!parseRotation(reinterpret_cast<const char*>(text), &rotation))
-        Log::Instance()->die(1, SEV_ERROR, "Track Spiral: Incorrect value [%s] for Rotation \n",
+        Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Track Spiral: Incorrect value [%s] for Rotation \n",
                              reinterpret_cast<const char*>(text));
     xmlFree(text);
     discardPicture();
@@ -427,7 +427,7 @@ void TrackSpiral::save(xmlDocPtr doc, xmlNodePtr parent)
 {
     (void)doc;
     xmlNodePtr node = addChildElement(parent, "spiral");
-    if (!node) Log::Instance()->die(1, SEV_ERROR, "Problem saving trackSpiral[Failed to create node]");
+    if (!node) Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Problem saving trackSpiral[Failed to create node]");
     writePointAttribute(node, "startpos", startPosition);
     writePointAttribute(node, "endpos", endPosition);
     writePointAttribute(node, "centre", centre);

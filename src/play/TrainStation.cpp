@@ -46,10 +46,10 @@ void TrainStation::load(xmlDocPtr document, xmlNodePtr node)
 {
     train->load(document, node);
     xmlNodePtr trackNode = singleElement(document, node, "track");
-    if (!trackNode) Log::Instance()->die(1, SEV_ERROR, "Train: Need a track for a train\n");
+    if (!trackNode) Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Train: Need a track for a train\n");
     track->load(document, trackNode);
     xmlNodePtr carriagesNode = singleElement(document, node, "carriages");
-    if (!carriagesNode) Log::Instance()->die(1, SEV_ERROR, "Train: Need carriages for a train\n");
+    if (!carriagesNode) Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Train: Need carriages for a train\n");
     factory->load(document, carriagesNode);
 }
 

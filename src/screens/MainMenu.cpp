@@ -64,7 +64,7 @@ void MainMenu::aboutUs() { WindowManager::Instance()->push(new AboutUs(parentSur
 void MainMenu::quit()
 {
     WindowManager::Instance()->clear();
-    Log::Instance()->die(0, SEV_TRACE, "Quitting nicely");
+    Log::Instance()->die(EXIT_QUIT, SEV_TRACE, "Quitting nicely");
 }
 
 void MainMenu::levelEditor()

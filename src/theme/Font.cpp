@@ -58,12 +58,12 @@ const int (&CHARACTERMAPPING)[256] = characterMap.index;
 
 Font::Font(const char* file) : characters(), fontSurface(nullptr), spaceWidth(0), fileName(nullptr)
 {
-    if (!file || file[0] == '\0') Log::Instance()->die(1, SEV_FATAL, "Font::load unable to load blank filename");
+    if (!file || file[0] == '\0') Log::Instance()->die(EXIT_BAD_DATA, SEV_FATAL, "Font::load unable to load blank filename");
     fileName = strdup(file);
     fontSurface = DisplayFormat_IMG_Load(file);
     if (!fontSurface) {
         Log::Instance()->log(SEV_WARNING, SEV_DEBUG, "Font::load fontfile %s", file);
-        Log::Instance()->die(1, SEV_FATAL, "Font::load unable to load file %s", file);
+        Log::Instance()->die(EXIT_BAD_DATA, SEV_FATAL, "Font::load unable to load file %s", file);
     }
     loadFont();
 }

@@ -51,16 +51,16 @@ void readResourceFiles(xmlDoc* doc, xmlNode* root, const char* base, const char*
         xmlNodePtr node = result->nodesetval->nodeTab[i];
         if (node->type != XML_ELEMENT_NODE) continue;
         xmlChar* id = getAttribute(node, "id");
-        if (!id) Log::Instance()->die(1, SEV_FATAL, "%s", kind.idMissing);
+        if (!id) Log::Instance()->die(EXIT_BAD_DATA, SEV_FATAL, "%s", kind.idMissing);
         int index = mapId(reinterpret_cast<const char*>(id));
         xmlFree(id);
         xmlChar* src = getAttribute(node, "src");
-        if (!src) Log::Instance()->die(1, SEV_FATAL, "%s", kind.srcMissing);
+        if (!src) Log::Instance()->die(EXIT_BAD_DATA, SEV_FATAL, "%s", kind.srcMissing);
         char path[PATH_SIZE];
         // A cut path could name another file: refused like a missing one.
         if (snprintf(path, sizeof(path), themePath, base, name, reinterpret_cast<const char*>(src)) >=
             static_cast<int>(sizeof(path)))
-            Log::Instance()->die(1, SEV_FATAL, "Theme: resource path too long %s", path);
+            Log::Instance()->die(EXIT_BAD_DATA, SEV_FATAL, "Theme: resource path too long %s", path);
         xmlFree(src);
         free(files[index]);
         files[index] = copyText(path);
@@ -100,7 +100,7 @@ void Theme::load(const char* path, const char* name)
     char file[PATH_SIZE];
     bool fits = snprintf(file, sizeof(file), themeFullPath, basePath, themeName) < static_cast<int>(sizeof(file));
     xmlDocPtr doc = fits ? loadXMLDocument(file) : nullptr;
-    if (!doc) Log::Instance()->die(1, SEV_FATAL, "Theme load failed loading file %s%s", path, name);
+    if (!doc) Log::Instance()->die(EXIT_BAD_DATA, SEV_FATAL, "Theme load failed loading file %s%s", path, name);
     xmlNodePtr root = xmlDocGetRootElement(doc);
     if (!root) {
         Log::Instance()->log(SEV_WARNING, SEV_ERROR, "Theme load failed loading file %s [Empty Document]", name);
@@ -108,7 +108,7 @@ void Theme::load(const char* path, const char* name)
         return;
     }
     if (!checkRootNode(doc, "theme"))
-        Log::Instance()->die(1, SEV_FATAL, "Theme load failed loading file %s%s [root node not theme]", path, name);
+        Log::Instance()->die(EXIT_BAD_DATA, SEV_FATAL, "Theme load failed loading file %s%s [root node not theme]", path, name);
 
     loadGraphics(doc, root);
     loadFonts(doc, root);
@@ -249,14 +249,14 @@ SDL_Surface* Theme::getGraphic(GfxRes id)
     assert(id >= 0 && id < NUM_GFX);
     if (graphics[id]) return graphics[id];
     if (!graphicFiles[id])
-        Log::Instance()->die(1, SEV_FATAL, "Theme::getGraphic no filename found for resouce %d", static_cast<int>(id));
+        Log::Instance()->die(EXIT_BAD_DATA, SEV_FATAL, "Theme::getGraphic no filename found for resouce %d", static_cast<int>(id));
 
     SDL_Surface* graphic = nullptr;
     if (id == GFX_BACKGROUND) {
         graphic = DisplayFormat_IMG_Load(graphicFiles[id]);
         if (!graphic) {
             Log::Instance()->log(SEV_WARNING, SEV_DEBUG, "Theme::getGraphic file %s", graphicFiles[id]);
-            Log::Instance()->die(1, SEV_FATAL, "Theme::getGraphic unable to load file %s", graphicFiles[id]);
+            Log::Instance()->die(EXIT_BAD_DATA, SEV_FATAL, "Theme::getGraphic unable to load file %s", graphicFiles[id]);
         }
     } else {
         graphic = loadTransparentBitmap(graphicFiles[id]);
@@ -274,7 +274,7 @@ SDL_Surface* Theme::loadTransparentBitmap(const char* file)
     SDL_Surface* s = DisplayFormat_IMG_Load(file);
     if (!s) {
         Log::Instance()->log(SEV_WARNING, SEV_DEBUG, "Theme::loadTransparentBitmap file %s", file);
-        Log::Instance()->die(1, SEV_FATAL, "Theme::loadTransparentBitmap unable to load file %s", file);
+        Log::Instance()->die(EXIT_BAD_DATA, SEV_FATAL, "Theme::loadTransparentBitmap unable to load file %s", file);
     }
     Uint32 key = 0;
     if (s->w > 0 && s->h > 0) {
@@ -292,7 +292,7 @@ Font* Theme::getFont(FontRes id)
 {
     assert(id >= 0 && id < NUM_FONTS);
     if (fonts[id]) return fonts[id];
-    if (!fontFiles[id]) Log::Instance()->die(1, SEV_FATAL, "Theme::getFont no filename found for resouce");
+    if (!fontFiles[id]) Log::Instance()->die(EXIT_BAD_DATA, SEV_FATAL, "Theme::getFont no filename found for resouce");
     for (DListIterator<Font*> it = fontList.getIterator(); it.valid(); it.forth()) {
         if (strcmp(it.item()->fontName(), fontFiles[id]) == 0) {
             fonts[id] = it.item();
@@ -318,13 +318,13 @@ Mix_Chunk* Theme::getSound(SndRes id)
     assert(id >= 0 && id < NUM_SND);
     if (sounds[id]) return sounds[id];
     if (!soundFiles[id])
-        Log::Instance()->die(1, SEV_FATAL, "Theme::getSound no filename found for resouce %d", static_cast<int>(id));
+        Log::Instance()->die(EXIT_BAD_DATA, SEV_FATAL, "Theme::getSound no filename found for resouce %d", static_cast<int>(id));
     // Without an audio device there is nothing to load the chunk for.
     if (!mixerOpen()) return nullptr;
     // Only regular files are opened: a FIFO would block the game.
     sounds[id] = fileExist(soundFiles[id]) ? Mix_LoadWAV_RW(SDL_RWFromFile(soundFiles[id], "rb"), 1) : nullptr;
     if (!sounds[id])
-        Log::Instance()->die(1, SEV_FATAL, "Theme::getSound Mix_LoadWAV FAILED Loading (%s) Error %s\n", soundFiles[id],
+        Log::Instance()->die(EXIT_BAD_DATA, SEV_FATAL, "Theme::getSound Mix_LoadWAV FAILED Loading (%s) Error %s\n", soundFiles[id],
                              Mix_GetError());
     return sounds[id];
 }
@@ -355,10 +355,10 @@ void Theme::playMusic(const char* file)
         music = nullptr;
     }
     music = fileExist(file) ? Mix_LoadMUS(file) : nullptr;
-    if (!music) Log::Instance()->die(2, SEV_FATAL, "Mix_LoadMUS: [FAILED LOAD %s] %s\n", file, Mix_GetError());
+    if (!music) Log::Instance()->die(EXIT_NO_DEVICE, SEV_FATAL, "Mix_LoadMUS: [FAILED LOAD %s] %s\n", file, Mix_GetError());
     Mix_VolumeMusic(Options::Instance()->getMusicVolume());
     if (Mix_PlayMusic(music, -1) == -1)
-        Log::Instance()->die(2, SEV_FATAL, "Mix_PlayMusic: [FAILED LOAD] %s\n", Mix_GetError());
+        Log::Instance()->die(EXIT_NO_DEVICE, SEV_FATAL, "Mix_PlayMusic: [FAILED LOAD] %s\n", Mix_GetError());
     snprintf(playingFilename, sizeof(playingFilename), "%s", file);
 }
 

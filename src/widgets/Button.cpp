@@ -25,7 +25,7 @@ void releaseSurface(SDL_Surface*& s)
 
 [[noreturn]] void dieLoading(const char* file)
 {
-    Log::Instance()->die(1, SEV_ERROR, "Trouble loading image %s", file ? file : "");
+    Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Trouble loading image %s", file ? file : "");
 }
 }
 

@@ -91,13 +91,13 @@ void Window::createWindowScreen(SDL_Surface* parent)
 
     if (!parent) parent = SDL_GetVideoSurface();
     if (!parent)
-        Log::Instance()->die(3, SEV_FATAL, "Create Window; CreateRGBSurface failed %s\n", "no parent surface");
+        Log::Instance()->die(EXIT_NO_SURFACE, SEV_FATAL, "Create Window; CreateRGBSurface failed %s\n", "no parent surface");
     const SDL_PixelFormat* format = parent->format;
     windowSurface = SDL_CreateRGBSurface(SDL_SWSURFACE, truncatedSize(area.x1, area.x2),
                                          truncatedSize(area.y1, area.y2), 16, format->Rmask, format->Gmask,
                                          format->Bmask, format->Amask);
     if (!windowSurface)
-        Log::Instance()->die(3, SEV_FATAL, "Create Window; CreateRGBSurface failed %s\n", SDL_GetError());
+        Log::Instance()->die(EXIT_NO_SURFACE, SEV_FATAL, "Create Window; CreateRGBSurface failed %s\n", SDL_GetError());
     if (SDL_SetColorKey(windowSurface, SDL_SRCCOLORKEY, 0) != 0)
         Log::Instance()->log(SEV_WARNING, SEV_ERROR, "Window::createWindowScreen - Unable to set transparency on file");
     keyDropped = false;
@@ -152,7 +152,7 @@ void Window::loadBackgroundImage(const char* file)
 {
     releaseBackgroundImage();
     backgroundImage = file ? DisplayFormat_IMG_Load(file) : nullptr;
-    if (!backgroundImage) Log::Instance()->die(1, SEV_ERROR, "Trouble loading image %s", file ? file : "");
+    if (!backgroundImage) Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Trouble loading image %s", file ? file : "");
     SDL_SetColorKey(backgroundImage, 0, 0);
 }
 
@@ -160,7 +160,7 @@ void Window::loadTransparentBackgroundImage(const char* file)
 {
     releaseBackgroundImage();
     backgroundImage = file ? Theme::Instance()->loadTransparentBitmap(file) : nullptr;
-    if (!backgroundImage) Log::Instance()->die(1, SEV_ERROR, "Trouble loading image %s", file ? file : "");
+    if (!backgroundImage) Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Trouble loading image %s", file ? file : "");
 }
 
 void Window::addControl(IWidget* w)

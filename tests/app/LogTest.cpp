@@ -50,15 +50,15 @@ TEST_F(LogTest, DieWritesTheMessageAndExitsWithItsCode)
 {
     EXPECT_EXIT(
         {
-            Log::Instance()->die(2, SEV_FATAL, "video %d", 42);
+            Log::Instance()->die(EXIT_NO_DEVICE, SEV_FATAL, "video %d", 42);
         },
         ::testing::ExitedWithCode(2), "");
     // The child ran in a directory of its own; dying here shows the file.
     Log::setDieHandler([](int, const char*) { throw 0; });
-    EXPECT_THROW(Log::Instance()->die(2, SEV_FATAL, "video %d", 42), int);
+    EXPECT_THROW(Log::Instance()->die(EXIT_NO_DEVICE, SEV_FATAL, "video %d", 42), int);
     Log::setDieHandler(nullptr);
     EXPECT_EQ(readFile("log.txt"), "video 42\n");
-    EXPECT_DIES_WITH(Log::Instance()->die(2, SEV_FATAL, "video %d", 43), 2, "video 43");
+    EXPECT_DIES_WITH(Log::Instance()->die(EXIT_NO_DEVICE, SEV_FATAL, "video %d", 43), 2, "video 43");
 }
 
 namespace {
@@ -76,7 +76,7 @@ void throwingHandler(int code, const char* message)
 TEST_F(LogTest, DieCanBeIntercepted)
 {
     Log::setDieHandler(throwingHandler);
-    EXPECT_THROW(Log::Instance()->die(1, SEV_ERROR, "bad %s", "level"), DieIntercepted);
+    EXPECT_THROW(Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "bad %s", "level"), DieIntercepted);
     Log::setDieHandler(nullptr);
     EXPECT_EQ(seenCode, 1);
     EXPECT_EQ(seenMessage, "bad level");
@@ -117,24 +117,24 @@ TEST_F(LogTest, LinesTheFileRefusesGoToStandardError)
 TEST_F(LogTest, AFatalMessageAlwaysReachesStandardError)
 {
     // Written to the log file, and to standard error as well.
-    EXPECT_EXIT(Log::Instance()->die(1, SEV_ERROR, "level %s broken", "x.xml"), ::testing::ExitedWithCode(1),
+    EXPECT_EXIT(Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "level %s broken", "x.xml"), ::testing::ExitedWithCode(1),
                 "level x.xml broken");
     EXPECT_EXIT(
         {
             symlink("/dev/full", "log.txt");
-            Log::Instance()->die(2, SEV_FATAL, "no video");
+            Log::Instance()->die(EXIT_NO_DEVICE, SEV_FATAL, "no video");
         },
         ::testing::ExitedWithCode(2), "no video");
     EXPECT_EXIT(
         {
             Log::Instance()->setLogLevel(LOG_NONE);
-            Log::Instance()->die(3, SEV_FATAL, "no surface");
+            Log::Instance()->die(EXIT_NO_SURFACE, SEV_FATAL, "no surface");
         },
         ::testing::ExitedWithCode(3), "no surface");
     // An orderly quit says nothing there.
     testing::internal::CaptureStderr();
     Log::setDieHandler([](int, const char*) { throw 0; });
-    EXPECT_THROW(Log::Instance()->die(0, SEV_TRACE, "Quitting nicely"), int);
+    EXPECT_THROW(Log::Instance()->die(EXIT_QUIT, SEV_TRACE, "Quitting nicely"), int);
     Log::setDieHandler(nullptr);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }

@@ -291,7 +291,7 @@ TEST(EndingTheProgramDeathTest, AnExitFromALibrarySkipsTheCleanupAndOnPurposeRun
         {
             atexit(sayCleanedUp);
             atexit(endAtOnceUnlessOnPurpose);
-            Log::Instance()->die(3, SEV_ERROR, "%s", "on purpose");
+            Log::Instance()->die(EXIT_NO_SURFACE, SEV_ERROR, "%s", "on purpose");
         },
         ::testing::ExitedWithCode(3), "cleaned up");
 }
