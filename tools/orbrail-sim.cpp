@@ -2,13 +2,15 @@
 // on SDL's dummy drivers and the virtual clock, optionally with the built-in
 // bot, then prints one line of JSON about the outcome.
 //
-//   orbrail-sim [--frames N] [--seed S] [--bot] [--no-draw] [--timing] [--screenshot BMP] [--theme NAME] LEVELFILE
+//   orbrail-sim [--frames N] [--seed S] [--bot] [--no-draw] [--timing] [--screenshot BMP] [--theme NAME] [--no-celebration] LEVELFILE
 //
 // --timing writes the processor time the frames took (bot included, start-up
 // excluded) to standard error, for the benchmark;
 // --theme plays in another theme than "default", as a game file may ask;
 // --screenshot saves the screen as it stands after the last frame played, so
-// that a level's look can be judged without starting the game.
+// that a level's look can be judged without starting the game;
+// --no-celebration leaves the score, the sparks and notes of bursts and the
+// danger marks out of the picture, to compare it with a build without them.
 //
 // Run it from the game's working directory (data/home), as the game itself.
 
@@ -27,6 +29,7 @@
 #include "play/Bot.hpp"
 #include "play/Level.hpp"
 #include "play/LevelTimer.hpp"
+#include "play/Score.hpp"
 #include "theme/Theme.hpp"
 
 namespace {
@@ -36,7 +39,7 @@ const long DEFAULT_FRAMES = 60000;
 void usage()
 {
     fputs("usage: orbrail-sim [--frames N] [--seed S] [--bot] [--no-draw] [--timing] [--screenshot BMP] [--theme NAME] "
-          "LEVELFILE\n",
+          "[--no-celebration] LEVELFILE\n",
           stderr);
 }
 
@@ -112,6 +115,7 @@ int main(int argc, char** argv)
     bool useBot = false;
     bool drawing = true;
     bool timing = false;
+    bool celebrating = true;
     const char* levelFile = nullptr;
     const char* screenshot = nullptr;
     const char* themeName = nullptr;
@@ -134,6 +138,8 @@ int main(int argc, char** argv)
             screenshot = argv[++i];
         } else if (strcmp(argv[i], "--timing") == 0) {
             timing = true;
+        } else if (strcmp(argv[i], "--no-celebration") == 0) {
+            celebrating = false;
         } else if (strcmp(argv[i], "--no-draw") == 0) {
             drawing = false;
         } else if (argv[i][0] == '-' || levelFile) {
@@ -166,6 +172,7 @@ int main(int argc, char** argv)
     Level* level = new Level(screen);
     level->load("", levelFile);
     level->setNum(1);
+    level->setCelebrating(celebrating);
     Bot* bot = useBot ? new Bot(level) : nullptr;
 
     // The level waits on screen for the player before play starts.
@@ -186,9 +193,12 @@ int main(int argc, char** argv)
         level->draw(screen);
         if (SDL_SaveBMP(screen, screenshot) != 0) fprintf(stderr, "orbrail-sim: cannot save %s: %s\n", screenshot, SDL_GetError());
     }
-    printf("{\"level\": %s, \"outcome\": \"%s\", \"frames\": %ld, \"shots\": %d, \"removed\": %d, \"seconds\": %d}\n",
+    Score& score = level->getScore();
+    printf("{\"level\": %s, \"outcome\": \"%s\", \"frames\": %ld, \"shots\": %d, \"removed\": %d, \"seconds\": %d, "
+           "\"score\": %d, \"best_chain\": %d, \"bursts\": %d, \"bursting_shots\": %d}\n",
            jsonString(levelFile).c_str(), outcomeName(level->getState()), played, level->getShotsFired(),
-           level->getRemovedCount(), LevelTimer::Instance()->getTime());
+           level->getRemovedCount(), LevelTimer::Instance()->getTime(), score.total(), score.getBestChain(),
+           score.getBursts(), score.getBurstingShots());
     fflush(stdout);
 
     delete bot;

@@ -25,6 +25,7 @@
 namespace {
 
 const float HUD_HEIGHT = 14.0f;
+const Rect SCORE_AREA(131.0f, 230.0f, 193.0f, 237.0f);
 
 template <class T>
 void deleteValues(List<T*>& list)
@@ -41,7 +42,8 @@ Level::Level(SDL_Surface* screen)
       cannonIter(&cannons, nullptr), cannonLeftKey(static_cast<SDLKey>(Options::Instance()->getCannonLeftKey())),
       cannonRightKey(static_cast<SDLKey>(Options::Instance()->getCannonRightKey())),
       fireKey(static_cast<SDLKey>(Options::Instance()->getFireKey())),
-      swapKey(static_cast<SDLKey>(Options::Instance()->getSwapKey())), shotsFired(0)
+      swapKey(static_cast<SDLKey>(Options::Instance()->getSwapKey())), shotsFired(0), par(0),
+      celebrating(true)
 {
     Log::Instance()->log(SEV_WARNING, SEV_TRACE, "Level::constructor");
     active = true;
@@ -71,6 +73,8 @@ void Level::initialise()
     number = 0;
     name.clear();
     shotsFired = 0;
+    score.newLevel();
+    par = 0;
     trackMarks.clear();
     bridges.clear();
 }
@@ -151,6 +155,8 @@ void Level::load(xmlDocPtr document, xmlNodePtr level)
     backdrop.invalidate();
     char text[TEXT_BUFFER_SIZE];
     name = readTextAttribute(level, "name", text, sizeof(text)) ? text : "";
+    // Missing, empty or not above 0: no par.
+    if (!readIntAttribute(level, "par", &par) || par < 0) par = 0;
     loadCannons(document, level);
     loadTrainstations(document, level);
     findTrackMarks();
@@ -193,6 +199,7 @@ void Level::loadTrainstations(xmlDocPtr document, xmlNodePtr level)
         TrainStation* station = new TrainStation();
         stations.append(station);
         station->load(document, node);
+        station->getTrain()->setScore(&score);
     }
     if (result) xmlXPathFreeObject(result);
     if (stations.count == 0)
@@ -209,6 +216,7 @@ void Level::bulletFired(Bullet* bullet)
 {
     bullets.append(bullet);
     shotsFired++;
+    score.shotFired();
 }
 
 bool Level::keyHeld(SDLKey key) const
@@ -349,6 +357,7 @@ void Level::animate()
             bulletIter.forth();
             continue;
         }
+        if (state == LEVEL_PLAYING) score.shotMissed();
         delete bullet;
         bullets.remove(bulletIter);
     }
@@ -370,6 +379,7 @@ void Level::animate()
     }
     if (cleared == stations.count) {
         state = LEVEL_WON;
+        score.levelWon(LevelTimer::Instance()->getTime(), par);
         theme->playSound(SND_GAMEWON);
     }
 }
@@ -497,6 +507,8 @@ void Level::drawForeground(SDL_Surface* target)
         theme->drawText(FONT_SCORE, Rect(194.0f, 230.0f, 246.0f, 237.0f), VA_CENTRE, HA_LEFT, "Level %d", number);
     theme->drawText(FONT_SCORE, Rect(4.0f, 230.0f, 60.0f, 237.0f), VA_CENTRE, HA_LEFT, "Time %d",
                     LevelTimer::Instance()->getTime());
+    // In the display strip, below every track: always in sight, never over one.
+    if (celebrating) theme->drawText(FONT_SCORE, SCORE_AREA, VA_CENTRE, HA_LEFT, "Score %d", score.total());
     Log::Instance()->log(SEV_WARNING, SEV_TRACE, "Level::Finished draw");
 }
 

@@ -11,6 +11,7 @@
 #include "app/Geometry.hpp"
 #include "app/List.hpp"
 #include "play/LevelBackdrop.hpp"
+#include "play/Score.hpp"
 #include "play/TrackBridges.hpp"
 
 class Bullet;
@@ -107,6 +108,14 @@ public:
     // Bullets fired since loading, and carriages burst or bombed.
     int getShotsFired() const { return shotsFired; }
     int getRemovedCount();
+    // The points of the game the level is played in; the trains tell it of
+    // their bursts. Loading a level starts the level's own tally again.
+    Score& getScore() { return score; }
+    // The level file's optional "par", in seconds; 0 for none.
+    int getPar() const { return par; }
+    // Off: the score, the sparks and notes of bursts and the danger marks are
+    // not drawn, to compare a screen with one of a game without them.
+    void setCelebrating(bool on) { celebrating = on; }
 
 private:
     void deleteAll();
@@ -136,6 +145,9 @@ private:
     SDLKey fireKey;
     SDLKey swapKey;
     int shotsFired;
+    Score score;
+    int par;
+    bool celebrating;
     LevelBackdrop backdrop;
     // The places the trains drew on in a frame (kept to spare reallocation).
     std::vector<SDL_Rect> trainAreas;

@@ -10,6 +10,7 @@
 #include "play/Carriage.hpp"
 #include "play/Distance.hpp"
 #include "play/ExplodingBubble.hpp"
+#include "play/Score.hpp"
 #include "play/LevelFile.hpp"
 #include "play/Track.hpp"
 #include "theme/Theme.hpp"
@@ -63,7 +64,8 @@ Rect screenRect()
 
 Train::Train(Track* t)
     : carriages(), carriageIter(&carriages, nullptr), explodingBubbles(), track(t), state(TRAIN_EMPTY),
-      speedMultiplier(1.0), speed(DEFAULT_SPEED), removedCount(0)
+      speedMultiplier(1.0), speed(DEFAULT_SPEED), removedCount(0), score(nullptr), shotsToSettle(0), chainDepth(0),
+      pulledSinceBurst(false)
 {
     bubColorsSetup = false;
 }
@@ -220,6 +222,9 @@ void Train::snapBack(DListIterator<Carriage*> from)
         if (pulling) pulling = d < SNAP_REACH + 1.0;
         if (d > BUBBLE_DIAMETER && sameColour) pulling = true;
         if (!pulling) continue;
+        // A gap wider than touching is a real one (carriages entering leave
+        // hairline ones): a run it closes into is a chain.
+        if (d > TOUCHING_DISTANCE) pulledSinceBurst = true;
         double step = d > SNAP_REACH ? SNAP_STEP : d - BUBBLE_DIAMETER;
         if (step > 0.0) track->move(front->data, BACKWARDS, step);
     }
@@ -282,6 +287,8 @@ void Train::insertBubble(Bubble* bullet, DListIterator<Carriage*> hit)
         triggerColourBomb(bullet, hit);
         return;
     }
+    shotsToSettle++;
+    chainDepth = 0;
     Carriage* hitCarriage = hit.item();
     Point at = hitCarriage->bubble->getPosition();
     bool behind = track->bulletInsertPosition(bullet->getPosition(), at);
@@ -308,6 +315,8 @@ void Train::triggerBomb(Bubble* bomb, DListIterator<Carriage*> hit)
     (void)hit;
     Theme::Instance()->playSound(SND_BOMB);
     Point p = bomb->getPosition();
+    Colour colour = hit.item()->bubble->getColour();
+    int before = removedCount;
     carriageIter.start();
     while (carriageIter.valid()) {
         Point c = carriageIter.item()->bubble->getPosition();
@@ -317,21 +326,60 @@ void Train::triggerBomb(Bubble* bomb, DListIterator<Carriage*> hit)
         if (squared <= 0.0 || squareRoot(squared) < BOMB_RADIUS) removeCarriage(carriageIter);
         else carriageIter.forth();
     }
+    bombed(removedCount - before, p, colour);
+}
+
+void Train::bombed(int removed, Point at, Colour colour)
+{
+    chainDepth = 1;
+    pulledSinceBurst = false;
+    if (score) score->bombed(removed, at, colour);
 }
 
 void Train::triggerColourBomb(Bubble* bomb, DListIterator<Carriage*> hit)
 {
-    (void)bomb;
     Theme::Instance()->playSound(SND_COLOURBOMB);
     Colour colour = hit.item()->bubble->getColour();
+    int before = removedCount;
     carriageIter.start();
     while (carriageIter.valid()) {
         if (carriageIter.item()->bubble->getColour() == colour) removeCarriage(carriageIter);
         else carriageIter.forth();
     }
+    bombed(removedCount - before, bomb->getPosition(), colour);
 }
 
 void Train::removeGroupedCarriages()
+{
+    int burstBefore = removedCount;
+    scanForRuns();
+    bool burst = removedCount != burstBefore;
+    if (burst) pulledSinceBurst = false;
+    // A shot's carriage stands in its run by the first scan after it came in.
+    for (; shotsToSettle > 0; shotsToSettle--)
+        if (score) score->shotLanded(burst);
+}
+
+void Train::burstGroup(DListNode<Carriage*>* front, int run)
+{
+    // The depth of this run: a shot's own, or one deeper than the last burst
+    // when a gap has been pulled closed since and no shot came in.
+    int depth = shotsToSettle > 0 ? 1 : pulledSinceBurst ? chainDepth + 1 : 1;
+    if (score) {
+        DListNode<Carriage*>* back = front;
+        for (int i = 1; i < run && back->next; i++) back = back->next;
+        Point a = front->data->bubble->getPosition();
+        Point b = back->data->bubble->getPosition();
+        Point middle(toSingle((static_cast<double>(a.x) + b.x) / 2.0), toSingle((static_cast<double>(a.y) + b.y) / 2.0));
+        score->burst(run, depth, middle, front->data->bubble->getColour());
+    }
+    chainDepth = depth;
+    carriageIter = DListIterator<Carriage*>(&carriages, front);
+    removeCarriageGroup(run);
+    Theme::Instance()->playSound(SND_REMOVEDGROUP);
+}
+
+void Train::scanForRuns()
 {
     if (carriages.count <= 2) return;
     int run = 1;
@@ -346,21 +394,13 @@ void Train::removeGroupedCarriages()
             touchingCarriages(p, c)) {
             run++;
         } else {
-            if (run >= 3) {
-                carriageIter = DListIterator<Carriage*>(&carriages, previous);
-                removeCarriageGroup(run);
-                Theme::Instance()->playSound(SND_REMOVEDGROUP);
-            }
+            if (run >= 3) burstGroup(previous, run);
             run = 1;
         }
         previous = current;
         current = current->prev;
     }
-    if (run >= 3) {
-        carriageIter.start();
-        removeCarriageGroup(run);
-        Theme::Instance()->playSound(SND_REMOVEDGROUP);
-    }
+    if (run >= 3) burstGroup(carriages.head, run);
     updateStatus();
 }
 

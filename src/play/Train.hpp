@@ -10,6 +10,7 @@
 class Bubble;
 class Carriage;
 class ExplodingBubble;
+class Score;
 class Track;
 
 // The colours carried by the trains in the current frame of play. The level
@@ -84,12 +85,23 @@ public:
     List<ExplodingBubble*>& getExplodingBubbles() { return explodingBubbles; }
     // Carriages burst or bombed since the train was made.
     int getRemovedCount() const { return removedCount; }
+    // Where bursts and the fate of the shots that hit are told; not owned,
+    // null for none. Telling changes nothing in the play.
+    void setScore(Score* s) { score = s; }
+    // How deep in a chain the last burst was: 1 for a shot's own.
+    int getChainDepth() const { return chainDepth; }
 
 private:
     // Bursts the carriage at `it`; `it` moves on towards the back.
     void removeCarriage(DListIterator<Carriage*>& it);
     // The frontmost carriage of the group that touches the back carriage.
     DListIterator<Carriage*> pushedGroupFront();
+    // The scan of removeGroupedCarriages; bursts each run through burstGroup.
+    void scanForRuns();
+    // Bursts `run` carriages from `front` towards the back, and scores them.
+    void burstGroup(DListNode<Carriage*>* front, int run);
+    // A bomb of either kind removed `removed` carriages around `at`.
+    void bombed(int removed, Point at, Colour colour);
 
     List<Carriage*> carriages;
     DListIterator<Carriage*> carriageIter;
@@ -99,4 +111,11 @@ private:
     double speedMultiplier;
     double speed;
     int removedCount;
+    Score* score;
+    // Shots taken in since the last scan for runs, which settles them.
+    int shotsToSettle;
+    // The depth of the last burst, and whether a gap was pulled closed since:
+    // a run that then bursts without a shot in between goes one deeper.
+    int chainDepth;
+    bool pulledSinceBurst;
 };

@@ -23,12 +23,17 @@ expect_match() { # text pattern what
 }
 
 number='[0-9]+'
-line_pattern="^\{\"level\": \"\.\./levels/gentle\.xml\", \"outcome\": \"(won|lost|playing)\", \"frames\": $number, \"shots\": $number, \"removed\": $number, \"seconds\": $number\}$"
+line_pattern="^\{\"level\": \"\.\./levels/gentle\.xml\", \"outcome\": \"(won|lost|playing)\", \"frames\": $number, \"shots\": $number, \"removed\": $number, \"seconds\": $number, \"score\": $number, \"best_chain\": $number, \"bursts\": $number, \"bursting_shots\": $number\}$"
 
 # The bot wins the gentle level.
 out="$("$sim" --seed 3 --bot ../levels/gentle.xml)"
 expect_match "$out" "$line_pattern" "JSON line"
 expect_match "$out" '"outcome": "won"' "bot wins the gentle level"
+expect_match "$out" '"score": [1-9][0-9]*, "best_chain": [1-9]' "a won level has points and a burst"
+
+# Leaving the celebration out of the picture changes nothing in the game.
+plain="$("$sim" --seed 3 --bot --no-celebration ../levels/gentle.xml)"
+[ "$out" = "$plain" ] || fail "--no-celebration changed the game: [$out] [$plain]"
 
 # The same seed plays the same game.
 again="$("$sim" --seed 3 --bot ../levels/gentle.xml)"
@@ -40,7 +45,7 @@ undrawn="$("$sim" --seed 3 --bot --no-draw ../levels/gentle.xml)"
 
 # Nobody plays: the train reaches the end.
 out="$("$sim" --seed 1 ../levels/burst.xml)"
-expect_match "$out" '"outcome": "lost", "frames": 156, "shots": 0, "removed": 0, "seconds": 5' "unplayed level is lost"
+expect_match "$out" '"outcome": "lost", "frames": 156, "shots": 0, "removed": 0, "seconds": 5, "score": 0, "best_chain": 0, "bursts": 0' "unplayed level is lost"
 
 # A frame limit leaves the level in play.
 out="$("$sim" --frames 10 ../levels/burst.xml)"
