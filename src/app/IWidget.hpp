@@ -21,6 +21,14 @@ public:
     virtual bool needsRedraw() { return true; }
     // True when the widget handled the event; the manager then stops.
     virtual bool mouseDown(int x, int y) { (void)x; (void)y; return false; }
+    // The pointer moved to (x, y), screen coordinates; `held` while a mouse
+    // button is down. Only the top widget hears of it. True when the
+    // widget's picture changed (a highlight, a dragged knob).
+    virtual bool mouseMove(int x, int y, bool held)
+    {
+        (void)x; (void)y; (void)held;
+        return false;
+    }
     // True when the widget handled the key; the manager then stops.
     virtual bool keyPress(SDLKey key, SDLMod mod, unsigned short unicode)
     {

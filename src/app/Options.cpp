@@ -181,7 +181,8 @@ void Options::setMouseSensitivity(int s)
 
 void Options::setFireKey(int key) { fireKey = key; set(FIRE_KEY); saveOptions(); }
 void Options::setSwapKey(int key) { swapKey = key; set(SWAP_KEY); saveOptions(); }
-void Options::setCannonLeftKey(int key) { cannonLeftKey = key; set(LEFT_KEY); }
+// Every key is saved as it is set: the player may stop assigning after it.
+void Options::setCannonLeftKey(int key) { cannonLeftKey = key; set(LEFT_KEY); saveOptions(); }
 void Options::setCannonRightKey(int key) { cannonRightKey = key; set(RIGHT_KEY); saveOptions(); }
 
 void Options::loadOptions()

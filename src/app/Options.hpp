@@ -31,7 +31,6 @@ public:
     void setMouseSensitivity(int sensitivity);
     void setFireKey(int key);
     void setSwapKey(int key);
-    // Only stores: the right key that always follows writes the file.
     void setCannonLeftKey(int key);
     void setCannonRightKey(int key);
 

@@ -1,5 +1,6 @@
 #include "app/OrbrailWorld.hpp"
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <unistd.h>
@@ -93,18 +94,41 @@ void closeAudioAtExit()
     }
 }
 
-static void openSoundAndJoystick()
+bool openSound(bool required)
 {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO | SDL_INIT_JOYSTICK) < 0)
-        Log::Instance()->die(EXIT_BAD_DATA, SEV_FATAL, "Couldn't initialize SDL: %s\n", SDL_GetError());
-    GP2X_JoystickOpen();
     // The handheld's small buffer keeps its sounds on time; a desktop's audio
     // thread woke 172 times a second for it, most of the game's processor
     // use at a still menu, where 46 ms of buffer is not heard.
-    if (Mix_OpenAudio(22050, AUDIO_S16LSB, 2, mixerBufferSamples()) == -1)
-        Log::Instance()->die(EXIT_NO_DEVICE, SEV_FATAL, "Mix_OpenAudio: [FAILED INITIALISE] %s\n", Mix_GetError());
+    bool opened = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
+                  Mix_OpenAudio(22050, AUDIO_S16LSB, 2, mixerBufferSamples()) != -1;
+    if (!opened) {
+        char reason[TEXT_BUFFER_SIZE];
+        snprintf(reason, sizeof(reason), "%s", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (required) Log::Instance()->die(EXIT_NO_DEVICE, SEV_FATAL, "Mix_OpenAudio: [FAILED INITIALISE] %s\n", reason);
+        // A desktop without a sound card still plays, silently: the theme
+        // loads and plays nothing while the mixer is closed.
+        Log::Instance()->log(SEV_WARNING, SEV_WARNING, "No sound device, playing silently: %s\n", reason);
+        return false;
+    }
     Mix_VolumeMusic(64);
     Mix_AllocateChannels(8);
+    return true;
+}
+
+bool soundAvailable()
+{
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    return Mix_QuerySpec(&frequency, &format, &channels) != 0;
+}
+
+static void openSoundAndJoystick()
+{
+    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) < 0)
+        Log::Instance()->die(EXIT_BAD_DATA, SEV_FATAL, "Couldn't initialize SDL: %s\n", SDL_GetError());
+    GP2X_JoystickOpen();
+    openSound(GP2X_HandheldBuild());
 }
 
 void startUp()
@@ -227,6 +251,7 @@ bool dispatchEvent(const SDL_Event& event)
         break;
     case SDL_MOUSEMOTION:
         GP2X_PointerMotion(event.motion.x, event.motion.y);
+        winman->mouseMove(event.motion.x, event.motion.y, (event.motion.state & SDL_BUTTON_LMASK) != 0);
         break;
     case SDL_JOYBUTTONDOWN:
     case SDL_JOYBUTTONUP: {

@@ -37,6 +37,12 @@ SDL_Surface* setScreenMode(int width, int height);
 void chooseRenderer();
 // Samples in the mixer's buffer: 128 on the handheld, 1024 on a desktop.
 int mixerBufferSamples();
+// Opens the audio device and the mixer; true when they are open. A failure
+// ends the program (exit code 2) when sound is `required` (the handheld);
+// otherwise it is logged and the game goes on silently.
+bool openSound(bool required);
+// True while the mixer is open, so that sound can be heard.
+bool soundAvailable();
 // Start-up: SDL, joystick, video mode, mixer, caption, then the hooks.
 // Stops the mixer's audio thread and closes the audio device if it is open;
 // start-up registers it to run at exit.

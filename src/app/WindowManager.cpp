@@ -37,6 +37,9 @@ IWidget* WindowManager::widgetAt(int index) const
 void WindowManager::push(IWidget* widget)
 {
     redrawRequested = true;
+    // The widget that goes under no longer answers the pointer: nothing of
+    // it stays lit beneath the new one.
+    if (IWidget* below = topWidget()) below->mouseMove(POINTER_GONE, POINTER_GONE, false);
     if (clearRequested) pending.append(widget);
     else widgets.append(widget);
 }
@@ -152,6 +155,13 @@ bool WindowManager::mouseDown(int x, int y)
     for (iterator.end(); iterator.valid(); iterator.back())
         if (iterator.item() && iterator.item()->mouseDown(x, y)) return true;
     return false;
+}
+
+void WindowManager::mouseMove(int x, int y, bool held)
+{
+    if (!acceptMouseInput) return;
+    IWidget* top = topWidget();
+    if (top && top->mouseMove(x, y, held)) redrawRequested = true;
 }
 
 bool WindowManager::keyPress(SDLKey key, SDLMod mod, unsigned short unicode)

@@ -11,6 +11,10 @@ class IWidget;
 // deferred to the next processFrame. Owns the widgets on its stack.
 class WindowManager {
 public:
+    // A pointer position off every screen: where a widget hears the pointer
+    // went when another widget is pushed over it.
+    static constexpr int POINTER_GONE = -10000;
+
     static WindowManager* Instance();
     virtual ~WindowManager();
     WindowManager(const WindowManager&) = delete;
@@ -22,6 +26,9 @@ public:
     virtual void draw(SDL_Surface* surface);
     virtual bool mouseDown(int x, int y);
     virtual bool keyPress(SDLKey key, SDLMod mod, unsigned short unicode);
+    // To the top widget alone: the one that answers the pointer. Draws again
+    // when its picture changed.
+    virtual void mouseMove(int x, int y, bool held);
 
     void push(IWidget* widget);
     void remove(IWidget* widget);

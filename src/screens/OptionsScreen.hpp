@@ -10,18 +10,22 @@ class MessageBox;
 class Slider;
 class TextBox;
 
-// Credits, sound, volumes and the four play keys. Every change is stored at
-// once through the options, which write the configuration file. The keys are
-// assigned in a fixed sequence of prompts: fire, swap, left, right; Escape
-// at a prompt keeps that key as it was.
+// Credits, aim guide, sound, volumes and the four play keys. Every change is
+// stored at once through the options, which write the configuration file.
+// The keys are assigned in a fixed sequence of prompts: fire, swap, left,
+// right; each key is saved as it is chosen, and Escape at a prompt ends the
+// sequence there, keeping the keys chosen so far and the rest as they were.
 class OptionsScreen : public Window {
 public:
     static constexpr int OPTIONS_WIDTH = 240;
     static constexpr int OPTIONS_HEIGHT = 160;
+    static constexpr int KEY_COUNT = 4;
     // Shown at the foot of the window while the settings cannot be saved.
     static constexpr const char* NOT_SAVED_TEXT = "Not saved - see log.txt";
     // Shown under every key prompt.
     static const char* const KEEP_KEY_HINT;
+    // Shown in place of the sound box when there is no sound device.
+    static const char* const NO_SOUND_TEXT;
 
     explicit OptionsScreen(SDL_Surface* surface);
     ~OptionsScreen() override;
@@ -29,7 +33,7 @@ public:
     // The window, then the key prompt over it.
     void draw(SDL_Surface* surface) override;
     // While keys are being assigned every key is taken as the next key,
-    // except Escape, which keeps the old one.
+    // except Escape, which ends the assignment.
     bool keyPress(SDLKey key, SDLMod mod, unsigned short unicode) override;
 
     void creditsChanged();
@@ -46,32 +50,31 @@ public:
     // The prompt's text; empty when none is shown.
     const char* getPromptText() const { return prompt ? promptText : ""; }
     TextBox* getCreditsTextBox() const { return creditsTextBox; }
+    // Null without a sound device.
     CheckBox* getSoundCheckBox() const { return soundCheckBox; }
     CheckBox* getAimGuideCheckBox() const { return aimGuideCheckBox; }
     Slider* getMusicSlider() const { return musicSlider; }
     Slider* getEffectSlider() const { return effectSlider; }
-    Label* getFireKeyLabel() const { return fireKeyLabel; }
-    Label* getSwapKeyLabel() const { return swapKeyLabel; }
-    Label* getLeftKeyLabel() const { return leftKeyLabel; }
-    Label* getRightKeyLabel() const { return rightKeyLabel; }
+    Label* getFireKeyLabel() const { return keyLabels[0]; }
+    Label* getSwapKeyLabel() const { return keyLabels[1]; }
+    Label* getLeftKeyLabel() const { return keyLabels[2]; }
+    Label* getRightKeyLabel() const { return keyLabels[3]; }
     Label* getNotSavedLabel() const { return notSavedLabel; }
 
 private:
     Label* addLabel(float x1, float y1, float x2, float y2, const char* text);
     void showPrompt(const char* text);
     void deletePrompt();
+    void endKeyAssignment();
 
-    int keyStep;
-    CheckBox* soundCheckBox;
+    int keyStep = 0;
+    CheckBox* soundCheckBox = nullptr;
     CheckBox* aimGuideCheckBox = nullptr;
-    Slider* musicSlider;
-    Slider* effectSlider;
-    TextBox* creditsTextBox;
-    Label* fireKeyLabel;
-    Label* swapKeyLabel;
-    Label* leftKeyLabel;
-    Label* rightKeyLabel;
-    Label* notSavedLabel;
-    MessageBox* prompt;
-    const char* promptText;
+    Slider* musicSlider = nullptr;
+    Slider* effectSlider = nullptr;
+    TextBox* creditsTextBox = nullptr;
+    Label* keyLabels[KEY_COUNT] = {nullptr, nullptr, nullptr, nullptr};
+    Label* notSavedLabel = nullptr;
+    MessageBox* prompt = nullptr;
+    const char* promptText = "";
 };

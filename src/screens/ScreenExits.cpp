@@ -1,10 +1,12 @@
 #include "screens/ScreenExits.hpp"
 
+#include "app/General.hpp"
 #include "app/WindowManager.hpp"
 #include "play/Game.hpp"
 #include "screens/FastestTime.hpp"
 #include "screens/FastestTimeText.hpp"
 #include "screens/GameEnd.hpp"
+#include "screens/HowToPlay.hpp"
 #include "screens/MainMenu.hpp"
 #include "screens/SplashScreen.hpp"
 #include "theme/Theme.hpp"
@@ -22,6 +24,8 @@ void ScreenExits::startScreens(SDL_Surface* screen)
     Theme::Instance()->initialise(screen);
     Theme::Instance()->load("", "default");
     install();
+    // No settings saved yet: a player's first start, offered the rules.
+    HowToPlay::offerAtFirstStart(!fileExist("configuration.xml"));
     WindowManager::Instance()->push(new SplashScreen(screen));
 }
 

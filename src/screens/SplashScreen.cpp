@@ -2,6 +2,7 @@
 
 #include "app/Callback.hpp"
 #include "app/WindowManager.hpp"
+#include "screens/HowToPlay.hpp"
 #include "screens/MainMenu.hpp"
 
 SplashScreen::SplashScreen(SDL_Surface* screen) : Window(screen), menuLoaded(false)
@@ -17,6 +18,7 @@ void SplashScreen::loadMenu()
     menuLoaded = true;
     WindowManager::Instance()->clear();
     WindowManager::Instance()->push(new MainMenu(parentSurface));
+    if (HowToPlay::takeOffer()) WindowManager::Instance()->push(new HowToPlay(parentSurface));
 }
 
 bool SplashScreen::mouseDown(int x, int y)

@@ -23,6 +23,10 @@ void releaseSurface(SDL_Surface*& s)
     s = nullptr;
 }
 
+// A highlighted button's fill is this much lighter on each channel; a
+// picture, or a button drawn without a colour, gets a frame instead.
+const int HIGHLIGHT_SHADE = 56;
+
 [[noreturn]] void dieLoading(const char* file)
 {
     Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Trouble loading image %s", file ? file : "");
@@ -71,7 +75,7 @@ void Button::draw(SDL_Surface* surface)
 {
     int x = static_cast<int>(posX);
     int y = static_cast<int>(posY);
-    SDL_Surface* picture = (active && activeImage) ? activeImage : image;
+    SDL_Surface* picture = ((active || highlighted()) && activeImage) ? activeImage : image;
     Theme* theme = Theme::Instance();
     if (picture) {
         SDL_Rect at = {static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
@@ -80,18 +84,44 @@ void Button::draw(SDL_Surface* surface)
     } else {
         SDL_Rect fill = {static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(width),
                          static_cast<Uint16>(height)};
-        if (SDL_FillRect(surface, &fill, activeColour) != 0)
+        unsigned colour = highlighted() ? shadePixel(surface->format, activeColour, HIGHLIGHT_SHADE) : activeColour;
+        if (SDL_FillRect(surface, &fill, colour) != 0)
             Log::Instance()->log(SEV_WARNING, SEV_ERROR, "Button::draw - SDL_FillRect failed\n");
         theme->drawLine(surface, borderTopLeft, x, y, x, y + height - 1);
         theme->drawLine(surface, borderTopLeft, x + 1, y, x + width - 1, y);
         theme->drawLine(surface, borderBottomRight, x, y + height - 1, x + width - 1, y + height - 1);
         theme->drawLine(surface, borderBottomRight, x + width - 1, y + 1, x + width - 1, y + height - 1);
     }
+    if (highlighted() && (picture || activeColour == 0)) drawHighlight(surface, x, y);
     // An empty caption draws nothing; skipping it spares a font lookup.
     if (text[0] != '\0')
         theme->drawText(surface, font, Rect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + width),
                                             static_cast<float>(y + height)),
                         VA_CENTRE, HA_CENTRE, "%s", text);
+}
+
+void Button::drawHighlight(SDL_Surface* surface, int x, int y)
+{
+    // Two warm rings just inside the rectangle, clear of a picture's rounded
+    // corners: seen on the dark menu pictures and on any theme colour.
+    Theme* theme = Theme::Instance();
+    unsigned ring = SDL_MapRGB(surface->format, 255, 214, 96);
+    for (int i = 1; i <= 2; i++) {
+        int left = x + i, top = y + i, right = x + width - 1 - i, bottom = y + height - 1 - i;
+        if (right - left < 4 || bottom - top < 2) return;
+        theme->drawLine(surface, ring, left + 2, top, right - 2, top);
+        theme->drawLine(surface, ring, left + 2, bottom, right - 2, bottom);
+        theme->drawLine(surface, ring, left, top + 2, left, bottom - 2);
+        theme->drawLine(surface, ring, right, top + 2, right, bottom - 2);
+    }
+}
+
+bool Button::mouseMove(int x, int y, bool held)
+{
+    // A button without an action (a message box's catch-all) is no target.
+    bool under = clickEvent && width > 0 && height > 0 &&
+                 contains(x, y, static_cast<float>(width - 1), static_cast<float>(height - 1));
+    return hover(under);
 }
 
 void Button::click()

@@ -23,6 +23,14 @@ public:
     bool mouseDown(int x, int y) override;
     // True when `key` is the access key (any key for ANY_KEY).
     bool keyPress(SDLKey key, SDLMod mod, unsigned short unicode) override;
+    // Highlighted while the pointer is over it.
+    bool mouseMove(int x, int y, bool held) override;
+    // Clicks it as its access key would (the focused button's Return).
+    void press() { click(); }
+    // The keys' focus: drawn highlighted like the pointer's button.
+    void setFocused(bool f) { focused = f; }
+    bool getFocused() const { return focused; }
+    bool highlighted() const { return hovered || focused; }
 
     void setAccessKey(SDLKey key) { accessKey = key; }
     SDLKey getAccessKey() const { return accessKey; }
@@ -40,6 +48,11 @@ public:
     void loadTransparentBackgroundImage(const char* file);
     void loadActiveBackgroundImage(const char* file);
 
+    Rect getBounds() const override
+    {
+        return Rect(posX, posY, posX + static_cast<float>(width), posY + static_cast<float>(height));
+    }
+
 protected:
     SDL_Surface* image;
     SDL_Surface* activeImage;
@@ -48,7 +61,9 @@ protected:
     char* text;
     int width;
     int height;
+    bool focused = false;
 
 private:
+    void drawHighlight(SDL_Surface* surface, int x, int y);
     void click();
 };

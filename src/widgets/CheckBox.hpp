@@ -21,6 +21,8 @@ public:
     // Fires no event.
     void setChecked(bool c) { checked = c; }
 
+    Rect getBounds() const override { return Rect(posX, posY, posX + 7, posY + 7); }
+
 protected:
     bool checked;
 };

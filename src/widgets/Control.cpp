@@ -126,6 +126,13 @@ void Control::updateBorderType()
     }
 }
 
+bool Control::hover(bool under)
+{
+    if (hovered == under) return false;
+    hovered = under;
+    return true;
+}
+
 bool Control::contains(int x, int y, float w, float h) const
 {
     float fx = static_cast<float>(x);

@@ -52,6 +52,12 @@ public:
     void fireDoubleClickEvent();
 
     Point getPosition() const { return Point(posX, posY); }
+    // The rectangle the control draws in and answers clicks in, window
+    // coordinates; screens lay their controls out so that these do not meet.
+    virtual Rect getBounds() const { return Rect(posX, posY, posX, posY); }
+    // Under the pointer: drawn highlighted.
+    bool getHovered() const { return hovered; }
+    void setHovered(bool h) { hovered = h; }
 
 protected:
     unsigned activeColour;
@@ -63,8 +69,12 @@ protected:
     Callback0Base* clickEvent;
     Callback0Base* doubleClickEvent;
 
+    bool hovered = false;
+
     // Inclusive on all four sides, compared in floats.
     bool contains(int x, int y, float w, float h) const;
+    // Sets `hovered`; true when that changed it.
+    bool hover(bool under);
 
 private:
     void initialiseColours();

@@ -22,6 +22,8 @@ public:
     const char* getLabelText() const { return labelText; }
     void setFont(FontRes f) { font = f; }
     FontRes getFont() const { return font; }
+    // The rectangle its text is cut to.
+    Rect getBounds() const { return Rect(posX, posY, corner.x, corner.y); }
     double getWidth() const { return static_cast<double>(corner.x) - posX; }
     void setWidth(double w) { corner.x = toSingle(posX + w); }
 

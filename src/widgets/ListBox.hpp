@@ -66,6 +66,11 @@ public:
     SDL_Rect getThumb() const { return thumb; }
     void calcScrollBarPos();
 
+    Rect getBounds() const override
+    {
+        return Rect(posX, posY, posX + static_cast<float>(width), posY + static_cast<float>(height));
+    }
+
 protected:
     List<ListItem*> items;
     DListIterator<ListItem*> selection;

@@ -4,6 +4,10 @@
 
 #include "theme/Theme.hpp"
 
+namespace {
+const int KNOB_SHADE = 64;
+}
+
 Slider::Slider(Rect r)
     : Control(r.topLeft()), minValue(0), maxValue(100), value(0), stepValue(10), reserved(0),
       width(static_cast<int>(std::fabs(r.x2 - r.x1))), height(static_cast<int>(std::fabs(r.y2 - r.y1)))
@@ -32,8 +36,25 @@ void Slider::setValue(int v)
 
 float Slider::knobX() const
 {
-    if (value <= 0) return posX;
-    return posX + static_cast<float>((width * value) / (maxValue - minValue));
+    if (value <= minValue) return posX;
+    return posX + static_cast<float>((width * (value - minValue)) / (maxValue - minValue));
+}
+
+int Slider::valueAt(int x) const
+{
+    int along = x - static_cast<int>(posX);
+    if (along <= 0 || width <= 0) return minValue;
+    if (along >= width) return maxValue;
+    int range = maxValue - minValue;
+    return minValue + (along * range + width / 2) / width;
+}
+
+bool Slider::onKnob(int x, int y) const
+{
+    // The knob is a disc as high as the slider; a pixel of slack either side
+    // makes it easy to catch.
+    float reach = static_cast<float>(height / 2 + 1);
+    return std::fabs(static_cast<float>(x) - knobX()) <= reach && std::fabs(static_cast<float>(y) - knobY()) <= reach;
 }
 
 float Slider::knobY() const { return posY + static_cast<float>(height / 2); }
@@ -55,8 +76,11 @@ void Slider::draw(SDL_Surface* surface)
     const float cy = knobY();
     theme->drawLine(surface, activeColour, Point(posX, cy), Point(posX + width, cy));
     Point centre(knobX(), cy);
-    theme->drawDisc(surface, activeColour, centre, height / 2);
-    theme->drawCircle(surface, activeColour, centre, height / 2);
+    // Under the pointer or in the hand, the knob is lighter with a warm ring.
+    bool lit = hovered || dragging;
+    unsigned knob = lit ? shadePixel(surface->format, activeColour, KNOB_SHADE) : activeColour;
+    theme->drawDisc(surface, knob, centre, height / 2);
+    theme->drawCircle(surface, lit ? SDL_MapRGB(surface->format, 255, 214, 96) : activeColour, centre, height / 2);
 }
 
 bool Slider::mouseDown(int x, int y)
@@ -65,12 +89,34 @@ bool Slider::mouseDown(int x, int y)
         active = false;
         return false;
     }
-    int knob = value >= 1 ? static_cast<int>(knobX()) : 0;
-    step(knob < x ? 1 : -1);
     active = true;
+    if (onKnob(x, y)) {
+        dragging = true;
+        fireClickEvent();
+        return true;
+    }
+    step(static_cast<int>(knobX()) < x ? 1 : -1);
     fireClickEvent();
     fireChangeEvent();
     return true;
+}
+
+bool Slider::mouseMove(int x, int y, bool held)
+{
+    bool changed = false;
+    if (dragging && !held) {
+        dragging = false;
+        changed = true;
+    }
+    if (dragging) {
+        int v = valueAt(x);
+        if (v != value) {
+            value = v;
+            fireChangeEvent();
+            changed = true;
+        }
+    }
+    return hover(dragging || onKnob(x, y)) || changed;
 }
 
 bool Slider::keyPress(SDLKey key, SDLMod mod, unsigned short unicode)

@@ -44,6 +44,8 @@ public:
     // always claimed, also when the box refuses it.
     bool keyPress(SDLKey key, SDLMod mod, unsigned short unicode) override;
     bool editingText() override { return active; }
+    // While being edited the cursor blinks: a change the screen must draw.
+    bool needsRedraw() override { return active; }
 
     // Inserts (or, when full, overwrites) at the cursor as if typed; false
     // when the box's kind, its limit or its buffer refuse the character.
@@ -67,6 +69,12 @@ public:
     void setFont(FontRes f) { font = f; }
     FontRes getFont() const { return font; }
     int getBlinkCounter() const { return blinkCounter; }
+
+    // Its border is drawn on the far edges too.
+    Rect getBounds() const override
+    {
+        return Rect(posX, posY, posX + static_cast<float>(width + 1), posY + static_cast<float>(height + 1));
+    }
 
 protected:
     char text[TEXT_BUFFER_SIZE];

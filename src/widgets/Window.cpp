@@ -6,10 +6,13 @@
 #include "app/Log.hpp"
 #include "app/OrbrailWorld.hpp"
 #include "theme/Theme.hpp"
+#include "widgets/Button.hpp"
 #include "widgets/Control.hpp"
 
 namespace {
 const int BEVEL_SHADE = 48;
+// More buttons than any screen has; the focus skips those beyond.
+const int MAX_FOCUS_BUTTONS = 32;
 
 int truncatedSize(float a, float b) { return static_cast<int>(std::fabs(b - a)); }
 }
@@ -172,6 +175,13 @@ void Window::addControl(IWidget* w)
     controls.append(w);
 }
 
+IWidget* Window::controlAt(int index) const
+{
+    DListNode<IWidget*>* node = controls.head;
+    for (int i = 0; node && i < index; i++) node = node->next;
+    return node ? node->data : nullptr;
+}
+
 void Window::setTimedAction(const Callback0Base& cb, unsigned delay, bool restart)
 {
     Callback0Base* copy = cb.clone();
@@ -233,9 +243,50 @@ void Window::draw(SDL_Surface* target)
         Log::Instance()->log(SEV_WARNING, SEV_ERROR, "Window::draw - 2nd - SDL_BlitSurface failed\n");
 }
 
+bool Window::mouseMove(int x, int y, bool held)
+{
+    if (!visible) return false;
+    int wx = x - static_cast<int>(posX);
+    int wy = y - static_cast<int>(posY);
+    bool changed = false;
+    for (controlIterator.start(); controlIterator.valid(); controlIterator.forth())
+        changed = controlIterator.item()->mouseMove(wx, wy, held) || changed;
+    return changed;
+}
+
+Button* Window::getFocusedButton()
+{
+    for (DListIterator<IWidget*> it = controls.getIterator(); it.valid(); it.forth()) {
+        Button* button = dynamic_cast<Button*>(it.item());
+        if (button && button->getFocused()) return button;
+    }
+    return nullptr;
+}
+
+void Window::moveFocus(int direction)
+{
+    Button* buttons[MAX_FOCUS_BUTTONS];
+    int count = 0, current = -1;
+    for (DListIterator<IWidget*> it = controls.getIterator(); it.valid() && count < MAX_FOCUS_BUTTONS; it.forth()) {
+        Button* button = dynamic_cast<Button*>(it.item());
+        if (!button || !button->getVisible()) continue;
+        if (button->getFocused()) current = count;
+        buttons[count++] = button;
+    }
+    if (count == 0) return;
+    int next = current < 0 ? (direction > 0 ? 0 : count - 1) : (current + direction + count) % count;
+    for (int i = 0; i < count; i++) buttons[i]->setFocused(i == next);
+}
+
 bool Window::keyPress(SDLKey key, SDLMod mod, unsigned short unicode)
 {
     if (timedAction && restartOnKey) timedActionStart = getTicks();
+    if (keyFocus && (key == SDLK_RETURN || key == SDLK_KP_ENTER) && !editingText()) {
+        if (Button* focused = getFocusedButton()) {
+            focused->press();
+            return true;
+        }
+    }
     // A typed character belongs to the box being edited alone: it must not
     // also press a button whose access key is that letter.
     bool typing = typedCharacter(unicode, mod) != 0 && editingText();
@@ -244,6 +295,15 @@ bool Window::keyPress(SDLKey key, SDLMod mod, unsigned short unicode)
         IWidget* control = controlIterator.item();
         if (typing && !control->editingText()) continue;
         handled = control->keyPress(key, mod, unicode) || handled;
+    }
+    if (keyFocus && !handled && !typing) {
+        if (key == SDLK_TAB || key == SDLK_DOWN) {
+            moveFocus((mod & KMOD_SHIFT) && key == SDLK_TAB ? -1 : 1);
+            handled = true;
+        } else if (key == SDLK_UP) {
+            moveFocus(-1);
+            handled = true;
+        }
     }
     return handled || modal;
 }

@@ -7,6 +7,8 @@
 #include "app/IWidget.hpp"
 #include "app/List.hpp"
 
+class Button;
+
 // A rectangular container with its own surface, composed every frame
 // (background, border, children) and blitted once to its parent. Pixel value
 // 0 is the surface's colour key, so black parts of a window are see-through.
@@ -33,6 +35,15 @@ public:
     bool keyPress(SDLKey key, SDLMod mod, unsigned short unicode) override;
     // True while one of the children takes typed text.
     bool editingText() override;
+    // Children get window coordinates; true when one of them changed.
+    bool mouseMove(int x, int y, bool held) override;
+
+    // With key focus on, Tab and Down move a focus to the next visible
+    // button, Up to the one before, and Return clicks the focused button:
+    // menus answer the keys as well as the mouse.
+    void setKeyFocus(bool on) { keyFocus = on; }
+    // The button with the keys' focus, or null.
+    Button* getFocusedButton();
 
     void setSize(Rect r);
     Rect getArea() const { return area; }
@@ -70,6 +81,8 @@ public:
     // The window owns `w` from now on; null is refused.
     void addControl(IWidget* w);
     int controlCount() const { return controls.count; }
+    // The child added index-th (from 0), or null; for tools and tests.
+    IWidget* controlAt(int index) const;
     // The action's clone is kept; `delay` in milliseconds of getTicks().
     void setTimedAction(const Callback0Base& cb, unsigned delay, bool restartOnKey);
 
@@ -110,5 +123,8 @@ private:
     void updateColourKey();
     // The colour key was dropped by updateColourKey (and may come back).
     bool keyDropped = false;
+    bool keyFocus = false;
     void drawBorder();
+    // Moves the focus by `direction` over the visible buttons, round.
+    void moveFocus(int direction);
 };

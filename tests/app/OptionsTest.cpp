@@ -79,14 +79,16 @@ TEST_F(OptionsTest, SettersClampAndEverySaveCanBeReadBack)
     EXPECT_EQ(options()->getCannonRightKey(), SDLK_r);
 }
 
-TEST_F(OptionsTest, TheLeftKeyAloneIsNotSavedUntilTheNextSetter)
+// Each key is saved as it is set: the player may stop assigning after any.
+TEST_F(OptionsTest, EveryKeyIsSavedAsItIsSet)
 {
     options()->setFireKey(SDLK_x);
-    std::string before = readFile("configuration.xml");
+    EXPECT_NE(readFile("configuration.xml").find("fire=\"120\""), std::string::npos);
+    options()->setSwapKey(SDLK_v);
+    EXPECT_NE(readFile("configuration.xml").find("swap=\"118\""), std::string::npos);
     options()->setCannonLeftKey(SDLK_j);
-    EXPECT_EQ(readFile("configuration.xml"), before);
-    options()->setCannonRightKey(SDLK_k);
     EXPECT_NE(readFile("configuration.xml").find("left=\"106\""), std::string::npos);
+    options()->setCannonRightKey(SDLK_k);
     EXPECT_NE(readFile("configuration.xml").find("right=\"107\""), std::string::npos);
 }
 

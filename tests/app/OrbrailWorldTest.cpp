@@ -295,3 +295,23 @@ TEST(EndingTheProgramDeathTest, AnExitFromALibrarySkipsTheCleanupAndOnPurposeRun
         },
         ::testing::ExitedWithCode(3), "cleaned up");
 }
+
+// A desktop without a sound device plays silently and says so in the log;
+// the handheld, whose sound is part of it, ends with exit code 2.
+TEST_F(DisplayFormatImageTest, ASoundDeviceThatCannotOpenGivesASilentGameOnTheDesktop)
+{
+    closeAudioAtExit();
+    const char* before = getenv("SDL_AUDIODRIVER");
+    std::string saved = before ? before : "";
+    setenv("SDL_AUDIODRIVER", "no-such-sound-device", 1);
+    EXPECT_FALSE(openSound(false));
+    EXPECT_FALSE(soundAvailable());
+    EXPECT_NE(readFile("log.txt").find("No sound device, playing silently"), std::string::npos);
+    EXPECT_DIES_WITH(openSound(true), 2, "Mix_OpenAudio: \\[FAILED INITIALISE\\]");
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    EXPECT_TRUE(openSound(false));
+    EXPECT_TRUE(soundAvailable());
+    closeAudioAtExit();
+    if (before) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else unsetenv("SDL_AUDIODRIVER");
+}

@@ -7,10 +7,14 @@
 #include "screens/AboutUs.hpp"
 #include "screens/FastestTimeScreen.hpp"
 #include "screens/GameSelect.hpp"
+#include "screens/HowToPlay.hpp"
 #include "screens/MainMenu.hpp"
 #include "screens/OptionsScreen.hpp"
 #include "screens/ScreensFixture.hpp"
 #include "theme/Theme.hpp"
+#include "app/OrbrailWorld.hpp"
+#include "widgets/Button.hpp"
+#include "widgets/Label.hpp"
 
 namespace {
 
@@ -109,13 +113,11 @@ TEST_F(MainMenuTest, ScreensOpenedByAClickOutliveTheReleaseOfThatButton)
 {
     // On the handheld a click is X (or the stick press) released, whose key
     // event comes right after the click in the same frame.
-    const int aboutButton[2] = {40, 160};
-    const int fastestButton[2] = {40, 80};
-    for (const int* place : {aboutButton, fastestButton}) {
-        EXPECT_TRUE(click(place[0], place[1]));
+    for (const char* caption : {"About Us", "Fastest Times"}) {
+        EXPECT_TRUE(clickButton(menu, caption));
         EXPECT_TRUE(press(SDLK_x));
         frame();
-        ASSERT_EQ(stackSize(), 2) << place[1];
+        ASSERT_EQ(stackSize(), 2) << caption;
         EXPECT_EQ(at<MainMenu>(0), menu);
         EXPECT_TRUE(press(SDLK_x));
         frame();
@@ -144,12 +146,10 @@ IWidget* buildEditor(SDL_Surface*)
 
 TEST_F(MainMenuTest, TheLevelEditorIsOneClickAwayOnADesktopAndAbsentOnTheHandheld)
 {
-    // In the gap of the column, between "Options" and "About Us".
-    const int gapX = 60, gapY = 137;
     ASSERT_EQ(MainMenu::getLevelEditorFactory(), nullptr);
-    EXPECT_EQ(menu->controlCount(), 5) << "nothing to open without an editor";
+    EXPECT_EQ(countButtons(menu), 6) << "nothing to open without an editor";
+    EXPECT_EQ(findButton(menu, "Level Editor"), nullptr);
     press(SDLK_e);
-    click(gapX, gapY);
     frame();
     EXPECT_EQ(top<MainMenu>(), menu);
 
@@ -158,11 +158,11 @@ TEST_F(MainMenuTest, TheLevelEditorIsOneClickAwayOnADesktopAndAbsentOnTheHandhel
     MainMenu* handheld = new MainMenu(surface);
     WindowManager::Instance()->push(handheld);
     frame();
-    EXPECT_EQ(handheld->controlCount(), 5);
+    EXPECT_EQ(countButtons(handheld), 6);
+    EXPECT_EQ(findButton(handheld, "Level Editor"), nullptr);
     press(SDLK_e);
-    click(gapX, gapY);
     frame();
-    EXPECT_EQ(top<MainMenu>(), handheld) << "neither the key nor a click opens it";
+    EXPECT_EQ(top<MainMenu>(), handheld) << "the key does not open it";
     MainMenu::setHandheld(false);
 
     for (bool byClick : {false, true}) {
@@ -170,8 +170,8 @@ TEST_F(MainMenuTest, TheLevelEditorIsOneClickAwayOnADesktopAndAbsentOnTheHandhel
         WindowManager::Instance()->clear();
         WindowManager::Instance()->push(desktop);
         frame();
-        EXPECT_EQ(desktop->controlCount(), 6);
-        if (byClick) EXPECT_TRUE(click(gapX, gapY));
+        EXPECT_EQ(countButtons(desktop), 7);
+        if (byClick) EXPECT_TRUE(clickButton(desktop, "Level Editor"));
         else EXPECT_TRUE(press(SDLK_e));
         frame();
         EXPECT_EQ(stackSize(), 1);
@@ -184,6 +184,117 @@ TEST_F(MainMenuTest, QuitEndsTheProgramWithExitCodeZero)
 {
     EXPECT_EXIT(press(SDLK_q), ::testing::ExitedWithCode(0), "");
     EXPECT_EXIT(click(40, 190), ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+
+namespace {
+
+// The pixels of the screen, to compare pictures before and after.
+std::string screenPixels(SDL_Surface* s)
+{
+    SDL_LockSurface(s);
+    std::string pixels(static_cast<const char*>(s->pixels), static_cast<size_t>(s->pitch) * s->h);
+    SDL_UnlockSurface(s);
+    return pixels;
+}
+
+TEST_F(MainMenuTest, TheButtonUnderThePointerIsHighlightedAndDrawnAgain)
+{
+    Button* options = findButton(menu, "Options");
+    ASSERT_NE(options, nullptr);
+    frame();
+    const std::string before = screenPixels(surface);
+    Point at = options->getPosition();
+    const int x = static_cast<int>(at.x) + 10, y = static_cast<int>(at.y) + 10;
+    move(x, y);
+    frame();
+    EXPECT_TRUE(options->getHovered());
+    EXPECT_NE(screenPixels(surface), before) << "the highlight is drawn";
+    const std::string lit = screenPixels(surface);
+    move(x + 5, y);
+    frame();
+    EXPECT_EQ(screenPixels(surface), lit) << "moving over the same button changes nothing";
+    move(300, 5);
+    frame();
+    EXPECT_FALSE(options->getHovered());
+    EXPECT_EQ(screenPixels(surface), before) << "off the button the picture is as before";
+
+    // Only the top screen answers the pointer.
+    press(SDLK_o);
+    frame();
+    ASSERT_NE(top<OptionsScreen>(), nullptr);
+    move(x, y);
+    EXPECT_FALSE(options->getHovered()) << "the menu under the options screen";
+}
+
+TEST_F(MainMenuTest, TabAndTheArrowsMoveAFocusThatReturnPresses)
+{
+    const char* order[] = {"New Game", "How to Play", "Fastest Times", "Options", "About Us", "Quit"};
+    EXPECT_EQ(menu->getFocusedButton(), nullptr) << "no focus until a key asks for it";
+    for (const char* caption : order) {
+        EXPECT_TRUE(press(SDLK_DOWN));
+        ASSERT_NE(menu->getFocusedButton(), nullptr);
+        EXPECT_STREQ(menu->getFocusedButton()->getText(), caption);
+        EXPECT_TRUE(menu->getFocusedButton()->highlighted());
+    }
+    press(SDLK_TAB);
+    EXPECT_STREQ(menu->getFocusedButton()->getText(), "New Game") << "round from the last to the first";
+    press(SDLK_UP);
+    EXPECT_STREQ(menu->getFocusedButton()->getText(), "Quit");
+    press(SDLK_UP);
+    press(SDLK_UP);
+    press(SDLK_UP);
+    ASSERT_STREQ(menu->getFocusedButton()->getText(), "Fastest Times");
+    EXPECT_TRUE(press(SDLK_RETURN));
+    frame();
+    EXPECT_NE(top<FastestTimeScreen>(), nullptr);
+}
+
+TEST_F(MainMenuTest, HowToPlayOpensFromTheMenu)
+{
+    EXPECT_TRUE(press(MainMenu::HOW_TO_PLAY_KEY));
+    frame();
+    ASSERT_NE(top<HowToPlay>(), nullptr);
+    EXPECT_TRUE(press(SDLK_ESCAPE));
+    frame();
+    EXPECT_EQ(top<MainMenu>(), menu);
+    EXPECT_TRUE(clickButton(menu, "How to Play"));
+    frame();
+    EXPECT_NE(top<HowToPlay>(), nullptr);
+}
+
+// Without a sound device the first menu of the run says the game is silent;
+// the next menus do not say it again.
+TEST_F(MainMenuTest, AGameWithoutSoundSaysSoOnce)
+{
+    closeAudioAtExit();
+    ASSERT_FALSE(soundAvailable());
+    MainMenu::forgetToldSilent();
+    MainMenu* first = new MainMenu(surface);
+    WindowManager::Instance()->clear();
+    WindowManager::Instance()->push(first);
+    frame();
+    ASSERT_NE(first->getSilentLabel(), nullptr);
+    EXPECT_STREQ(first->getSilentLabel()->getLabelText(), MainMenu::SILENT_TEXT);
+    MainMenu* second = new MainMenu(surface);
+    WindowManager::Instance()->clear();
+    WindowManager::Instance()->push(second);
+    frame();
+    EXPECT_EQ(second->getSilentLabel(), nullptr);
+
+    // Options show the sound as unavailable, with no box to tick.
+    press(SDLK_o);
+    frame();
+    OptionsScreen* options = top<OptionsScreen>();
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(options->getSoundCheckBox(), nullptr);
+    bool said = false;
+    for (int i = 0; i < options->controlCount(); i++) {
+        Label* label = dynamic_cast<Label*>(options->controlAt(i));
+        if (label && std::string(label->getLabelText()) == OptionsScreen::NO_SOUND_TEXT) said = true;
+    }
+    EXPECT_TRUE(said);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,6 +30,8 @@ protected:
     {
         ScreensTest::SetUp();
         WindowManager::Instance()->push(new MainMenu(surface));
+        // As a machine with a sound device starts; the sound box needs one.
+        mixerReady = openMixer();
         options = new OptionsScreen(surface);
         WindowManager::Instance()->push(options);
         frame();
@@ -37,6 +40,7 @@ protected:
     bool clickAt(int windowX, int windowY) { return click(ORIGIN + windowX, ORIGIN + windowY); }
 
     OptionsScreen* options = nullptr;
+    bool mixerReady = false;
 };
 
 TEST_F(OptionsScreenTest, ShowsTheStoredSettings)
@@ -61,12 +65,12 @@ TEST_F(OptionsScreenTest, ASettingThatCannotBeSavedIsShownAsNotSaved)
     // The temporary file's name taken by a directory: the save fails.
     std::string temp = "configuration.xml.tmp" + std::to_string(getpid());
     ASSERT_EQ(mkdir(temp.c_str(), 0755), 0);
-    clickAt(70, 58); // the sound box
+    clickAt(70, 64); // the sound box
     frame();
     EXPECT_FALSE(Options::Instance()->getSoundEnabled());
     EXPECT_STREQ(options->getNotSavedLabel()->getLabelText(), "Not saved - see log.txt");
     rmdir(temp.c_str());
-    clickAt(70, 58);
+    clickAt(70, 64);
     frame();
     EXPECT_TRUE(Options::Instance()->getSoundEnabled());
     EXPECT_STREQ(options->getNotSavedLabel()->getLabelText(), "");
@@ -102,13 +106,13 @@ TEST_F(OptionsScreenTest, CreditsTakeOnlyADigitFromOneToNine)
 
 TEST_F(OptionsScreenTest, TheSoundBoxPausesAndResumesTheMusic)
 {
-    ASSERT_TRUE(openMixer());
+    ASSERT_TRUE(mixerReady);
     Theme::Instance()->playMusic("../snd/mainmenu.ogg");
     ASSERT_TRUE(Mix_PlayingMusic());
-    clickAt(70, 58);
+    clickAt(70, 64);
     EXPECT_FALSE(Options::Instance()->getSoundEnabled());
     EXPECT_TRUE(Mix_PausedMusic());
-    clickAt(70, 58);
+    clickAt(70, 64);
     EXPECT_TRUE(Options::Instance()->getSoundEnabled());
     EXPECT_FALSE(Mix_PausedMusic());
 }
@@ -116,69 +120,99 @@ TEST_F(OptionsScreenTest, TheSoundBoxPausesAndResumesTheMusic)
 TEST_F(OptionsScreenTest, TheAimGuideBoxTurnsTheGuideOffAndOn)
 {
     EXPECT_TRUE(options->getAimGuideCheckBox()->getChecked());
-    clickAt(158, 36);
+    clickAt(164, 39);
     EXPECT_FALSE(Options::Instance()->getAimGuide());
     EXPECT_NE(readFile("configuration.xml").find("aimguide=\"0\""), std::string::npos);
-    clickAt(158, 36);
+    clickAt(164, 39);
     EXPECT_TRUE(Options::Instance()->getAimGuide());
 }
 
 TEST_F(OptionsScreenTest, TheSlidersSetTheVolumesAtOnce)
 {
-    ASSERT_TRUE(openMixer());
+    ASSERT_TRUE(mixerReady);
     Mix_HaltChannel(-1);
     // Right of the knob: one step up.
-    clickAt(150, 83);
+    clickAt(150, 75);
     EXPECT_EQ(Options::Instance()->getMusicVolume(), 80);
     EXPECT_EQ(Mix_VolumeMusic(-1), 80);
     EXPECT_EQ(Mix_Playing(-1), 0) << "the music slider plays no effect";
 
-    clickAt(150, 94);
+    clickAt(150, 91);
     EXPECT_EQ(Options::Instance()->getEffectVolume(), 80);
     EXPECT_GT(Mix_Playing(-1), 0) << "the fire sound plays at the new volume";
 
     Mix_HaltChannel(-1);
     Options::Instance()->setSoundEnabled(false);
-    clickAt(70, 94);
+    clickAt(76, 91);
     EXPECT_EQ(Options::Instance()->getEffectVolume(), 64);
     EXPECT_EQ(Mix_Playing(-1), 0) << "silent with the sound off";
 }
 
-TEST_F(OptionsScreenTest, KeysAreAssignedInTurnAndEscapeKeepsTheOldKey)
+// Each key is saved as it is chosen; Escape at any prompt ends the sequence
+// there, keeping the keys chosen before it and the rest as they were, in
+// memory and in the configuration file alike.
+TEST_F(OptionsScreenTest, EscapeAtAnyPromptKeepsTheKeysChosenSoFar)
 {
-    EXPECT_TRUE(clickAt(170, 143));
-    EXPECT_EQ(options->getKeyStep(), 1);
-    EXPECT_STREQ(options->getPromptText(), "Press a key for Cannon Fire");
-    EXPECT_FALSE(GP2X_MouseIsOn()) << "the stick's directions are keys while assigning";
-    frame();
-
-    // Escape at the third prompt keeps the left key as it was.
-    const SDLKey oldLeft = static_cast<SDLKey>(Options::Instance()->getCannonLeftKey());
-    const std::string oldLeftText = options->getLeftKeyLabel()->getLabelText();
-    const SDLKey keys[4] = {SDLK_a, SDLK_b, SDLK_ESCAPE, SDLK_z};
-    const char* prompts[4] = {"Press a key for Cannon Swap", "Press a key for Cannon Left",
-                              "Press a key for Cannon Right", ""};
-    for (int i = 0; i < 4; i++) {
-        EXPECT_TRUE(press(keys[i]));
-        EXPECT_STREQ(options->getPromptText(), prompts[i]) << i;
+    const SDLKey chosen[OptionsScreen::KEY_COUNT] = {SDLK_a, SDLK_b, SDLK_z, SDLK_y};
+    const char* prompts[OptionsScreen::KEY_COUNT] = {"Press a key for Cannon Fire", "Press a key for Cannon Swap",
+                                                     "Press a key for Cannon Left", "Press a key for Cannon Right"};
+    auto keys = []() {
+        Options* o = Options::Instance();
+        return std::vector<int>{o->getFireKey(), o->getSwapKey(), o->getCannonLeftKey(), o->getCannonRightKey()};
+    };
+    auto labels = [this]() {
+        return std::vector<std::string>{options->getFireKeyLabel()->getLabelText(),
+                                        options->getSwapKeyLabel()->getLabelText(),
+                                        options->getLeftKeyLabel()->getLabelText(),
+                                        options->getRightKeyLabel()->getLabelText()};
+    };
+    const std::vector<int> original = keys();
+    // Escape after `stop` keys; 4: all four chosen, no Escape needed.
+    for (int stop = 0; stop <= OptionsScreen::KEY_COUNT; stop++) {
+        // Every round starts from the first keys, saved.
+        Options* o = Options::Instance();
+        o->setFireKey(original[0]);
+        o->setSwapKey(original[1]);
+        o->setCannonLeftKey(original[2]);
+        o->setCannonRightKey(original[3]);
+        WindowManager::Instance()->remove(options);
         frame();
+        options = new OptionsScreen(surface);
+        WindowManager::Instance()->push(options);
+        frame();
+        const std::vector<std::string> oldLabels = labels();
+
+        EXPECT_TRUE(clickAt(170, 146)) << stop;
+        EXPECT_EQ(options->getKeyStep(), 1);
+        EXPECT_FALSE(GP2X_MouseIsOn()) << "the stick's directions are keys while assigning";
+        for (int i = 0; i < stop; i++) {
+            EXPECT_STREQ(options->getPromptText(), prompts[i]) << stop;
+            EXPECT_TRUE(press(chosen[i]));
+            frame();
+        }
+        if (stop < OptionsScreen::KEY_COUNT) {
+            EXPECT_STREQ(options->getPromptText(), prompts[stop]) << stop;
+            EXPECT_TRUE(press(SDLK_ESCAPE));
+            frame();
+        }
+        EXPECT_EQ(options->getKeyStep(), 0) << stop;
+        EXPECT_EQ(options->getPrompt(), nullptr) << stop;
+        EXPECT_TRUE(GP2X_MouseIsOn()) << stop;
+        EXPECT_EQ(stackSize(), 2) << "Escape ended the sequence; it did not press Ok";
+
+        std::vector<int> expected = original;
+        std::vector<std::string> expectedLabels = oldLabels;
+        for (int i = 0; i < stop; i++) {
+            expected[i] = chosen[i];
+            expectedLabels[i] = getKeyText(chosen[i]);
+        }
+        EXPECT_EQ(keys(), expected) << "in memory, Escape after " << stop;
+        EXPECT_EQ(labels(), expectedLabels) << "on screen, Escape after " << stop;
+        Options::Instance()->resetToDefaults();
+        EXPECT_EQ(keys(), expected) << "in configuration.xml, Escape after " << stop;
     }
-    EXPECT_EQ(options->getKeyStep(), 0);
-    EXPECT_EQ(options->getPrompt(), nullptr);
-    EXPECT_TRUE(GP2X_MouseIsOn());
-    EXPECT_STREQ(options->getFireKeyLabel()->getLabelText(), "a");
-    EXPECT_STREQ(options->getSwapKeyLabel()->getLabelText(), "b");
-    EXPECT_EQ(options->getLeftKeyLabel()->getLabelText(), oldLeftText);
-    EXPECT_STREQ(options->getRightKeyLabel()->getLabelText(), "z");
-    EXPECT_EQ(stackSize(), 2) << "Escape kept the key; it did not press Ok";
 
-    Options::Instance()->resetToDefaults();
-    EXPECT_EQ(Options::Instance()->getFireKey(), SDLK_a);
-    EXPECT_EQ(Options::Instance()->getSwapKey(), SDLK_b);
-    EXPECT_EQ(Options::Instance()->getCannonLeftKey(), oldLeft);
-    EXPECT_EQ(Options::Instance()->getCannonRightKey(), SDLK_z);
-
-    // The next Escape is Ok's again.
+    // With no prompt, Escape is Ok's again.
     press(SDLK_ESCAPE);
     frame();
     EXPECT_EQ(stackSize(), 1);
@@ -187,7 +221,7 @@ TEST_F(OptionsScreenTest, KeysAreAssignedInTurnAndEscapeKeepsTheOldKey)
 
 TEST_F(OptionsScreenTest, OkClosesTheScreen)
 {
-    EXPECT_TRUE(clickAt(210, 143));
+    EXPECT_TRUE(clickAt(210, 146));
     frame();
     EXPECT_EQ(stackSize(), 1);
     EXPECT_NE(top<MainMenu>(), nullptr);

@@ -45,6 +45,8 @@ protected:
         // half-delivered (a virtual click cut short by the end of the program).
         runFrame();
         Game::setExits(nullptr);
+        // A player who has played before: the rules are not offered.
+        Options::Instance()->saveOptions();
         ScreenExits::startScreens(surface);
         GP2X_MouseOn();
         runFrame();
@@ -307,7 +309,7 @@ TEST_F(ScreenWalkTest, WithTheHandheldButtonsAloneThroughAWonGameAndItsEndScreen
     EXPECT_EQ(stackSize(), 1);
 
     // "Quit" has no button of its own: the pointer goes down and left onto it.
-    button(GP2X_BUTTON_DOWNLEFT, 13);
+    button(GP2X_BUTTON_DOWNLEFT, 14);
     expectQuit([&] { button(GP2X_BUTTON_X); });
 }
 
@@ -318,7 +320,7 @@ TEST_F(ScreenWalkTest, ADesktopPlayerTypesTheCreditsAndTheInitials)
     key(SDLK_o);
     OptionsScreen* options = top<OptionsScreen>();
     ASSERT_NE(options, nullptr);
-    // The credits box lies at (68, 34) in the options window at (40, 40).
+    // The credits box lies at (68, 35) in the options window at (40, 40).
     mouse(40 + 70, 40 + 40);
     ASSERT_TRUE(options->getCreditsTextBox()->getActive());
     type("x7");

@@ -6,6 +6,8 @@
 #include "screens/ScreenExits.hpp"
 #include "theme/Theme.hpp"
 
+#include <cstring>
+
 void ScreensTest::SetUp()
 {
     GameWorldTest::SetUp();
@@ -35,3 +37,32 @@ void ScreensTest::frames(int count)
 bool ScreensTest::press(SDLKey key) { return WindowManager::Instance()->keyPress(key, KMOD_NONE, 0); }
 
 bool ScreensTest::click(int x, int y) { return WindowManager::Instance()->mouseDown(x, y); }
+
+void ScreensTest::move(int x, int y, bool held) { WindowManager::Instance()->mouseMove(x, y, held); }
+
+Button* ScreensTest::findButton(Window* window, const char* caption)
+{
+    for (int i = 0; i < window->controlCount(); i++) {
+        Button* button = dynamic_cast<Button*>(window->controlAt(i));
+        if (button && strcmp(button->getText(), caption) == 0) return button;
+    }
+    return nullptr;
+}
+
+int ScreensTest::countButtons(Window* window)
+{
+    int count = 0;
+    for (int i = 0; i < window->controlCount(); i++)
+        if (dynamic_cast<Button*>(window->controlAt(i))) count++;
+    return count;
+}
+
+bool ScreensTest::clickButton(Window* window, const char* caption)
+{
+    Button* button = findButton(window, caption);
+    if (!button) return false;
+    Rect area = window->getArea();
+    Point at = button->getPosition();
+    return click(static_cast<int>(area.x1 + at.x) + button->getWidth() / 2,
+                 static_cast<int>(area.y1 + at.y) + button->getHeight() / 2);
+}

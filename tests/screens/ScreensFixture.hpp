@@ -5,6 +5,8 @@
 #include <SDL/SDL.h>
 
 #include "app/WindowManager.hpp"
+#include "widgets/Button.hpp"
+#include "widgets/Window.hpp"
 #include "play/GameFixture.hpp"
 
 // The screens on the game's run-time layout, driven through the window
@@ -19,6 +21,15 @@ protected:
     void frames(int count);
     bool press(SDLKey key);
     bool click(int x, int y);
+    // The pointer moved, as the window manager hears of it.
+    void move(int x, int y, bool held = false);
+
+    // The window's button with that caption, or null.
+    static Button* findButton(Window* window, const char* caption);
+    static int countButtons(Window* window);
+    // Clicks the middle of the button with that caption (screen coordinates
+    // of a window at its own position); false when there is none.
+    bool clickButton(Window* window, const char* caption);
 
     template <class T>
     T* top()

@@ -2,6 +2,8 @@
 
 #include "app/Clock.hpp"
 #include "app/GP2X.hpp"
+#include "app/General.hpp"
+#include "screens/HowToPlay.hpp"
 #include "screens/MainMenu.hpp"
 #include "screens/ScreensFixture.hpp"
 #include "screens/SplashScreen.hpp"
@@ -59,4 +61,28 @@ TEST_F(SplashScreenTest, InputBeforeTheSplashGoesOpensOnlyOneMenu)
     EXPECT_NE(top<MainMenu>(), nullptr);
 }
 
+
+
+// At a player's first start the rules come up over the first menu, once:
+// the settings are saved then, so the next start is no first one.
+TEST_F(SplashScreenTest, TheRulesAreOfferedOnceAtAFirstStart)
+{
+    HowToPlay::offerAtFirstStart(true);
+    press(SDLK_SPACE);
+    frame();
+    ASSERT_EQ(stackSize(), 2);
+    EXPECT_NE(at<MainMenu>(0), nullptr);
+    EXPECT_NE(top<HowToPlay>(), nullptr);
+    EXPECT_TRUE(fileExist("configuration.xml"));
+    press(SDLK_ESCAPE);
+    frame();
+    EXPECT_NE(top<MainMenu>(), nullptr);
+
+    WindowManager::Instance()->clearList();
+    WindowManager::Instance()->push(new SplashScreen(surface));
+    frame();
+    press(SDLK_SPACE);
+    frame();
+    EXPECT_EQ(stackSize(), 1) << "not offered again";
+}
 }  // namespace

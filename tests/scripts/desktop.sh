@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The game in a real window, as a player on a desktop meets it: under Xvfb,
 # driven with xdotool, looked at with screenshots. The window fits the
-# desktop; from the menus into a level, the mouse turns the cannon; one press
-# of Space only asks, the game is still there. The screenshots are kept in
+# desktop; a first start offers the rules; a menu button lights up under the
+# pointer; a volume slider is dragged; from the menus into a level, the mouse
+# turns the cannon; one press of Space only asks, the game is still there;
+# without a sound device the game starts silently. The screenshots are kept in
 # BUILD_DIR/desktop-shots for a person to look at.
 set -euo pipefail
 
@@ -74,6 +76,31 @@ colour() {
 
 shot 01-splash
 key space            # the splash screen
+shot 01-how-to-play  # a first start: the rules come up over the menu
+differs 0 0 320 240 01-splash 01-how-to-play >/dev/null
+key Escape           # closes them
+shot 01-menu
+# The pointer over "Options" (the fourth of seven buttons, at 32..136 x
+# 109..135): it lights up.
+xdotool mousemove --window "$window" $(( 300 * scale )) $(( 20 * scale )); sleep 0.6
+shot 01-menu-still
+xdotool mousemove --window "$window" $(( 84 * scale )) $(( 122 * scale )); sleep 0.6
+shot 01-menu-hover
+lit="$(differs 32 109 104 26 01-menu-still 01-menu-hover)"
+[ "${lit:-0}" -gt 50 ] || fail "no highlight under the pointer (${lit} pixels changed)"
+# Options: the music slider's knob (window at 40, 40; slider 72..152 at
+# y 75, value 64 of 128: x 112) dragged to the right end.
+xdotool click --window "$window" 1; sleep 0.8
+shot 01-options
+xdotool mousemove --window "$window" $(( 152 * scale )) $(( 115 * scale )); sleep 0.3
+xdotool mousedown --window "$window" 1; sleep 0.3
+for x in 160 170 180 190 196; do
+    xdotool mousemove --window "$window" $(( x * scale )) $(( 115 * scale )); sleep 0.1
+done
+xdotool mouseup --window "$window" 1; sleep 0.6
+shot 01-options-dragged
+grep -q 'musicvolume="128"' configuration.xml || fail "the dragged music slider did not reach 128: $(grep -o 'musicvolume="[0-9]*"' configuration.xml || true)"
+key Escape           # Ok
 key Escape           # the main menu's start key opens the game select
 key Return 1.5       # the first game
 shot 02-level-box
@@ -100,6 +127,31 @@ kill -0 $pid 2>/dev/null || fail "the game ended after the answer"
 
 xdotool click --window "$window" 1; sleep 0.6
 shot 08-fired
+kill $pid 2>/dev/null || true
+wait $pid 2>/dev/null || true
+
+# Without a sound device the game starts all the same, silently, and says so.
+# (a home of its own beside the first, under the same data directories)
+silent="$(dirname "$home")/silent"
+mkdir -p "$silent"
+cd "$silent"
+SDL_AUDIODRIVER=no-such-sound-device "$game" >"$shots/silent.out" 2>&1 &
+pid=$!
+window=""
+for _ in $(seq 1 100); do
+    window="$(xdotool search --name '^Orbrail$' 2>/dev/null | head -1 || true)"
+    [ -n "$window" ] && break
+    kill -0 $pid 2>/dev/null || break
+    sleep 0.1
+done
+sleep 1
+if kill -0 $pid 2>/dev/null && [ -n "$window" ]; then
+    key space
+    shot 09-silent-menu
+    grep -q "No sound device, playing silently" log.txt || fail "the log does not say the game is silent"
+else
+    fail "the game did not start without a sound device: $(cat "$shots/silent.out")"
+fi
 kill $pid 2>/dev/null || true
 wait $pid 2>/dev/null || true
 [ "$failures" -eq 0 ] || exit 1

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "app/GP2X.hpp"
+#include "app/WindowManager.hpp"
+#include "widgets/Window.hpp"
 #include "widgets/TextBox.hpp"
 #include "widgets/WidgetTestSupport.hpp"
 
@@ -340,4 +342,29 @@ TEST_F(TextBoxTest, DrawsSunkenBorderFillAndText)
     };
     for (const Case& c : cases) EXPECT_EQ(pixelAt(s, c.x, c.y), c.expected) << c.x << "," << c.y;
     SDL_FreeSurface(s);
+}
+
+// Screens draw again only when their picture changes; an edited box's
+// blinking cursor is such a change, so the cursor blinks on screen too.
+TEST_F(TextBoxTest, AnEditedBoxKeepsItsScreenDrawingSoTheCursorBlinks)
+{
+    Window* window = new Window(surface, Rect(0, 0, 120, 60));
+    TextBox* box = new TextBox(area());
+    box->setText("AB");
+    window->addControl(box);
+    WindowManager* manager = WindowManager::Instance();
+    manager->push(window);
+    manager->processFrame(surface);
+    EXPECT_FALSE(box->needsRedraw());
+    EXPECT_FALSE(manager->processFrame(surface)) << "an idle box leaves a still screen";
+
+    box->setActive(true);
+    int drawn = 0;
+    for (int frame = 0; frame < TextBox::BLINK_FRAMES; frame++) drawn += manager->processFrame(surface) ? 1 : 0;
+    EXPECT_EQ(drawn, TextBox::BLINK_FRAMES) << "while edited, each frame of the blink is drawn";
+    EXPECT_EQ(box->getBlinkCounter(), 0) << "a whole blink went by";
+    box->setActive(false);
+    manager->processFrame(surface);
+    EXPECT_FALSE(manager->processFrame(surface));
+    manager->clearList();
 }
