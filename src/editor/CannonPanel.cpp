@@ -52,7 +52,7 @@ void CannonSettings::storeInto(LevelCannon* cannon) const
 }
 
 CannonPanel::CannonPanel(Window* editor, const Colours& colours)
-    : PropertyPanel(editor, Rect(editor->getArea().x2 - 161, 132, editor->getArea().x2 - 1, 282), true,
+    : PropertyPanel(editor, Rect(editor->getArea().x2 - 161, 148, editor->getArea().x2 - 1, 298), true,
                     "CANNON PROPERTIES", colours)
 {
     struct Row {

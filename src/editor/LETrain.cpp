@@ -65,6 +65,7 @@ void LETrain::deleteSections()
 void LETrain::readLevel(const LevelTrain& train, const SDL_PixelFormat* format)
 {
     level = train;
+    pattern.clear();
     deleteSections();
     colourSet = train.hasColour;
     if (train.hasColour) {
@@ -87,6 +88,7 @@ void LETrain::readLevel(const LevelTrain& train, const SDL_PixelFormat* format)
         sfxSpeed = LevelDocument::specialNumber(train.carriages, "SFX_SPEED");
         return;
     }
+    pattern = sequence();
     // A listed train shows how many carriages it sends and how many colours
     // they take.
     carriageNum = 0;
@@ -101,17 +103,61 @@ void LETrain::readLevel(const LevelTrain& train, const SDL_PixelFormat* format)
     sfxSpeed = 0;
 }
 
+std::vector<int> LETrain::sequence() const
+{
+    std::vector<int> colours;
+    if (level.isRandom()) return colours;
+    for (const LevelBubble& carriage : level.carriages)
+        for (int i = 0; i < carriage.number.value_or(1); i++) colours.push_back(::mapColour(carriage.type.c_str()));
+    return colours;
+}
+
 void LETrain::setCarriageCounts(int carriages, int colours, int rainbows, int speeds)
 {
-    if (carriages == carriageNum && colours == colourNum && rainbows == sfxRainbow && speeds == sfxSpeed) return;
+    // A listed train with nothing listed has no order to keep.
+    if (!level.isRandom() && pattern.empty()) makeRandom();
     if (!level.isRandom()) {
-        level.random = "1";
+        if (carriages == carriageNum && colours == colourNum) return;
+        const std::vector<int>& order = pattern;
+        std::vector<int> edited;
+        for (int i = 0; i < carriages && !order.empty(); i++) {
+            int colour = order[static_cast<size_t>(i) % order.size()];
+            edited.push_back(colours > 0 ? colour % colours : colour);
+        }
+        // Written again as runs of one colour, each one element.
         level.carriages.clear();
+        for (int colour : edited) {
+            if (!level.carriages.empty() && ::mapColour(level.carriages.back().type.c_str()) == colour) {
+                level.carriages.back().number = level.carriages.back().number.value_or(1) + 1;
+                continue;
+            }
+            LevelBubble carriage;
+            carriage.type = colourName(colour);
+            level.carriages.push_back(carriage);
+        }
+        carriageNum = static_cast<int>(edited.size());
+        colourNum = 0;
+        for (int colour : edited) colourNum = std::max(colourNum, colour + 1);
+        return;
     }
+    if (carriages == carriageNum && colours == colourNum && rainbows == sfxRainbow && speeds == sfxSpeed) return;
     carriageNum = carriages;
     colourNum = colours;
     sfxRainbow = rainbows;
     sfxSpeed = speeds;
+}
+
+void LETrain::makeRandom()
+{
+    if (level.isRandom()) return;
+    level.random = "1";
+    level.carriages.clear();
+    level.carriageNum.reset();
+    level.colourNum.reset();
+    colourNum = std::max(1, colourNum);
+    carriageNum = std::max(1, carriageNum);
+    sfxRainbow = 0;
+    sfxSpeed = 0;
 }
 
 LevelTrain LETrain::toLevel() const

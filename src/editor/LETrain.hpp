@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include <SDL/SDL.h>
 
 #include "app/List.hpp"
@@ -32,9 +35,18 @@ public:
     LevelTrain toLevel() const;
     // Whether the carriages are listed one by one rather than generated.
     bool isFixedSequence() const { return !level.isRandom(); }
-    // Sets the generated carriages' counts; a train listed one by one becomes
-    // a generated one, as the author asked for counts.
+    // Sets the carriages' counts. A generated train takes them as they are;
+    // a train listed one by one keeps its order: a new number of carriages
+    // cuts the sequence or repeats it from its start, fewer colours turn the
+    // colours past the new number into those within it (specials have no
+    // place in a listed train). Counts equal to the present ones change
+    // nothing. A listed train with no carriages takes the counts as a
+    // generated one.
     void setCarriageCounts(int carriages, int colours, int rainbows, int speeds);
+    // The carriages of a listed train, one colour a carriage, in order.
+    std::vector<int> sequence() const;
+    // The train becomes a generated one with the counts it shows.
+    void makeRandom();
 
     List<TrackSection*> sections;
     int carriageNum;
@@ -52,4 +64,7 @@ public:
 
 private:
     LevelTrain level;
+    // The order as read: counts edited one after another (as while typing)
+    // all start from it, so no step on the way loses the author's order.
+    std::vector<int> pattern;
 };

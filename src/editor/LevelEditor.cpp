@@ -12,10 +12,12 @@
 #include "app/OrbrailWorld.hpp"
 #include "app/WindowManager.hpp"
 #include "editor/CannonPanel.hpp"
+#include "editor/EditorPrompt.hpp"
 #include "editor/LETrain.hpp"
 #include "editor/LevelPanel.hpp"
 #include "editor/LevelPlayTest.hpp"
 #include "editor/SectionPanel.hpp"
+#include "editor/TextWrap.hpp"
 #include "editor/TrainPanel.hpp"
 #include "play/LevelCheck.hpp"
 #include "play/LevelFile.hpp"
@@ -27,6 +29,8 @@
 #include "theme/Theme.hpp"
 #include "widgets/Button.hpp"
 #include "widgets/Label.hpp"
+#include "widgets/ListBox.hpp"
+#include "widgets/MessageBox.hpp"
 
 namespace {
 
@@ -53,6 +57,13 @@ const int DEFAULT_COLOUR_NUM = 3;
 
 const int GAME_WIDTH = 320;
 const int GAME_HEIGHT = 240;
+// The property panels on the right are this wide.
+const int PANEL_WIDTH = 161;
+// Below the level panel, left of the section panels, above the tool bars.
+const Rect PROBLEM_BOX(0, 310, 470, 438);
+const int PROBLEM_TEXT_WIDTH = 450;
+const char* const EDITOR_CAPTION = "Orbrail level editor";
+const char* const GAME_CAPTION = "Orbrail";
 
 
 // Gives a section a colour and drops its cached picture so it is drawn again.
@@ -79,7 +90,8 @@ LevelEditor::LevelEditor(SDL_Surface* surface)
       editorSurface(surface), currentTrack(&tracks, nullptr), currentSection(), tool(TOOL_NONE), toolLocked(false),
       files(LEVELS_DIRECTORY), level(), currentCannon(0), grid{true, 8, 8},
       gridColour(0), backdrop(), activeColour(0), inactiveColour(0), panelColour(0), highlightColour(0),
-      outlineColour(0), statusLabel(nullptr), problemLabel(nullptr), namedButtons(), hovered(nullptr), quietHoverFrames(0),
+      outlineColour(0), statusLabel(nullptr), documentLabel(nullptr), problemList(nullptr), problems(), history(),
+      pending(PENDING_NONE), overwritePath(), prompt(nullptr), namedButtons(), hovered(nullptr), quietHoverFrames(0),
       checkedLevel(),
       framesToCheck(0), mainToolBar(nullptr), trackToolBar(nullptr), lineButton(nullptr), arcButton(nullptr),
       spiralButton(nullptr), trainPanel(nullptr), cannonPanel(nullptr), linePanel(nullptr), arcPanel(nullptr),
@@ -106,16 +118,24 @@ LevelEditor::LevelEditor(SDL_Surface* surface)
     // that maps to pixel 0 must still show.
     SDL_SetColorKey(windowSurface, 0, 0);
 
-    statusLabel = new Label(Rect(1, 1, static_cast<float>(surface->w - 2), 10));
+    // The lines of text stop short of the train panel on the right.
+    float textRight = static_cast<float>(surface->w - PANEL_WIDTH - 4);
+    statusLabel = new Label(Rect(1, 1, textRight, 10));
     addControl(statusLabel);
-    problemLabel = new Label(Rect(1, 12, static_cast<float>(surface->w - 2), 21));
-    addControl(problemLabel);
+    documentLabel = new Label(Rect(1, 12, textRight, 21));
+    addControl(documentLabel);
+    problemList = new ListBox(Rect(PROBLEM_BOX.x1, PROBLEM_BOX.y1, PROBLEM_BOX.x2, PROBLEM_BOX.y2));
+    problemList->setActiveColour(SDL_MapRGB(format, 51, 51, 51));
+    problemList->setHighLightColour(SDL_MapRGB(format, 153, 153, 153));
+    addControl(problemList);
 
     intialiseMainPropWindow(surface);
     intialiseTrackPropWindow(surface);
     intialisePanels();
 
     newTrack();
+    history.reset(captureState());
+    showDocumentLine();
 }
 
 LevelEditor::~LevelEditor()
@@ -273,7 +293,16 @@ Rect LevelEditor::getTrackToolBarArea() const { return trackToolBar->getArea(); 
 
 bool LevelEditor::mouseDown(int x, int y)
 {
-    if (Window::mouseDown(x, y)) return true;
+    handleClick(x, y);
+    noteChange("");
+    return true;
+}
+
+void LevelEditor::handleClick(int x, int y)
+{
+    if (Window::mouseDown(x, y)) return;
+    // A click on a panel or a tool bar that no control took goes no further.
+    if (coversCanvas(x, y)) return;
     Point at(static_cast<float>(x), static_cast<float>(y));
     if (tool == TOOL_ADD_CANNON || tool == TOOL_MOVE_CANNON) {
         if (tool == TOOL_ADD_CANNON) {
@@ -286,7 +315,7 @@ bool LevelEditor::mouseDown(int x, int y)
         }
         tool = TOOL_NONE;
         showCannon();
-        return true;
+        return;
     }
     if (tool == TOOL_NONE) {
         // A click on a cannon makes it the one the cannon window shows.
@@ -299,11 +328,39 @@ bool LevelEditor::mouseDown(int x, int y)
             showCannon();
             break;
         }
-        return true;
+        return;
     }
     pendingPoints.append(at);
     addTrackSection();
-    return true;
+    return;
+}
+
+bool LevelEditor::coversCanvas(int x, int y) const
+{
+    std::vector<Rect> areas{mainToolBar->getArea(), trackToolBar->getArea()};
+    for (const PropertyPanel* panel : {static_cast<const PropertyPanel*>(trainPanel),
+                                       static_cast<const PropertyPanel*>(cannonPanel),
+                                       static_cast<const PropertyPanel*>(linePanel),
+                                       static_cast<const PropertyPanel*>(arcPanel),
+                                       static_cast<const PropertyPanel*>(spiralPanel),
+                                       static_cast<const PropertyPanel*>(gridPanel),
+                                       static_cast<const PropertyPanel*>(levelPanel)})
+        if (panel->getVisible()) areas.push_back(panel->getArea());
+    areas.push_back(PROBLEM_BOX);
+    for (const Rect& area : areas)
+        if (x >= area.x1 && x <= area.x2 && y >= area.y1 && y <= area.y2) return true;
+    return false;
+}
+
+void LevelEditor::refreshPanels()
+{
+    showTrain();
+    showCannon();
+    levelPanel->show(level.name);
+    gridPanel->show(grid);
+    TrackSection* section = getCurrentSection();
+    SectionPanel* panel = section ? getSectionPanel(section->getSectionType()) : nullptr;
+    if (panel) panel->show(section);
 }
 
 void LevelEditor::chooseCannonTool(EditorTool chosen)
@@ -574,8 +631,11 @@ void LevelEditor::endPlayTest(const char* outcome)
     quietHoverFrames = QUIET_HOVER_FRAMES;
 }
 
-void LevelEditor::quit()
+void LevelEditor::quit() { askBeforeLosing(PENDING_QUIT); }
+
+void LevelEditor::quitNow()
 {
+    SDL_WM_SetCaption(GAME_CAPTION, GAME_CAPTION);
     WindowManager::Instance()->clear();
     setVideoModeOrDie(SCREEN_WIDTH, SCREEN_HEIGHT);
     WindowManager::Instance()->push(new MainMenu(SDL_GetVideoSurface()));
@@ -604,9 +664,9 @@ void LevelEditor::animate()
     bool changed = status != statusLabel->getLabelText();
     if (--framesToCheck <= 0) {
         framesToCheck = CHECK_INTERVAL_FRAMES;
-        std::string problems = problemLabel->getLabelText();
+        std::vector<std::string> before = problems;
         checkLevel();
-        changed = changed || problems != problemLabel->getLabelText();
+        changed = changed || before != problems;
     }
     if (changed) WindowManager::Instance()->invalidate();
 }
@@ -614,20 +674,20 @@ void LevelEditor::animate()
 void LevelEditor::checkLevel()
 {
     LevelDocument current = toDocument();
-    if (current == checkedLevel && problemLabel->getLabelText()[0] != '\0') return;
+    if (current == checkedLevel && !problems.empty()) return;
     checkedLevel = current;
-    std::vector<LevelProblem> problems = LevelCheck::check(current);
-    std::stable_sort(problems.begin(), problems.end(),
+    std::vector<LevelProblem> found = LevelCheck::check(current);
+    std::stable_sort(found.begin(), found.end(),
                      [](const LevelProblem& a, const LevelProblem& b) { return a.unplayable && !b.unplayable; });
-    char text[TEXT_BUFFER_SIZE];
-    if (problems.empty()) {
-        snprintf(text, sizeof(text), "No problems found");
-    } else {
-        const LevelProblem& first = problems.front();
-        snprintf(text, sizeof(text), "%s%s%s", first.unplayable ? "Cannot be saved: " : "Warning: ",
-                 LevelCheck::describe(first).c_str(), problems.size() > 1 ? " (and more)" : "");
-    }
-    problemLabel->setLabelText(text);
+    problems.clear();
+    for (const LevelProblem& problem : found)
+        problems.push_back(std::string(problem.unplayable ? "Error (a draft until mended): " : "Warning: ") +
+                           LevelCheck::describe(problem));
+    if (problems.empty()) problems.push_back("No problems found: the level can be played");
+    problemList->clearList();
+    for (const std::string& problem : problems)
+        for (const std::string& line : wrapText(problem, PROBLEM_TEXT_WIDTH, FONT_DEFAULT))
+            problemList->addItem(line.c_str(), problem.c_str());
 }
 
 // ---------------------------------------------------------------------------
@@ -734,6 +794,13 @@ void LevelEditor::trainChanged(int id)
 {
     LETrain* track = getCurrentTrack();
     if (!track) return;
+    if (id == TrainPanel::MAKE_RANDOM) {
+        track->makeRandom();
+        statusLabel->setLabelText("The train's carriages are now chosen at random (Ctrl+Z brings the order back)");
+        showTrain();
+        return;
+    }
+    if (id == TrainPanel::ORDER) return;
     TrainSettings entered = trainPanel->read();
     if (!TrainPanel::isColour(id)) {
         track->setCarriageCounts(entered.carriageNum, entered.colourNum, entered.sfxRainbow, entered.sfxSpeed);
@@ -765,12 +832,23 @@ void LevelEditor::lineChanged(int id) { linePanel->apply(id, currentSection); }
 void LevelEditor::arcChanged(int id) { arcPanel->apply(id, currentSection); }
 void LevelEditor::spiralChanged(int id) { spiralPanel->apply(id, currentSection); }
 void LevelEditor::gridChanged(int id) { grid = gridPanel->read(); }
-void LevelEditor::levelChanged(int id) { level.name = levelPanel->read(); }
+void LevelEditor::levelChanged(int id)
+{
+    switch (id) {
+    case LevelPanel::NEW_LEVEL: newLevel(); break;
+    case LevelPanel::UNDO: undo(); break;
+    case LevelPanel::REDO: redo(); break;
+    case LevelPanel::HELP: showHelp(); break;
+    default: level.name = levelPanel->read(); break;
+    }
+}
 
 // ---------------------------------------------------------------------------
 // Loading and saving
 
-void LevelEditor::load()
+void LevelEditor::load() { askBeforeLosing(PENDING_LOAD); }
+
+void LevelEditor::openLoadBox()
 {
     Callback1<const char*, LevelEditor> onChosen(this, &LevelEditor::loadLevel);
     files.chooseToLoad(onChosen);
@@ -780,6 +858,75 @@ void LevelEditor::save()
 {
     Callback1<const char*, LevelEditor> onChosen(this, &LevelEditor::saveLevel);
     files.chooseToSave(onChosen);
+}
+
+void LevelEditor::saveNow()
+{
+    if (files.getFileName()) saveLevel(files.getFileName());
+    else save();
+}
+
+void LevelEditor::newLevel() { askBeforeLosing(PENDING_NEW); }
+
+void LevelEditor::startNewLevel()
+{
+    resetMainButtons();
+    pendingPoints.clear();
+    deleteTracks();
+    level.clear();
+    setCannonDefaults();
+    showCannon();
+    levelPanel->show(level.name);
+    files.forget();
+    newTrack();
+    history.reset(captureState());
+    statusLabel->setLabelText("A new level");
+    showDocumentLine();
+}
+
+void LevelEditor::askBeforeLosing(PendingAction action)
+{
+    if (!history.isUnsaved()) {
+        carryOut(action);
+        return;
+    }
+    pending = action;
+    const char* what = action == PENDING_QUIT ? "quitting" : (action == PENDING_LOAD ? "loading another level"
+                                                                                      : "starting a new level");
+    std::string question = std::string("The level has unsaved changes. Save them before ") + what + "?";
+    prompt = new EditorPrompt(editorSurface, question, EditorPrompt::saveDiscardCancel(),
+                              Callback1<int, LevelEditor>(this, &LevelEditor::unsavedAnswered));
+    WindowManager::Instance()->push(prompt);
+}
+
+void LevelEditor::unsavedAnswered(int answer)
+{
+    prompt = nullptr;
+    PendingAction action = pending;
+    switch (answer) {
+    case 0:
+        // Carried out once the save has gone through.
+        saveNow();
+        return;
+    case 1:
+        pending = PENDING_NONE;
+        carryOut(action);
+        return;
+    default:
+        pending = PENDING_NONE;
+        statusLabel->setLabelText("Cancelled: nothing was lost");
+        return;
+    }
+}
+
+void LevelEditor::carryOut(PendingAction action)
+{
+    switch (action) {
+    case PENDING_QUIT: quitNow(); break;
+    case PENDING_LOAD: openLoadBox(); break;
+    case PENDING_NEW: startNewLevel(); break;
+    default: break;
+    }
 }
 
 void LevelEditor::setCannonDefaults()
@@ -805,8 +952,48 @@ LevelDocument LevelEditor::toDocument() const
 void LevelEditor::saveLevel(const char* path)
 {
     std::string status;
-    files.write(path, toDocument(), &status);
+    std::string target = files.savePath(path, &status);
+    LevelFiles::SaveTarget over = target.empty() ? LevelFiles::TARGET_REFUSED : files.target(target, &status);
+    if (over == LevelFiles::TARGET_REFUSED) {
+        // A save asked for before quitting or loading did not happen: stay.
+        pending = PENDING_NONE;
+        statusLabel->setLabelText(status.c_str());
+        return;
+    }
+    if (over == LevelFiles::TARGET_LEVEL) {
+        overwritePath = target;
+        std::string name = target.substr(target.rfind('/') == std::string::npos ? 0 : target.rfind('/') + 1);
+        prompt = new EditorPrompt(editorSurface, name + " already exists. Write this level over it?",
+                                  EditorPrompt::overwriteCancel(),
+                                  Callback1<int, LevelEditor>(this, &LevelEditor::overwriteAnswered));
+        WindowManager::Instance()->push(prompt);
+        return;
+    }
+    writeLevel(target);
+}
+
+void LevelEditor::overwriteAnswered(int answer)
+{
+    prompt = nullptr;
+    if (answer == 0) {
+        writeLevel(overwritePath);
+        return;
+    }
+    pending = PENDING_NONE;
+    statusLabel->setLabelText("Not saved: the file was left as it was");
+}
+
+void LevelEditor::writeLevel(const std::string& path)
+{
+    std::string status;
+    bool written = files.write(path.c_str(), toDocument(), &status);
     statusLabel->setLabelText(status.c_str());
+    PendingAction action = pending;
+    pending = PENDING_NONE;
+    if (!written) return;
+    history.markSaved();
+    showDocumentLine();
+    carryOut(action);
 }
 
 void LevelEditor::loadLevel(const char* path)
@@ -816,21 +1003,161 @@ void LevelEditor::loadLevel(const char* path)
     bool read = files.read(path, &loaded, &status);
     statusLabel->setLabelText(status.c_str());
     if (!read) return;
+    EditState state;
+    state.level = loaded;
+    state.section = 0;
+    showState(state);
+    history.reset(captureState());
+    showDocumentLine();
+}
 
+// ---------------------------------------------------------------------------
+// Undo and redo
+
+EditState LevelEditor::captureState() const
+{
+    EditState state;
+    state.level = toDocument();
+    state.track = 0;
+    for (DListNode<LETrain*>* n = tracks.head; n && n != currentTrack.node; n = n->next) state.track++;
+    state.section = -1;
+    if (currentSection.node && currentTrack.node) {
+        state.section = 0;
+        for (DListNode<TrackSection*>* n = currentTrack.node->data->sections.head; n && n != currentSection.node;
+             n = n->next)
+            state.section++;
+    }
+    state.cannon = static_cast<int>(currentCannon);
+    return state;
+}
+
+void LevelEditor::showState(const EditState& state)
+{
+    resetMainButtons();
+    pendingPoints.clear();
     deleteTracks();
-    for (const LevelTrain& train : loaded.trains) {
+    for (const LevelTrain& train : state.level.trains) {
         LETrain* track = new LETrain();
         track->readLevel(train, videoFormat());
         tracks.append(track);
     }
-    loaded.trains.clear();
-    level = loaded;
-    currentCannon = 0;
+    level = state.level;
+    level.trains.clear();
+    if (level.cannons.empty()) setCannonDefaults();
+    currentCannon = state.cannon >= 0 && static_cast<size_t>(state.cannon) < level.cannons.size()
+                        ? static_cast<size_t>(state.cannon) : 0;
     showCannon();
     levelPanel->show(level.name);
-
+    if (tracks.count == 0) {
+        newTrack();
+        return;
+    }
     currentTrack.start();
-    setCurrentTrackFirstSection();
+    for (int i = 0; i < state.track && currentTrack.node->next; i++) currentTrack.forth();
+    LETrain* track = currentTrack.item();
+    currentSection = DListIterator<TrackSection*>(&track->sections, nullptr);
+    if (state.section >= 0) {
+        currentSection = DListIterator<TrackSection*>(&track->sections, track->sections.head);
+        for (int i = 0; i < state.section && currentSection.node && currentSection.node->next; i++)
+            currentSection.forth();
+    }
     highlightTrackSection();
     showTrain();
+}
+
+void LevelEditor::noteChange(const std::string& source)
+{
+    if (history.record(captureState(), source)) showDocumentLine();
+    // Once the author leaves a field, it shows what will be saved.
+    if (source != "typing") refreshPanels();
+}
+
+void LevelEditor::undo()
+{
+    const EditState* state = history.undo();
+    if (!state) {
+        statusLabel->setLabelText("Nothing to undo");
+        return;
+    }
+    showState(*state);
+    statusLabel->setLabelText("Undone");
+    showDocumentLine();
+}
+
+void LevelEditor::redo()
+{
+    const EditState* state = history.redo();
+    if (!state) {
+        statusLabel->setLabelText("Nothing to redo");
+        return;
+    }
+    showState(*state);
+    statusLabel->setLabelText("Redone");
+    showDocumentLine();
+}
+
+void LevelEditor::showDocumentLine()
+{
+    const char* file = files.getFileName();
+    std::string name = file ? std::string(file) : "a new level, not saved yet";
+    if (file && name.rfind('/') != std::string::npos) name = name.substr(name.rfind('/') + 1);
+    bool unsaved = history.isUnsaved();
+    std::string line = name + (unsaved ? " - unsaved changes" : "") + (files.wroteDraft() && !unsaved ? " - draft" : "");
+    documentLabel->setLabelText(line.c_str());
+    std::string caption = std::string(unsaved ? "* " : "") + name + " - " + EDITOR_CAPTION;
+    SDL_WM_SetCaption(caption.c_str(), EDITOR_CAPTION);
+}
+
+// ---------------------------------------------------------------------------
+// Keys
+
+bool LevelEditor::keyPress(SDLKey key, SDLMod mod, unsigned short unicode)
+{
+    bool control = (mod & KMOD_CTRL) != 0;
+    bool shift = (mod & KMOD_SHIFT) != 0;
+    if (control) {
+        switch (key) {
+        case SDLK_z: shift ? redo() : undo(); return true;
+        case SDLK_y: redo(); return true;
+        case SDLK_s: saveNow(); return true;
+        case SDLK_o: load(); return true;
+        case SDLK_n: newLevel(); return true;
+        default: break;
+        }
+    }
+    bool typing = editingText();
+    if (!typing && !control) {
+        switch (key) {
+        case SDLK_DELETE:
+            removeTrackSection();
+            noteChange("");
+            return true;
+        case SDLK_F1: showHelp(); return true;
+        case SDLK_F5: playTest(); return true;
+        case SDLK_ESCAPE:
+            if (tool != TOOL_NONE) {
+                // Escape first puts a chosen tool away.
+                resetMainButtons();
+                pendingPoints.clear();
+                return true;
+            }
+            quit();
+            return true;
+        default: break;
+        }
+    }
+    bool handled = Window::keyPress(key, mod, unicode);
+    noteChange(typing ? "typing" : "");
+    return handled;
+}
+
+void LevelEditor::showHelp()
+{
+    WindowManager::Instance()->push(new MessageBox(
+        editorSurface,
+        "Level editor keys\nCtrl+S save, Ctrl+O load, Ctrl+N new level, Escape quit (each asks first)\n"
+        "Ctrl+Z undo, Ctrl+Shift+Z or Ctrl+Y redo, Delete remove the section\n"
+        "F5 play the level, F1 this help\n"
+        "Tools: line, arc, spiral (click again to keep, a third time to put away)\n"
+        "Any key closes this box"));
 }

@@ -6,6 +6,7 @@
 #include "app/Geometry.hpp"
 #include "app/List.hpp"
 #include "editor/EditorBackdrop.hpp"
+#include "editor/EditHistory.hpp"
 #include "editor/GridPanel.hpp"
 #include "editor/LevelFiles.hpp"
 #include "play/LevelDocument.hpp"
@@ -13,7 +14,9 @@
 
 class Button;
 class CannonPanel;
+class EditorPrompt;
 class Label;
+class ListBox;
 class LETrain;
 class LevelPanel;
 class SectionPanel;
@@ -55,8 +58,26 @@ public:
     // Runs the level checks now and shows what they find.
     void checkLevel();
     // Clicks not taken by a tool bar or property window add a point for the
-    // chosen tool; always claims the click.
+    // chosen tool; always claims the click. Whatever it changed is one step
+    // to undo.
     bool mouseDown(int x, int y) override;
+    // The editor's keys (Ctrl+S, Ctrl+O, Ctrl+N, Ctrl+Z, Ctrl+Shift+Z,
+    // Ctrl+Y, and, while no field is being typed into, Delete, G, F1, F5 and
+    // Escape); other keys go to the fields. Typing into one field is one step.
+    bool keyPress(SDLKey key, SDLMod mod, unsigned short unicode) override;
+
+    // Steps back and forth through the changes, across saves.
+    void undo();
+    void redo();
+    const EditHistory& getHistory() const { return history; }
+    // Whether the level differs from the one last loaded, begun or saved.
+    bool isUnsaved() const { return history.isUnsaved(); }
+    // A new level in place of this one, asking first if it has unsaved changes.
+    void newLevel();
+    // The question the editor is asking, if any.
+    EditorPrompt* getPrompt() const { return prompt; }
+    // Shows the keys and the tools in a box.
+    void showHelp();
 
     // Tools: one click chooses a tool for one section, a second locks it, a
     // third puts it away.
@@ -97,7 +118,8 @@ public:
     void toggleCannonProps();
     void toggleGridProps();
     void drawGrid(SDL_Surface* surface);
-    // Back to the main menu at the game's video mode; nothing is saved.
+    // Back to the main menu at the game's video mode, asking first if the
+    // level has unsaved changes.
     void quit();
     // Plays the level at the game's screen size, without the bot, on top of
     // the hidden editor; refused, saying why, when the level cannot be played.
@@ -108,12 +130,19 @@ public:
     // cannot be set ends the program.
     static SDL_Surface* setVideoMode(int width, int height);
 
-    // Loading and saving through the file box.
+    // Loading and saving through the file box; loading asks first when the
+    // level has unsaved changes.
     void load();
     void save();
+    // Saves to the file last used without asking for a name, when there is one.
+    void saveNow();
     // A file the game would refuse leaves the editor as it was and says why.
     void loadLevel(const char* path);
-    // Refuses, saying why, a level the game could not play.
+    // Saves under the name typed: ".xml" added to a name without an
+    // extension, a name too long or a game file's name refused, another
+    // level written over only when the author says so, nothing but a level
+    // ever written over. A level that cannot be played yet is saved as a
+    // draft, saying why.
     void saveLevel(const char* path);
     // The level as it would be saved.
     LevelDocument toDocument() const;
@@ -129,8 +158,12 @@ public:
     TrackSection* getCurrentSection() { return currentSection.valid() ? currentSection.item() : nullptr; }
     const char* getFileName() const { return files.getFileName(); }
     Label* getStatusLabel() const { return statusLabel; }
-    // The problems the checks found, first the ones that stop a save.
-    Label* getProblemLabel() const { return problemLabel; }
+    // What the file is and whether it has unsaved changes.
+    Label* getDocumentLabel() const { return documentLabel; }
+    // The problems the checks found, errors first, wrapped to the box.
+    ListBox* getProblemList() const { return problemList; }
+    // The problems as the box lists them, one string a problem.
+    const std::vector<std::string>& getProblems() const { return problems; }
     const std::vector<LevelCannon>& getCannons() const { return level.cannons; }
     size_t getCurrentCannonIndex() const { return currentCannon; }
     const LevelCannon& getCurrentCannon() const { return cannon(); }
@@ -146,6 +179,32 @@ public:
     LevelPanel* getLevelPanel() const { return levelPanel; }
 
 private:
+    // What the editor was about to do when it asked about unsaved changes.
+    enum PendingAction { PENDING_NONE, PENDING_QUIT, PENDING_LOAD, PENDING_NEW };
+
+    EditState captureState() const;
+    // Shows a level and its selection in place of the present one.
+    void showState(const EditState& state);
+    // Takes the editor's present state into the history after an event;
+    // `source` joins steps of one kind made one after another.
+    void noteChange(const std::string& source);
+    void showDocumentLine();
+    void handleClick(int x, int y);
+    // Whether a panel, a tool bar or the problem box lies at (x, y).
+    bool coversCanvas(int x, int y) const;
+    // Every panel shows the model's values again.
+    void refreshPanels();
+    // Asks Save / Discard / Cancel when the level has unsaved changes, then
+    // carries out `action` unless the author cancels.
+    void askBeforeLosing(PendingAction action);
+    void unsavedAnswered(int answer);
+    void overwriteAnswered(int answer);
+    void carryOut(PendingAction action);
+    void quitNow();
+    void startNewLevel();
+    void openLoadBox();
+    // Writes the level to a path already checked.
+    void writeLevel(const std::string& path);
     void intialiseMainPropWindow(SDL_Surface* surface);
     void intialiseTrackPropWindow(SDL_Surface* surface);
     void intialisePanels();
@@ -198,7 +257,15 @@ private:
     Uint32 outlineColour;
 
     Label* statusLabel;
-    Label* problemLabel;
+    Label* documentLabel;
+    ListBox* problemList;
+    std::vector<std::string> problems;
+    EditHistory history;
+    PendingAction pending;
+    // The path the author agreed to write over, while asked.
+    std::string overwritePath;
+    // Shown until answered; the window manager owns it.
+    EditorPrompt* prompt;
     // Every tool-bar button with the bar it is on and the name it gives.
     struct NamedButton {
         Window* bar;

@@ -1,5 +1,9 @@
 #include "editor/LevelFiles.hpp"
 
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
 #include <SDL/SDL.h>
 
 #include "app/General.hpp"
@@ -9,19 +13,118 @@
 #include "play/LevelCheck.hpp"
 #include "play/LevelDocument.hpp"
 #include "widgets/FileLoadSaveBox.hpp"
+#include "widgets/TextBox.hpp"
 
-LevelFiles::LevelFiles(const char* levelsDirectory) : levelsDirectory(levelsDirectory), fileName() {}
+namespace {
 
-void LevelFiles::chooseFile(Callback1Base<const char*>& chosen, FileLoadSaveType type) const
+const char* const LEVEL_EXTENSION = ".xml";
+const char* const GAME_EXTENSION = ".gms";
+// The save box takes names longer than a level's may be, so that a name too
+// long is refused whole rather than cut where the box stops taking keys.
+const int TYPED_NAME_LIMIT = 250;
+const char* const NEW_LEVEL_STEM = "level";
+
+bool endsWith(const std::string& text, const char* tail)
 {
-    // A box given a directory alone opens in it with an empty name.
-    std::string start = fileName.empty() ? levelsDirectory + "/" : fileName;
-    WindowManager::Instance()->push(
-        new FileLoadSaveBox(SDL_GetVideoSurface(), chosen, type, start.c_str()));
+    std::string end(tail);
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-void LevelFiles::chooseToLoad(Callback1Base<const char*>& chosen) const { chooseFile(chosen, FILE_LOAD); }
-void LevelFiles::chooseToSave(Callback1Base<const char*>& chosen) const { chooseFile(chosen, FILE_SAVE); }
+std::string fileNameOf(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Two paths to one file, however they are written.
+bool sameFile(const std::string& a, const std::string& b)
+{
+    char first[PATH_MAX];
+    char second[PATH_MAX];
+    if (!realpath(a.c_str(), first) || !realpath(b.c_str(), second)) return a == b;
+    return std::string(first) == second;
+}
+
+}
+
+LevelFiles::LevelFiles(const char* levelsDirectory) : levelsDirectory(levelsDirectory), fileName(), draft(false) {}
+
+void LevelFiles::chooseFile(Callback1Base<const char*>& chosen, FileLoadSaveType type, const std::string& start) const
+{
+    FileLoadSaveBox* box = new FileLoadSaveBox(SDL_GetVideoSurface(), chosen, type, start.c_str());
+    box->getFileBox()->setTextLimit(TYPED_NAME_LIMIT);
+    WindowManager::Instance()->push(box);
+}
+
+void LevelFiles::chooseToLoad(Callback1Base<const char*>& chosen) const
+{
+    // A box given a directory alone opens in it with an empty name.
+    chooseFile(chosen, FILE_LOAD, fileName.empty() ? levelsDirectory + "/" : fileName);
+}
+
+void LevelFiles::chooseToSave(Callback1Base<const char*>& chosen) const
+{
+    chooseFile(chosen, FILE_SAVE, proposedPath());
+}
+
+std::string LevelFiles::freshPath(const std::string& stem) const
+{
+    for (int n = 1;; n++) {
+        std::string path = levelsDirectory + "/" + stem + "-" + std::to_string(n) + LEVEL_EXTENSION;
+        if (!fileExist(path.c_str())) return path;
+    }
+}
+
+std::string LevelFiles::proposedPath() const
+{
+    if (fileName.empty()) return freshPath(NEW_LEVEL_STEM);
+    // A level of a game the player did not make is not the author's to
+    // write over: a copy of it gets a name of its own.
+    std::string game = MyLevels::gameNaming(fileName.c_str(), levelsDirectory.c_str());
+    if (game.empty() || game == MyLevels::GAME_FILE) return fileName;
+    std::string name = fileNameOf(fileName);
+    if (endsWith(name, LEVEL_EXTENSION)) name.resize(name.size() - strlen(LEVEL_EXTENSION));
+    return freshPath(name);
+}
+
+std::string LevelFiles::savePath(const char* typed, std::string* status) const
+{
+    std::string path(typed);
+    std::string name = fileNameOf(path);
+    if (name.empty()) {
+        *status = "Not saved: the level needs a file name";
+        return "";
+    }
+    if (endsWith(name, GAME_EXTENSION)) {
+        *status = "Not saved: " + name + " is the name of a game file; a level is saved as a .xml file";
+        return "";
+    }
+    // A name without an extension would show in the load box as a folder.
+    if (name.find('.') == std::string::npos) {
+        path += LEVEL_EXTENSION;
+        name += LEVEL_EXTENSION;
+    }
+    if (name.size() > MAX_NAME_LENGTH) {
+        *status = "Not saved: the file name is " + std::to_string(name.size()) + " characters long; at most " +
+                  std::to_string(MAX_NAME_LENGTH) + " are allowed";
+        return "";
+    }
+    return path;
+}
+
+LevelFiles::SaveTarget LevelFiles::target(const std::string& path, std::string* status) const
+{
+    if (!fileExist(path.c_str())) return TARGET_FREE;
+    if (!fileName.empty() && sameFile(path, fileName)) return TARGET_OWN;
+    xmlDocPtr document = loadXMLDocument(path.c_str());
+    bool isLevel = checkRootNode(document, "level");
+    if (document) xmlFreeDoc(document);
+    if (!isLevel) {
+        *status = "Not saved: " + fileNameOf(path) + " is not a level file, and only levels are written over";
+        return TARGET_REFUSED;
+    }
+    return TARGET_LEVEL;
+}
 
 bool LevelFiles::read(const char* path, LevelDocument* level, std::string* status)
 {
@@ -29,7 +132,7 @@ bool LevelFiles::read(const char* path, LevelDocument* level, std::string* statu
     Log::Instance()->log(SEV_WARNING, SEV_DEBUG, "LevelEditor::loadLevel");
     LevelDocument loaded;
     std::string error;
-    if (!loaded.read(path, &error)) {
+    if (!loaded.read(path, &error, LevelDocument::READ_DRAFT)) {
         while (!error.empty() && (error.back() == '\n' || error.back() == ' ')) error.pop_back();
         Log::Instance()->log(SEV_WARNING, SEV_WARNING, "Failed to load file %s: %s", path, error.c_str());
         *status = std::string("Failed to load ") + path + ": " + error;
@@ -43,29 +146,32 @@ bool LevelFiles::read(const char* path, LevelDocument* level, std::string* statu
 
 bool LevelFiles::write(const char* path, const LevelDocument& level, std::string* status)
 {
-    *status = std::string("Save Level to (") + path + ")";
     Log::Instance()->log(SEV_WARNING, SEV_DEBUG, "LevelEditor::saveLevel");
-
-    // A level the game refuses, or cannot play to its end, is never written.
+    std::string why;
     for (const LevelProblem& problem : LevelCheck::check(level)) {
         if (!problem.unplayable) continue;
-        std::string fault = LevelCheck::describe(problem);
-        *status = "Not saved: " + fault;
-        Log::Instance()->log(SEV_WARNING, SEV_WARNING, "Level not saved to %s: %s", path, fault.c_str());
-        return false;
+        why = LevelCheck::describe(problem);
+        break;
     }
-
-    if (fileExist(path))
-        Log::Instance()->log(SEV_WARNING, SEV_WARNING, "The file %s already exists we are overwriting OK", path);
     if (!level.write(path)) {
         Log::Instance()->log(SEV_WARNING, SEV_ERROR, "Problem saving level [Failed to save file %s]", path);
-        *status = "Problem saving level";
+        *status = std::string("Problem saving level: ") + path + " could not be written";
         return false;
     }
     fileName = path;
+    draft = !why.empty();
     std::string note;
-    MyLevels::addLevel(path, levelsDirectory.c_str(), level.theme.c_str(), &note);
-    if (!note.empty()) *status = std::string("Saved to (") + path + "), " + note;
+    if (draft) {
+        *status = std::string("Saved as a draft to (") + path + "), not playable yet: " + why;
+        Log::Instance()->log(SEV_WARNING, SEV_WARNING, "Draft saved to %s: %s", path, why.c_str());
+        if (MyLevels::removeLevel(path, levelsDirectory.c_str(), &note) || !note.empty()) *status += "; " + note;
+        std::string game = MyLevels::gameNaming(path, levelsDirectory.c_str());
+        if (!game.empty() && game != MyLevels::GAME_FILE) *status += "; the game " + game + " names it";
+        return true;
+    }
+    *status = std::string("Save Level to (") + path + ")";
+    if (MyLevels::addLevel(path, levelsDirectory.c_str(), level.theme.c_str(), &note) || !note.empty())
+        *status = std::string("Saved to (") + path + "), " + note;
     Log::Instance()->log(SEV_WARNING, SEV_DEBUG, "LevelEditor::end saveLevel");
     return true;
 }

@@ -61,12 +61,12 @@ void PropertyPanel::changed(int id)
     if (handler) (*handler)(id);
 }
 
-Control* PropertyPanel::control(int id) const
+IWidget* PropertyPanel::control(int id) const
 {
     return id >= 0 && static_cast<size_t>(id) < controls.size() ? controls[static_cast<size_t>(id)] : nullptr;
 }
 
-void PropertyPanel::keep(int id, Control* added, Rect area)
+void PropertyPanel::keep(int id, IWidget* added, Rect area)
 {
     if (controls.size() <= static_cast<size_t>(id)) {
         controls.resize(static_cast<size_t>(id) + 1, nullptr);
@@ -120,7 +120,7 @@ void PropertyPanel::enter(int id, const char* text)
 
 void PropertyPanel::press(int id)
 {
-    Control* pressed = control(id);
+    Control* pressed = dynamic_cast<Control*>(control(id));
     if (CheckBox* check = dynamic_cast<CheckBox*>(pressed)) {
         check->setChecked(!check->getChecked());
         check->fireChangeEvent();
@@ -132,7 +132,9 @@ void PropertyPanel::press(int id)
 const char* PropertyPanel::getText(int id) const
 {
     TextBox* box = dynamic_cast<TextBox*>(control(id));
-    return box ? box->getText() : "";
+    if (box) return box->getText();
+    Label* note = dynamic_cast<Label*>(control(id));
+    return note ? note->getLabelText() : "";
 }
 
 bool PropertyPanel::getChecked(int id) const
@@ -173,6 +175,25 @@ void PropertyPanel::showText(int id, const char* text)
 {
     TextBox* box = dynamic_cast<TextBox*>(control(id));
     if (box) box->setText(text);
+    Label* note = dynamic_cast<Label*>(control(id));
+    if (note) note->setLabelText(text);
+}
+
+void PropertyPanel::addNote(int id, Rect area)
+{
+    keep(id, new Label(area), area);
+}
+
+void PropertyPanel::showControl(int id, bool visible)
+{
+    IWidget* shown = control(id);
+    if (shown) shown->setVisible(visible);
+}
+
+bool PropertyPanel::isShown(int id) const
+{
+    IWidget* shown = control(id);
+    return shown && shown->getVisible();
 }
 
 void PropertyPanel::showChecked(int id, bool checked)

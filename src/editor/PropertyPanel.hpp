@@ -9,6 +9,7 @@
 #include "widgets/TextBox.hpp"
 
 class Control;
+class IWidget;
 class Window;
 
 // One of the editor's property windows: a titled panel of rows, each a label
@@ -47,6 +48,7 @@ public:
     void press(int id);
     const char* getText(int id) const;
     bool getChecked(int id) const;
+    bool isShown(int id) const;
     // Where a control lies on the screen, for a click on it.
     Rect getControlArea(int id) const;
 
@@ -57,9 +59,13 @@ protected:
     void addField(int id, Rect area, int limit, TextKind kind = TEXT_INTEGER);
     void addCheck(int id, Point at);
     void addButton(int id, const char* caption, Rect area);
+    // A line of text the panel changes, kept by id like a field.
+    void addNote(int id, Rect area);
+    void showControl(int id, bool visible);
 
     void showInt(int id, int value);
     void showReal(int id, double value);
+    // Into a field or a note.
     void showText(int id, const char* text);
     void showChecked(int id, bool checked);
     // A field's text by the level file's rule: not a number is 0, out of
@@ -71,13 +77,13 @@ protected:
 private:
     friend class PropertyPanelEvent;
     void changed(int id);
-    Control* control(int id) const;
-    void keep(int id, Control* added, Rect area);
+    IWidget* control(int id) const;
+    void keep(int id, IWidget* added, Rect area);
 
     Window* window;
     Colours colours;
     // By id; null where a subclass left an id out.
-    std::vector<Control*> controls;
+    std::vector<IWidget*> controls;
     std::vector<Rect> areas;
     Callback1Base<int>* handler;
 };

@@ -10,6 +10,8 @@ const int MAX_CARRIAGES = 999;
 const int MAX_COLOURS = 5;
 const double MIN_TRAIN_SPEED = 0.05;
 const double MAX_TRAIN_SPEED = 20.0;
+// Letters the order line has room for.
+const size_t ORDER_LETTERS = 14;
 
 int clampInt(int value, int low, int high) { return value < low ? low : (value > high ? high : value); }
 }
@@ -17,7 +19,7 @@ int clampInt(int value, int low, int high) { return value < low ? low : (value >
 TrainSettings TrainSettings::of(const LETrain& track)
 {
     return TrainSettings{track.carriageNum, track.colourNum, track.speed, track.sfxRainbow, track.sfxSpeed,
-                         track.red, track.green, track.blue};
+                         track.red, track.green, track.blue, track.isFixedSequence(), track.sequence()};
 }
 
 TrainSettings TrainSettings::playable() const
@@ -35,7 +37,7 @@ TrainSettings TrainSettings::playable() const
 }
 
 TrainPanel::TrainPanel(Window* editor, const Colours& colours)
-    : PropertyPanel(editor, Rect(editor->getArea().x2 - 161, 0, editor->getArea().x2 - 1, 130), true,
+    : PropertyPanel(editor, Rect(editor->getArea().x2 - 161, 0, editor->getArea().x2 - 1, 146), true,
                     "TRAIN PROPERTIES", colours)
 {
     addRowLabel(Rect(5, 20, 120, 30), "Carriage Num:");
@@ -52,6 +54,21 @@ TrainPanel::TrainPanel(Window* editor, const Colours& colours)
     addField(SFX_RAINBOW, Rect(120, 95, 155, 109), 3);
     addRowLabel(Rect(5, 110, 120, 120), "SFX Speed:");
     addField(SFX_SPEED, Rect(120, 110, 155, 124), 3);
+    addNote(ORDER, Rect(5, 128, 112, 138));
+    addButton(MAKE_RANDOM, "Random", Rect(112, 126, 155, 140));
+}
+
+std::string TrainPanel::describeOrder(const TrainSettings& settings)
+{
+    if (!settings.fixedOrder) return "Random order";
+    static const char letters[] = "brgyo";
+    std::string text = "Fixed:";
+    for (size_t i = 0; i < settings.order.size() && i < ORDER_LETTERS; i++) {
+        int colour = settings.order[i];
+        text += colour >= 0 && colour < 5 ? letters[colour] : '?';
+    }
+    if (settings.order.size() > ORDER_LETTERS) text += "+" + std::to_string(settings.order.size() - ORDER_LETTERS);
+    return text;
 }
 
 void TrainPanel::show(const TrainSettings& settings)
@@ -64,11 +81,13 @@ void TrainPanel::show(const TrainSettings& settings)
     showInt(BLUE, settings.blue);
     showInt(SFX_RAINBOW, settings.sfxRainbow);
     showInt(SFX_SPEED, settings.sfxSpeed);
+    showText(ORDER, describeOrder(settings).c_str());
+    showControl(MAKE_RANDOM, settings.fixedOrder);
 }
 
 TrainSettings TrainPanel::read() const
 {
     TrainSettings entered{readInt(CARRIAGES), readInt(COLOURS), readReal(SPEED), readInt(SFX_RAINBOW),
-                          readInt(SFX_SPEED), readInt(RED), readInt(GREEN), readInt(BLUE)};
+                          readInt(SFX_SPEED), readInt(RED), readInt(GREEN), readInt(BLUE), false, {}};
     return entered.playable();
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "editor/PropertyPanel.hpp"
 
 class LETrain;
@@ -15,6 +18,10 @@ struct TrainSettings {
     int red;
     int green;
     int blue;
+    // A train whose carriages are listed one by one, in this order (colours
+    // from 0); counts entered for it edit the order.
+    bool fixedOrder;
+    std::vector<int> order;
 
     static TrainSettings of(const LETrain& track);
     // Held to what a playable level can hold: at least one carriage, one to
@@ -27,7 +34,7 @@ struct TrainSettings {
 // and the track's colour.
 class TrainPanel : public PropertyPanel {
 public:
-    enum Id { CARRIAGES, COLOURS, SPEED, RED, GREEN, BLUE, SFX_RAINBOW, SFX_SPEED };
+    enum Id { CARRIAGES, COLOURS, SPEED, RED, GREEN, BLUE, SFX_RAINBOW, SFX_SPEED, ORDER, MAKE_RANDOM };
 
     // At the top right of the editor, shown at first.
     TrainPanel(Window* editor, const Colours& colours);
@@ -38,4 +45,7 @@ public:
     TrainSettings read() const;
     // Whether a field holds part of the track's colour rather than the train's.
     static bool isColour(int field) { return field == RED || field == GREEN || field == BLUE; }
+    // How the order line reads: "Random order", or "Fixed:" and a letter a
+    // carriage (b, r, g, y, o), cut short with the number left over.
+    static std::string describeOrder(const TrainSettings& settings);
 };

@@ -197,7 +197,7 @@ void LevelDocument::setSpecialNumber(std::vector<LevelBubble>* list, const char*
     list->push_back(added);
 }
 
-bool LevelDocument::read(const char* file, std::string* error)
+bool LevelDocument::read(const char* file, std::string* error, ReadRule rule)
 {
     clear();
     xmlDocPtr document = loadXMLDocument(file);
@@ -208,14 +208,14 @@ bool LevelDocument::read(const char* file, std::string* error)
         *error = message;
         return false;
     }
-    bool read = this->read(document, xmlDocGetRootElement(document), error);
+    bool read = this->read(document, xmlDocGetRootElement(document), error, rule);
     xmlFreeDoc(document);
     return read;
 }
 
 // The checks run in the order the game's loaders make them, so the first
 // fault found is the one the game would stop at.
-bool LevelDocument::read(xmlDocPtr document, xmlNodePtr level, std::string* error)
+bool LevelDocument::read(xmlDocPtr document, xmlNodePtr level, std::string* error, ReadRule rule)
 {
     clear();
     static const char* const knownRoot[] = {"name", "theme", nullptr};
@@ -253,7 +253,7 @@ bool LevelDocument::read(xmlDocPtr document, xmlNodePtr level, std::string* erro
     }
     for (xmlNodePtr node : trainNodes) {
         trains.push_back(LevelTrain());
-        if (!readTrain(document, node, &trains.back(), error)) {
+        if (!readTrain(document, node, &trains.back(), error, rule)) {
             clear();
             return false;
         }
@@ -349,7 +349,8 @@ bool LevelDocument::readSection(xmlNodePtr node, LevelSection* section, std::str
     return true;
 }
 
-bool LevelDocument::readTrain(xmlDocPtr document, xmlNodePtr node, LevelTrain* train, std::string* error)
+bool LevelDocument::readTrain(xmlDocPtr document, xmlNodePtr node, LevelTrain* train, std::string* error,
+                              ReadRule rule)
 {
     static const char* const known[] = {"speed", nullptr};
     static const char* const knownTrack[] = {"colour", nullptr};
@@ -379,7 +380,7 @@ bool LevelDocument::readTrain(xmlDocPtr document, xmlNodePtr node, LevelTrain* t
         train->sections.push_back(LevelSection());
         if (!readSection(child, &train->sections.back(), error)) return false;
     }
-    if (!anyChild || train->sections.empty()) {
+    if (rule == READ_PLAYABLE && (!anyChild || train->sections.empty())) {
         *error = "Track: Need at least one track section for a track\n";
         return false;
     }
@@ -401,7 +402,7 @@ bool LevelDocument::readTrain(xmlDocPtr document, xmlNodePtr node, LevelTrain* t
         return false;
     // 0 (or none) asks for as many carriages as listed; a negative number
     // for an empty station.
-    if (train->isRandom() && train->carriageNum.value_or(0) == 0) {
+    if (rule == READ_PLAYABLE && train->isRandom() && train->carriageNum.value_or(0) == 0) {
         long total = 0;
         for (const LevelBubble& carriage : train->carriages)
             if (carriage.special.empty()) total += std::max(0, carriage.number.value_or(1));

@@ -90,10 +90,15 @@ class LevelDocument {
 public:
     LevelDocument() = default;
 
+    // How strict a read is: as the game plays a level, or as the editor
+    // takes back an author's unfinished draft, whose tracks may still have
+    // no section and whose trains may have no carriages yet.
+    enum ReadRule { READ_PLAYABLE, READ_DRAFT };
+
     // False for a file the game refuses; `error` then holds its message
     // (without a trailing new line) and the document is left empty.
-    bool read(const char* file, std::string* error);
-    bool read(xmlDocPtr document, xmlNodePtr level, std::string* error);
+    bool read(const char* file, std::string* error, ReadRule rule = READ_PLAYABLE);
+    bool read(xmlDocPtr document, xmlNodePtr level, std::string* error, ReadRule rule = READ_PLAYABLE);
     // A new document the caller frees; null only when libxml2 fails.
     xmlDocPtr toXml() const;
     // Replaces the file atomically; false when it could not be written.
@@ -121,7 +126,7 @@ public:
 
 private:
     bool readCannon(xmlNodePtr node, LevelCannon* cannon, std::string* error);
-    bool readTrain(xmlDocPtr document, xmlNodePtr node, LevelTrain* train, std::string* error);
+    bool readTrain(xmlDocPtr document, xmlNodePtr node, LevelTrain* train, std::string* error, ReadRule rule);
     bool readSection(xmlNodePtr node, LevelSection* section, std::string* error);
     bool readBubbles(xmlNodePtr parent, const char* element, const char* missingType, std::vector<LevelBubble>* list,
                      std::string* error);

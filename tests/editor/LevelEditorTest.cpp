@@ -18,6 +18,7 @@
 #include "app/OrbrailWorld.hpp"
 #include "app/WindowManager.hpp"
 #include "editor/CannonPanel.hpp"
+#include "editor/EditorPrompt.hpp"
 #include "editor/GridPanel.hpp"
 #include "editor/LETrain.hpp"
 #include "editor/LevelPanel.hpp"
@@ -65,6 +66,19 @@ LETrain* trackAt(LevelEditor* editor, int index)
     DListNode<LETrain*>* node = editor->getTracks().head;
     for (int i = 0; node && i < index; i++) node = node->next;
     return node ? node->data : nullptr;
+}
+
+// A level as the file it makes, to compare and show.
+std::string xmlOf(const LevelDocument& level)
+{
+    xmlDocPtr document = level.toXml();
+    xmlChar* text = nullptr;
+    int size = 0;
+    xmlDocDumpFormatMemory(document, &text, &size, 1);
+    std::string xml(reinterpret_cast<const char*>(text), static_cast<size_t>(size));
+    xmlFree(text);
+    xmlFreeDoc(document);
+    return xml;
 }
 
 void expectPoint(Point expected, Point actual, float tolerance = 0.01f)
@@ -151,6 +165,20 @@ protected:
         click(150, 120);
         clickTrackBar(SPIRAL);
         click(100, 150);
+    }
+
+    void ctrl(SDLKey key, bool shift = false)
+    {
+        winman->keyPress(key, static_cast<SDLMod>(KMOD_LCTRL | (shift ? KMOD_LSHIFT : 0)), 0);
+    }
+    void frame() { winman->processFrame(screen); }
+    // The question on top, if the editor asked one.
+    EditorPrompt* prompt() { return dynamic_cast<EditorPrompt*>(winman->topWidget()); }
+    void answer(int index)
+    {
+        ASSERT_NE(nullptr, prompt());
+        clickIn(prompt()->getAnswerArea(index));
+        frame();
     }
 
     std::string home;
@@ -476,8 +504,8 @@ TEST_F(LevelEditorTest, TrackColourIsLimitedAndRepaintsAllButTheHighlightedSecti
     EXPECT_EQ(mapped, track()->colour);
     EXPECT_EQ(mapped, first->getColour());
     EXPECT_EQ(editor->getHighlightColour(), highlighted->getColour());
-    // The limited value is not written back into the field.
-    EXPECT_STREQ("300", editor->getTrainPanel()->getText(TrainPanel::RED));
+    // Once the author has left it, the field shows the value that is kept.
+    EXPECT_STREQ("255", editor->getTrainPanel()->getText(TrainPanel::RED));
 }
 
 TEST_F(LevelEditorTest, CannonAndGridPropertiesAreLimited)
@@ -642,17 +670,18 @@ TEST_F(LevelEditorTest, DrawsTracksMarkersGridAndTheGameArea)
     // The grid, every 8 pixels.
     Uint32 gridColour = SDL_MapRGB(screen->format, 153, 102, 102);
     EXPECT_EQ(gridColour, getPixel(screen, 8, 101));
-    EXPECT_EQ(gridColour, getPixel(screen, 101, 16));
+    EXPECT_EQ(gridColour, getPixel(screen, 101, 32));
     EXPECT_EQ(SDL_MapRGB(screen->format, 153, 153, 153), getPixel(screen, 9, 101));
 }
 
 TEST_F(LevelEditorTest, SavingANewEditorWritesTheDefaults)
 {
-    // A track without sections is refused by the game: it is never written.
+    // A track without sections cannot be played: it is written as a draft.
     editor->saveLevel("new.lvl");
-    EXPECT_FALSE(fileExist("new.lvl"));
-    EXPECT_STREQ("Not saved: train 1: the track has no sections", editor->getStatusLabel()->getLabelText());
-    EXPECT_EQ(nullptr, editor->getFileName());
+    EXPECT_TRUE(fileExist("new.lvl"));
+    EXPECT_STREQ("Saved as a draft to (new.lvl), not playable yet: train 1: the track has no sections",
+                 editor->getStatusLabel()->getLabelText());
+    EXPECT_STREQ("new.lvl", editor->getFileName());
 
     clickTrackBar(LINE);
     click(20, 60);
@@ -829,9 +858,9 @@ TEST_F(LevelEditorTest, FailedLoadKeepsTheWorkAndSaysWhy)
     enter(editor->getTrainPanel(), TrainPanel::CARRIAGES, "33");
     editor->saveLevel("kept.lvl");
     ASSERT_STREQ("kept.lvl", editor->getFileName());
-    writeFile("nosections.lvl", "<level><cannons><cannon pos='1,1'/></cannons><trainstations><train><track/>"
-                                "<carriages/></train></trainstations></level>");
-    for (const char* file : {"missing.lvl", "nosections.lvl"}) {
+    writeFile("nocannon.lvl", "<level><trainstations><train><track><line startpos='0,0' endpos='9,9'/></track>"
+                              "<carriages/></train></trainstations></level>");
+    for (const char* file : {"missing.lvl", "nocannon.lvl"}) {
         SCOPED_TRACE(file);
         editor->loadLevel(file);
         EXPECT_EQ(0, strncmp("Failed to load ", editor->getStatusLabel()->getLabelText(), 15))
@@ -841,7 +870,7 @@ TEST_F(LevelEditorTest, FailedLoadKeepsTheWorkAndSaysWhy)
         EXPECT_EQ(33, track()->carriageNum);
         EXPECT_STREQ("kept.lvl", editor->getFileName());
     }
-    EXPECT_STREQ("Failed to load nosections.lvl: Track: Need at least one track section for a track",
+    EXPECT_STREQ("Failed to load nocannon.lvl: Level: Need at least one cannon to play a level",
                  editor->getStatusLabel()->getLabelText());
     // The editor goes on working.
     clickTrackBar(LINE);
@@ -1012,6 +1041,7 @@ TEST_F(LevelEditorTest, EveryShippedLevelComesBackUnchanged)
         ASSERT_TRUE(original.read(path.c_str(), &error)) << error;
         editor->loadLevel(path.c_str());
         ASSERT_EQ(path, editor->getFileName());
+        remove("copy.xml");
         editor->saveLevel("copy.xml");
         ASSERT_STREQ("copy.xml", editor->getFileName());
         LevelDocument copy;
@@ -1023,7 +1053,7 @@ TEST_F(LevelEditorTest, EveryShippedLevelComesBackUnchanged)
 
 // Each fault that keeps a level from being played refuses the save, naming
 // the train and the fault; once mended, the level is saved.
-TEST_F(LevelEditorTest, UnplayableLevelsAreRefusedUntilMended)
+TEST_F(LevelEditorTest, UnplayableLevelsAreSavedAsDraftsUntilMended)
 {
     const std::string cannon = "<cannons><cannon pos='160,230'><bullets colour-num='3'/></cannon></cannons>";
     const std::string line = "<line startpos='0,40' endpos='300,40'/>";
@@ -1034,7 +1064,7 @@ TEST_F(LevelEditorTest, UnplayableLevelsAreRefusedUntilMended)
         std::function<void()> mend;
     };
     const Case cases[] = {
-        {"no sections", "", "Not saved: train 1: the track has no sections",
+        {"no sections", "", "train 1: the track has no sections",
          [this]() {
              clickTrackBar(LINE);
              click(0, 40);
@@ -1043,18 +1073,18 @@ TEST_F(LevelEditorTest, UnplayableLevelsAreRefusedUntilMended)
         {"still train",
          "<level>" + cannon + "<trainstations><train speed='0'><track>" + line +
              "</track><carriages random='1' colour-num='3' carriage-num='20'/></train></trainstations></level>",
-         "Not saved: train 1: the train does not move (speed 0.00)",
+         "train 1: the train does not move (speed 0.00)",
          [this]() { enter(editor->getTrainPanel(), TrainPanel::SPEED, "0.5"); }},
         {"no carriages",
          "<level>" + cannon + "<trainstations><train speed='1'><track>" + line +
              "</track><carriages random='0'/></train></trainstations></level>",
-         "Not saved: train 1: the train has no carriages",
+         "train 1: the train has no carriages",
          [this]() { enter(editor->getTrainPanel(), TrainPanel::CARRIAGES, "20"); }},
         {"broken chain",
          "<level>" + cannon + "<trainstations><train speed='1'><track>" + line +
              "<line startpos='300,60' endpos='20,60'/></track><carriages random='1' colour-num='3' "
              "carriage-num='20'/></train></trainstations></level>",
-         "Not saved: train 1: a section starts at (300.0, 60.0), away from the end of the one before",
+         "train 1: a section starts at (300.0, 60.0), away from the end of the one before",
          [this]() {
              editor->nextTrackSection();
              enter(editor->getSectionPanel(SECTION_LINE), SectionPanel::START_Y, "40");
@@ -1069,11 +1099,16 @@ TEST_F(LevelEditorTest, UnplayableLevelsAreRefusedUntilMended)
         }
         remove("saved.lvl");
         editor->checkLevel();
-        EXPECT_EQ(0, strncmp("Cannot be saved: ", editor->getProblemLabel()->getLabelText(), 17))
-            << editor->getProblemLabel()->getLabelText();
+        EXPECT_EQ("Error (a draft until mended): " + std::string(c.refusal), editor->getProblems().front());
+        // Saved all the same, as a draft that says why, and read back as one.
         editor->saveLevel("saved.lvl");
-        EXPECT_STREQ(c.refusal, editor->getStatusLabel()->getLabelText());
-        EXPECT_FALSE(fileExist("saved.lvl"));
+        EXPECT_EQ("Saved as a draft to (saved.lvl), not playable yet: " + std::string(c.refusal),
+                  editor->getStatusLabel()->getLabelText());
+        EXPECT_TRUE(fileExist("saved.lvl"));
+        LevelDocument draft;
+        std::string draftError;
+        EXPECT_TRUE(draft.read("saved.lvl", &draftError, LevelDocument::READ_DRAFT)) << draftError;
+        EXPECT_EQ(editor->toDocument(), draft);
 
         c.mend();
         editor->saveLevel("saved.lvl");
@@ -1092,8 +1127,8 @@ TEST_F(LevelEditorTest, PoorLevelsShowWarningsAndAreSaved)
     click(0, 40);
     click(400, 40);
     for (int frame = 0; frame < 20; frame++) editor->animate();
-    EXPECT_STREQ("Warning: train 1: the track leaves the screen or meets the display strip at (316.0, 40.0)",
-                 editor->getProblemLabel()->getLabelText());
+    EXPECT_EQ("Warning: train 1: the track leaves the screen or meets the display strip at (316.0, 40.0)",
+              editor->getProblems().front());
     editor->saveLevel("poor.lvl");
     EXPECT_TRUE(fileExist("poor.lvl"));
     clickTrackBar(REMOVE_SECTION);
@@ -1101,7 +1136,7 @@ TEST_F(LevelEditorTest, PoorLevelsShowWarningsAndAreSaved)
     click(0, 40);
     click(300, 40);
     for (int frame = 0; frame < 20; frame++) editor->animate();
-    EXPECT_STREQ("No problems found", editor->getProblemLabel()->getLabelText());
+    EXPECT_EQ("No problems found: the level can be played", editor->getProblems().front());
 }
 
 // Cannons are placed, chosen, moved and removed with clicks; one always stays.
@@ -1206,7 +1241,8 @@ TEST_F(LevelEditorTest, NoWindowCoversAToolBarButtonAndEachNamesItself)
     // Off the buttons, the status line keeps its message.
     editor->saveLevel("x.lvl");
     editor->pointerAt(100, 100);
-    EXPECT_STREQ("Not saved: train 1: the track has no sections", editor->getStatusLabel()->getLabelText());
+    EXPECT_STREQ("Saved as a draft to (x.lvl), not playable yet: train 1: the track has no sections",
+                 editor->getStatusLabel()->getLabelText());
 }
 
 // The play button plays the level at the game's size without the bot; won,
@@ -1296,4 +1332,258 @@ TEST_F(LevelEditorTest, TheLevelsNameIsTypedSavedAndShownByTheGame)
     enter(loaded->getLevelPanel(), LevelPanel::NAME, "");
     loaded->saveLevel("unnamed.lvl");
     EXPECT_EQ(std::string::npos, readFile("unnamed.lvl").find("name=")) << readFile("unnamed.lvl");
+}
+
+// Every kind of change is one step, undone and redone with the keys; undone
+// all the way, the level is the one loaded, written byte for byte as it was.
+TEST_F(LevelEditorTest, EveryChangeIsUndoneAndRedone)
+{
+    writeFile("start.xml", readFile("../levels/main-01-first-steps.xml"));
+    editor->loadLevel("start.xml");
+    editor->saveLevel("loaded.xml");
+    editor->loadLevel("start.xml");
+    EXPECT_FALSE(editor->isUnsaved());
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+    };
+    const Step steps[] = {
+        {"a line", [this]() { clickTrackBar(LINE); click(100, 100); }},
+        {"an arc", [this]() { clickTrackBar(ARC); click(100, 160); }},
+        {"a spiral", [this]() { clickTrackBar(SPIRAL); click(160, 160); }},
+        {"a section's field", [this]() { enter(editor->getSectionPanel(SECTION_SPIRAL), SectionPanel::TURNS, "2"); }},
+        {"the last section removed", [this]() { clickTrackBar(REMOVE_SECTION); }},
+        {"the train's speed", [this]() { enter(editor->getTrainPanel(), TrainPanel::SPEED, "1.5"); }},
+        {"the track's colour", [this]() { enter(editor->getTrainPanel(), TrainPanel::RED, "90"); }},
+        {"the carriages", [this]() { enter(editor->getTrainPanel(), TrainPanel::CARRIAGES, "12"); }},
+        {"made random", [this]() { clickIn(editor->getTrainPanel()->getControlArea(TrainPanel::MAKE_RANDOM)); }},
+        {"a new track", [this]() { clickTrackBar(NEW_TRACK); }},
+        {"its first section", [this]() { clickTrackBar(LINE); click(20, 200); click(200, 200); }},
+        {"the track removed", [this]() { clickTrackBar(REMOVE_TRACK); }},
+        {"the cannon's field", [this]() { enter(editor->getCannonPanel(), CannonPanel::SPEED, "12"); }},
+        {"a cannon added",
+         [this]() {
+             clickIn(editor->getCannonPanel()->getControlArea(CannonPanel::ADD));
+             click(250, 200);
+         }},
+        {"a cannon removed", [this]() { clickIn(editor->getCannonPanel()->getControlArea(CannonPanel::REMOVE)); }},
+        {"the level's name", [this]() { enter(editor->getLevelPanel(), LevelPanel::NAME, "Undone"); }},
+        {"a section deleted with the key",
+         [this]() {
+             // Out of the name's field first: there Delete edits the name.
+             click(250, 150);
+             winman->keyPress(SDLK_DELETE, KMOD_NONE, 0);
+         }},
+    };
+    std::vector<LevelDocument> states{editor->toDocument()};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        LevelDocument now = editor->toDocument();
+        EXPECT_NE(xmlOf(states.back()), xmlOf(now));
+        states.push_back(now);
+        EXPECT_TRUE(editor->isUnsaved());
+        EXPECT_EQ(states.size(), editor->getHistory().stepCount());
+    }
+    // A save in the middle of the work cuts nothing.
+    editor->saveLevel("start.xml");
+    EXPECT_FALSE(editor->isUnsaved());
+    for (size_t i = states.size() - 1; i-- > 0;) {
+        SCOPED_TRACE(steps[i].name);
+        ctrl(SDLK_z);
+        EXPECT_EQ(xmlOf(states[i]), xmlOf(editor->toDocument()));
+        EXPECT_TRUE(editor->isUnsaved());
+    }
+    ctrl(SDLK_z);
+    EXPECT_STREQ("Nothing to undo", editor->getStatusLabel()->getLabelText());
+    editor->saveLevel("start.xml");
+    EXPECT_EQ(readFile("loaded.xml"), readFile("start.xml"));
+    for (size_t i = 1; i < states.size(); i++) {
+        SCOPED_TRACE(steps[i - 1].name);
+        ctrl(i % 2 ? SDLK_y : SDLK_z, i % 2 == 0);
+        EXPECT_EQ(xmlOf(states[i]), xmlOf(editor->toDocument()));
+    }
+    EXPECT_TRUE(editor->isUnsaved());
+    // A change after an undo drops the steps undone.
+    ctrl(SDLK_z);
+    clickTrackBar(NEW_TRACK);
+    ctrl(SDLK_y);
+    EXPECT_STREQ("Nothing to redo", editor->getStatusLabel()->getLabelText());
+    // The level panel's buttons do the same as the keys.
+    clickIn(editor->getLevelPanel()->getControlArea(LevelPanel::UNDO));
+    EXPECT_EQ(xmlOf(states[states.size() - 2]), xmlOf(editor->toDocument()));
+    clickIn(editor->getLevelPanel()->getControlArea(LevelPanel::REDO));
+    EXPECT_EQ(2, editor->getTracks().count);
+}
+
+// Typing into one field is one step; a field left shows what is kept.
+TEST_F(LevelEditorTest, TypingIsOneStepAndFieldsShowWhatIsSaved)
+{
+    size_t before = editor->getHistory().stepCount();
+    enter(editor->getTrainPanel(), TrainPanel::CARRIAGES, "");
+    EXPECT_EQ(before + 1, editor->getHistory().stepCount());
+    enter(editor->getTrainPanel(), TrainPanel::SPEED, "3");
+    EXPECT_EQ(before + 2, editor->getHistory().stepCount());
+    // The cleared count was kept as one carriage, and says so once left.
+    EXPECT_STREQ("1", editor->getTrainPanel()->getText(TrainPanel::CARRIAGES));
+    EXPECT_EQ(1, editor->toDocument().trains[0].carriageNum.value_or(0));
+    enter(editor->getCannonPanel(), CannonPanel::RELOAD_TIME, "9999");
+    click(250, 150);
+    EXPECT_EQ(editor->getCannonPanel()->getText(CannonPanel::RELOAD_TIME),
+              std::to_string(editor->getCurrentCannon().bulletReloadTime.value_or(-1)));
+}
+
+// Quitting, loading and starting a new level ask first when the level has
+// unsaved changes: Cancel keeps everything, Discard goes on, Save saves
+// first. Nothing is asked when nothing would be lost.
+TEST_F(LevelEditorTest, UnsavedWorkIsAskedAboutFirst)
+{
+    // Nothing to lose: a new level at once.
+    ctrl(SDLK_n);
+    EXPECT_EQ(nullptr, prompt());
+    drawThreeSections();
+    EXPECT_TRUE(editor->isUnsaved());
+    EXPECT_NE(std::string::npos, std::string(editor->getDocumentLabel()->getLabelText()).find("unsaved changes"));
+
+    // Escape: Cancel, by a click.
+    winman->keyPress(SDLK_ESCAPE, KMOD_NONE, 0);
+    ASSERT_NE(nullptr, prompt());
+    EXPECT_EQ("The level has unsaved changes. Save them before quitting?", prompt()->getQuestion());
+    answer(2);
+    EXPECT_EQ(editor, winman->topWidget());
+    EXPECT_EQ(3, track()->sections.count);
+    EXPECT_STREQ("Cancelled: nothing was lost", editor->getStatusLabel()->getLabelText());
+
+    // Ctrl+N: Cancel by Escape, then Discard by its key.
+    ctrl(SDLK_n);
+    ASSERT_NE(nullptr, prompt());
+    winman->keyPress(SDLK_ESCAPE, KMOD_NONE, 0);
+    frame();
+    EXPECT_EQ(3, track()->sections.count);
+    ctrl(SDLK_n);
+    winman->keyPress(SDLK_d, KMOD_NONE, 0);
+    frame();
+    EXPECT_EQ(editor, winman->topWidget());
+    EXPECT_EQ(0, track()->sections.count);
+    EXPECT_FALSE(editor->isUnsaved());
+    EXPECT_EQ(nullptr, editor->getFileName());
+
+    // Load: Save first; the level has no file, so the save box asks for a
+    // name, and the load box follows once it is saved.
+    drawThreeSections();
+    clickMainBar(LOAD);
+    EXPECT_EQ("The level has unsaved changes. Save them before loading another level?", prompt()->getQuestion());
+    answer(0);
+    FileLoadSaveBox* box = dynamic_cast<FileLoadSaveBox*>(winman->topWidget());
+    ASSERT_NE(nullptr, box);
+    EXPECT_EQ(FILE_SAVE, box->getType());
+    EXPECT_STREQ("level-1.xml", box->getFileBox()->getText());
+    box->getFileBox()->setText("mine");
+    winman->keyPress(SDLK_x, KMOD_NONE, 0);
+    frame();
+    EXPECT_TRUE(fileExist("../levels/mine.xml"));
+    EXPECT_FALSE(editor->isUnsaved());
+    box = dynamic_cast<FileLoadSaveBox*>(winman->topWidget());
+    ASSERT_NE(nullptr, box);
+    EXPECT_EQ(FILE_LOAD, box->getType());
+    box->cancel();
+    frame();
+
+    // Saved, nothing is asked; changed again, Discard quits.
+    clickMainBar(LOAD);
+    box = dynamic_cast<FileLoadSaveBox*>(winman->topWidget());
+    ASSERT_NE(nullptr, box);
+    box->cancel();
+    frame();
+    clickTrackBar(REMOVE_SECTION);
+    clickMainBar(QUIT);
+    EXPECT_EQ("The level has unsaved changes. Save them before quitting?", prompt()->getQuestion());
+    answer(1);
+    EXPECT_NE(nullptr, dynamic_cast<MainMenu*>(winman->topWidget()));
+    EXPECT_EQ(SCREEN_WIDTH, SDL_GetVideoSurface()->w);
+}
+
+// Saving over another level asks first; a game file, or any file that is
+// not a level, is never written over.
+TEST_F(LevelEditorTest, SavingOverAFileAsksFirstAndNeverWritesOverAGame)
+{
+    drawThreeSections();
+    const std::string other = readFile("../levels/main-01-first-steps.xml");
+    editor->saveLevel("../levels/main-01-first-steps.xml");
+    ASSERT_NE(nullptr, prompt());
+    EXPECT_EQ("main-01-first-steps.xml already exists. Write this level over it?", prompt()->getQuestion());
+    answer(1);
+    EXPECT_EQ(other, readFile("../levels/main-01-first-steps.xml"));
+    EXPECT_STREQ("Not saved: the file was left as it was", editor->getStatusLabel()->getLabelText());
+    EXPECT_TRUE(editor->isUnsaved());
+
+    editor->saveLevel("../levels/main-01-first-steps.xml");
+    winman->keyPress(SDLK_o, KMOD_NONE, 0);
+    frame();
+    EXPECT_NE(other, readFile("../levels/main-01-first-steps.xml"));
+    EXPECT_FALSE(editor->isUnsaved());
+    // Its own file again: no question.
+    clickTrackBar(REMOVE_SECTION);
+    ctrl(SDLK_s);
+    EXPECT_EQ(nullptr, prompt());
+    EXPECT_FALSE(editor->isUnsaved());
+
+    const std::string game = readFile("../levels/Mainline.gms");
+    for (const char* name : {"../levels/Mainline.gms", "../levels/Mainline.gms.bak"}) {
+        SCOPED_TRACE(name);
+        if (std::string(name).find("bak") != std::string::npos) writeFile(name, game);
+        editor->saveLevel(name);
+        EXPECT_EQ(nullptr, prompt());
+        EXPECT_EQ(game, readFile(name));
+        EXPECT_EQ(0, strncmp("Not saved: Mainline.gms", editor->getStatusLabel()->getLabelText(), 23))
+            << editor->getStatusLabel()->getLabelText();
+    }
+}
+
+// A train whose carriages are listed in order shows its order and keeps it:
+// counts and colours edit the order, and only the author's explicit choice,
+// which can be undone, makes it random.
+TEST_F(LevelEditorTest, AFixedOrderTrainKeepsItsOrder)
+{
+    editor->loadLevel("../levels/main-01-first-steps.xml");
+    const LevelDocument loaded = editor->toDocument();
+    TrainPanel* panel = editor->getTrainPanel();
+    EXPECT_STREQ("Fixed:bbrrbbrrbbrrbb+2", panel->getText(TrainPanel::ORDER));
+    EXPECT_TRUE(panel->isShown(TrainPanel::MAKE_RANDOM));
+    EXPECT_STREQ("16", panel->getText(TrainPanel::CARRIAGES));
+    EXPECT_STREQ("2", panel->getText(TrainPanel::COLOURS));
+
+    // The same count again changes nothing; nor does typing through others.
+    enter(panel, TrainPanel::CARRIAGES, "16");
+    EXPECT_EQ(xmlOf(loaded), xmlOf(editor->toDocument()));
+    EXPECT_FALSE(editor->isUnsaved());
+
+    enter(panel, TrainPanel::CARRIAGES, "5");
+    click(250, 150);
+    EXPECT_STREQ("Fixed:bbrrb", panel->getText(TrainPanel::ORDER));
+    enter(panel, TrainPanel::CARRIAGES, "18");
+    click(250, 150);
+    EXPECT_STREQ("Fixed:bbrrbbrrbbrrbb+4", panel->getText(TrainPanel::ORDER));
+    std::vector<LevelBubble> carriages = editor->toDocument().trains[0].carriages;
+    ASSERT_EQ(9u, carriages.size());
+    EXPECT_EQ("blue", carriages[8].type);
+    EXPECT_EQ(2, carriages[8].number.value_or(1));
+    EXPECT_EQ("0", editor->toDocument().trains[0].random);
+
+    enter(panel, TrainPanel::COLOURS, "1");
+    click(250, 150);
+    EXPECT_STREQ("Fixed:bbbbbbbbbbbbbb+4", panel->getText(TrainPanel::ORDER));
+    ctrl(SDLK_z);
+    EXPECT_STREQ("Fixed:bbrrbbrrbbrrbb+4", panel->getText(TrainPanel::ORDER));
+
+    clickIn(panel->getControlArea(TrainPanel::MAKE_RANDOM));
+    EXPECT_STREQ("Random order", panel->getText(TrainPanel::ORDER));
+    EXPECT_FALSE(panel->isShown(TrainPanel::MAKE_RANDOM));
+    EXPECT_TRUE(editor->toDocument().trains[0].isRandom());
+    EXPECT_EQ(18, editor->toDocument().trains[0].carriageNum.value_or(0));
+    ctrl(SDLK_z);
+    EXPECT_STREQ("Fixed:bbrrbbrrbbrrbb+4", panel->getText(TrainPanel::ORDER));
+    ctrl(SDLK_z);
+    ctrl(SDLK_z);
+    EXPECT_EQ(xmlOf(loaded), xmlOf(editor->toDocument()));
 }
