@@ -18,6 +18,7 @@
 #include "app/Options.hpp"
 #include "app/OrbrailWorld.hpp"
 #include "editor/LETrain.hpp"
+#include "editor/EditorPrompt.hpp"
 #include "editor/LevelEditor.hpp"
 #include "play/Level.hpp"
 #include "screens/FastestTime.hpp"
@@ -144,7 +145,9 @@ TEST_F(AtomicSaveEditorTest, ALevelCutOffBeforeItsRenameKeepsTheOldLevel)
     const std::string other = sourcePath("tests/play/levels/two-stations.xml");
     pid_t child = saveEndedAtRename([e, other] {
         e->loadLevel(other.c_str());
+        // Another level than the one loaded: the author agrees to write over it.
         e->saveLevel("level.xml");
+        if (e->getPrompt()) e->getPrompt()->answer(0);
     });
     EXPECT_EQ(readFile("level.xml"), before);
     const std::string written = readFile(tempBeside("level.xml", child));
