@@ -48,6 +48,7 @@ seed() {
                      "$ROOT"/tests/app/pictures/*.jpg) ;;
         Level|LevelEditor) files=("$ROOT"/data/levels/*.xml "$ROOT"/tests/play/levels/*.xml) ;;
         Game) files=("$ROOT"/data/levels/*.gms) ;;
+        Sound) files=("$ROOT"/data/themes/*/click.wav "$ROOT"/data/themes/default/fire.wav) ;;
     esac
     local file
     for file in "${files[@]}"; do
@@ -80,7 +81,7 @@ run_target() {
     # Every reader but the font's reads XML.
     : > "$BUILD/$target.dict"
     if [ -f "$ROOT/fuzz/dict/$target.dict" ]; then cat "$ROOT/fuzz/dict/$target.dict" >> "$BUILD/$target.dict"; fi
-    case "$target" in Font) ;; *) cat "$ROOT/fuzz/dict/xml.dict" >> "$BUILD/$target.dict" ;; esac
+    case "$target" in Font|Sound) ;; *) cat "$ROOT/fuzz/dict/xml.dict" >> "$BUILD/$target.dict" ;; esac
     # Leaks are not looked for here: a refused file ends the game, and what it
     # held at that moment is not a leak. The soak run looks for leaks in play.
     TMPDIR="$BUILD/tmp" \

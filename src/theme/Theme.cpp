@@ -11,6 +11,7 @@
 #include "app/DataValue.hpp"
 #include "app/Options.hpp"
 #include "app/OrbrailWorld.hpp"
+#include "app/SoundCheck.hpp"
 #include "theme/Font.hpp"
 
 Theme* Theme::_instance = nullptr;
@@ -149,6 +150,7 @@ void Theme::resetSounds()
         // Freeing a chunk halts the channels still playing it.
         if (sounds[i]) Mix_FreeChunk(sounds[i]);
         sounds[i] = nullptr;
+        refusedSounds[i] = false;
         releaseText(soundFiles[i]);
     }
 }
@@ -213,6 +215,12 @@ void Theme::loadSounds(xmlDoc* doc, xmlNode* root)
     static const ResourceKind kind = {"sounds/sound", "Theme: Sound ResourceID not found\n",
                                       "Theme: Sound ResourceFilename not found\n"};
     readResourceFiles(doc, root, basePath, themeName, kind, mapSndResourceID, soundFiles);
+    // Every sound is checked and loaded now, so that one the mixer cannot
+    // play is refused as the theme loads, never at a shot in the middle of
+    // a level.
+    if (!mixerOpen()) return;
+    for (int id = 0; id < NUM_SND; id++)
+        if (soundFiles[id]) loadSound(static_cast<SndRes>(id));
 }
 
 void Theme::releaseMusicTracks()
@@ -237,6 +245,12 @@ void Theme::loadMusic(xmlDoc* doc, xmlNode* root)
                     static_cast<int>(sizeof(path));
         xmlFree(src);
         if (!fits || !fileExist(path)) continue;
+        // A track the mixer must not open is left out as the theme loads.
+        const char* error = "";
+        if (checkSoundFile(path, &error) == SOUND_REFUSED) {
+            Log::Instance()->log(SEV_WARNING, SEV_ERROR, "Mix_LoadMUS: [FAILED LOAD %s] %s\n", path, error);
+            continue;
+        }
         Log::Instance()->log(SEV_WARNING, SEV_DEBUG, "found music %s", path);
         musicTracks.append(copyText(path));
     }
@@ -320,13 +334,25 @@ Mix_Chunk* Theme::getSound(SndRes id)
     if (!soundFiles[id])
         Log::Instance()->die(EXIT_BAD_DATA, SEV_FATAL, "Theme::getSound no filename found for resouce %d", static_cast<int>(id));
     // Without an audio device there is nothing to load the chunk for.
-    if (!mixerOpen()) return nullptr;
-    // Only regular files are opened: a FIFO would block the game.
-    sounds[id] = fileExist(soundFiles[id]) ? Mix_LoadWAV_RW(SDL_RWFromFile(soundFiles[id], "rb"), 1) : nullptr;
-    if (!sounds[id])
-        Log::Instance()->die(EXIT_BAD_DATA, SEV_FATAL, "Theme::getSound Mix_LoadWAV FAILED Loading (%s) Error %s\n", soundFiles[id],
-                             Mix_GetError());
+    if (!mixerOpen() || refusedSounds[id]) return nullptr;
+    loadSound(id);
     return sounds[id];
+}
+
+void Theme::loadSound(SndRes id)
+{
+    if (sounds[id] || refusedSounds[id]) return;
+    // Checked before the mixer decodes it: its loader trusts the lengths in
+    // a header and cannot play floating-point samples.
+    const char* error = "";
+    if (checkSoundFile(soundFiles[id], &error) != SOUND_REFUSED) {
+        sounds[id] = Mix_LoadWAV_RW(SDL_RWFromFile(soundFiles[id], "rb"), 1);
+        if (!sounds[id]) error = Mix_GetError();
+    }
+    if (sounds[id]) return;
+    refusedSounds[id] = true;
+    Log::Instance()->log(SEV_WARNING, SEV_ERROR, "Theme::getSound Mix_LoadWAV FAILED Loading (%s) Error %s\n",
+                         soundFiles[id], error);
 }
 
 void Theme::playSound(SndRes id)
@@ -334,6 +360,8 @@ void Theme::playSound(SndRes id)
     if (!Options::Instance()->getSoundEnabled()) return;
     if (!mixerOpen()) return;
     Mix_Chunk* chunk = getSound(id);
+    // A refused sound was reported once, when it was refused.
+    if (!chunk && refusedSounds[id]) return;
     if (!chunk) {
         Log::Instance()->log(SEV_WARNING, SEV_WARNING, "Sound for resource %d not found", static_cast<int>(id));
         return;
@@ -346,20 +374,32 @@ void Theme::playSound(SndRes id)
 
 void Theme::playMusic(const char* file)
 {
-    if (!Options::Instance()->getSoundEnabled()) return;
-    if (!file || !mixerOpen()) return;
-    if (strncmp(file, playingFilename, PLAYING_NAME_LENGTH) == 0) return;
+    const char* error = "";
+    if (!startMusic(file, &error))
+        Log::Instance()->die(EXIT_NO_DEVICE, SEV_FATAL, "Mix_LoadMUS: [FAILED LOAD %s] %s\n", file, error);
+}
+
+bool Theme::startMusic(const char* file, const char** error)
+{
+    if (!Options::Instance()->getSoundEnabled()) return true;
+    if (!file || !mixerOpen()) return true;
+    if (strncmp(file, playingFilename, PLAYING_NAME_LENGTH) == 0) return true;
     if (music) {
         Mix_HaltMusic();
         Mix_FreeMusic(music);
         music = nullptr;
     }
-    music = fileExist(file) ? Mix_LoadMUS(file) : nullptr;
-    if (!music) Log::Instance()->die(EXIT_NO_DEVICE, SEV_FATAL, "Mix_LoadMUS: [FAILED LOAD %s] %s\n", file, Mix_GetError());
+    if (checkSoundFile(file, error) == SOUND_REFUSED) return false;
+    music = Mix_LoadMUS(file);
+    if (!music) {
+        *error = Mix_GetError();
+        return false;
+    }
     Mix_VolumeMusic(Options::Instance()->getMusicVolume());
     if (Mix_PlayMusic(music, -1) == -1)
         Log::Instance()->die(EXIT_NO_DEVICE, SEV_FATAL, "Mix_PlayMusic: [FAILED LOAD] %s\n", Mix_GetError());
     snprintf(playingFilename, sizeof(playingFilename), "%s", file);
+    return true;
 }
 
 void Theme::playThemeMusic()
@@ -367,13 +407,12 @@ void Theme::playThemeMusic()
     if (musicTracks.count == 0) return;
     if (musicCursor.valid()) {
         musicCursor.forth();
-        if (musicCursor.valid()) {
-            playMusic(musicCursor.item());
-            return;
-        }
     }
-    musicCursor.start();
-    playMusic(musicCursor.item());
+    if (!musicCursor.valid()) musicCursor.start();
+    // Between levels: a track the mixer cannot open leaves the level silent.
+    const char* error = "";
+    if (!startMusic(musicCursor.item(), &error))
+        Log::Instance()->log(SEV_WARNING, SEV_ERROR, "Mix_LoadMUS: [FAILED LOAD %s] %s\n", musicCursor.item(), error);
 }
 
 void Theme::stopMusic()

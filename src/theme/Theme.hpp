@@ -66,12 +66,17 @@ public:
     // owns it. Fatal when it cannot be loaded.
     SDL_Surface* loadTransparentBitmap(const char* file);
     Font* getFont(FontRes id);
-    // Null when the mixer is not open (the file name is still checked).
+    // Null when the mixer is not open (the file name is still checked) and
+    // for a sound refused: one whose file is missing, fails the sound check
+    // or that the mixer cannot load is refused (logged once, when the theme
+    // loads or at its first use) and stays silent; it never ends the game.
     Mix_Chunk* getSound(SndRes id);
+    bool soundRefused(SndRes id) const { return refusedSounds[id]; }
 
     // Both do nothing while sound is switched off in the options.
     void playSound(SndRes id);
     // Plays `file` looping forever, unless it is the file already started.
+    // Fatal (exit code 2) when it fails the sound check or does not load.
     void playMusic(const char* file);
     // Steps to the theme's next music track (wrapping round) and plays it.
     void playThemeMusic();
@@ -163,6 +168,10 @@ public:
 private:
     Theme();
     void releaseMusicTracks();
+    // Checks and loads the sound's file; a refusal is logged and remembered.
+    void loadSound(SndRes id);
+    // Starts `file` as the music; false, with `error` set, when it fails.
+    bool startMusic(const char* file, const char** error);
     void drawFormattedText(SDL_Surface* s, FontRes f, Rect r, VerticalAlign v, HorizontalAlign h, const char* text);
 
     char* themeName;
@@ -176,6 +185,7 @@ private:
     char* graphicFiles[NUM_GFX];
     Mix_Chunk* sounds[NUM_SND];
     char* soundFiles[NUM_SND];
+    bool refusedSounds[NUM_SND] = {};
     Mix_Music* music;
     List<char*> musicTracks;
     DListIterator<char*> musicCursor;

@@ -287,9 +287,66 @@ TEST_F(ThemeRegistryTest, SoundsPlayThroughTheMixerAtTheEffectVolume)
     EXPECT_EQ(Mix_Playing(-1), 0);
     Options::Instance()->setSoundEnabled(true);
 
-    EXPECT_DIES_WITH(theme()->getSound(SND_BOMB), 1,
-                     "Theme::getSound Mix_LoadWAV FAILED Loading \\(base/../themes/one/missing.wav\\)");
+    // A sound whose file is missing was refused as the theme loaded: silent.
+    EXPECT_EQ(theme()->getSound(SND_BOMB), nullptr);
+    EXPECT_TRUE(theme()->soundRefused(SND_BOMB));
+    theme()->playSound(SND_BOMB);
+    EXPECT_NE(readFile("log.txt").find("Theme::getSound Mix_LoadWAV FAILED Loading (base/../themes/one/missing.wav)"),
+              std::string::npos);
     EXPECT_DIES_WITH(theme()->playSound(SND_GAMEWON), 1, "Theme::getSound no filename found for resouce 5");
+}
+
+// Sounds the mixer must not be given are refused as the theme loads, each
+// said once in the log, and play as silence: a WAVE whose data length is
+// 0xFFFFFFFF ended the game with a double free inside the mixer, a float32
+// effect ended it at the first shot, and such a music track as the level began.
+TEST_F(ThemeRegistryTest, SoundsTheMixerCannotPlayAreRefusedAsTheThemeLoads)
+{
+    ASSERT_TRUE(openMixer());
+    writeTheme("harsh", "<sounds>" + entry("sound", "SND_FIREBULLET", "float.wav") +
+                            entry("sound", "SND_BOMB", "long.wav") + entry("sound", "SND_CLICK", "good.wav") +
+                            "</sounds><music>" + entry("track", "", "long.wav") + entry("track", "", "good.wav") +
+                            "</music>");
+    writeWav(themeFile("harsh", "good.wav"), 200);
+    std::string longData = readFile(themeFile("harsh", "good.wav"));
+    longData.replace(40, 4, "\xff\xff\xff\xff");
+    writeFile(themeFile("harsh", "long.wav"), longData);
+    std::string floats = readFile(themeFile("harsh", "good.wav"));
+    floats[20] = 3; // IEEE float
+    floats[34] = 32;
+    writeFile(themeFile("harsh", "float.wav"), floats);
+
+    theme()->load(THEME_BASE, "harsh");
+    EXPECT_TRUE(theme()->soundRefused(SND_FIREBULLET));
+    EXPECT_TRUE(theme()->soundRefused(SND_BOMB));
+    EXPECT_FALSE(theme()->soundRefused(SND_CLICK));
+    EXPECT_NE(theme()->getSound(SND_CLICK), nullptr);
+    theme()->playSound(SND_FIREBULLET);
+    theme()->playSound(SND_BOMB);
+    theme()->playSound(SND_CLICK);
+    EXPECT_EQ(Mix_Playing(-1), 1) << "only the good sound plays";
+    Mix_HaltChannel(-1);
+    ASSERT_EQ(theme()->musicTrackCount(), 1) << "the broken track is left out";
+    theme()->playThemeMusic();
+    EXPECT_TRUE(endsWith(Theme::playingMusic(), "harsh/good.wav"));
+
+    const std::string log = readFile("log.txt");
+    EXPECT_NE(log.find("Mix_LoadWAV FAILED Loading (base/../themes/harsh/float.wav) Error its samples are not 8- or "
+                       "16-bit integers"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Mix_LoadWAV FAILED Loading (base/../themes/harsh/long.wav) Error a chunk goes past"),
+              std::string::npos);
+    EXPECT_NE(log.find("Mix_LoadMUS: [FAILED LOAD base/../themes/harsh/long.wav]"), std::string::npos);
+    // Played again and again, a refused sound is not logged again.
+    size_t before = log.size();
+    for (int shot = 0; shot < 5; shot++) theme()->playSound(SND_FIREBULLET);
+    EXPECT_EQ(readFile("log.txt").size(), before);
+
+    // Music named outside a theme (the menu's) is checked too: refused with
+    // its message and exit code, before the mixer sees it.
+    EXPECT_DIES_WITH(theme()->playMusic(themeFile("harsh", "long.wav").c_str()), 2,
+                     "Mix_LoadMUS: \\[FAILED LOAD .*long.wav\\] a chunk goes past the end of the file");
 }
 
 TEST_F(ThemeRegistryTest, WithoutAMixerSoundIsSilent)
