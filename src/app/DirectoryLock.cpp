@@ -35,7 +35,7 @@ int openDirectory(const char* directory)
 DirectoryLock::DirectoryLock(const char* directory) : descriptor(openDirectory(directory)), locked(false)
 {
     if (descriptor < 0) return;
-    const long attempts = static_cast<long>(WAIT_MILLISECONDS) * 1000 * 1000 / POLL_NANOSECONDS;
+    const long attempts = static_cast<long>(WAIT_MILLISECONDS / (POLL_NANOSECONDS / (1000 * 1000)));
     for (long attempt = 0; attempt <= attempts; attempt++) {
         if (flock(descriptor, LOCK_EX | LOCK_NB) == 0) {
             locked = true;
