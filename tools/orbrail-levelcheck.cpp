@@ -3,18 +3,21 @@
 // and runs on screen, clear of the head-up display strip and of the cannons,
 // where a cannon can reach it; that no two stretches of track lie so close
 // that carriages on them would touch, except where two trains' tracks cross;
-// that every colour a train carries can be fired. It prints one line per
-// level and, with --coverage, which kinds of section, train, cannon and
-// special bubble the games use between them.
+// that every colour a train carries can be fired; that every cannon and the
+// next bubble it shows stand on the screen. It prints one line per level and
+// one per problem, "error" or "warning" on the scale the level editor shows
+// (an error: the level cannot be played; a warning: it can, but poorly),
+// and, with --coverage, which kinds of section, train, cannon and special
+// bubble the games use between them.
 //
-//   orbrail-levelcheck [--coverage] GAMEFILE...
+//   orbrail-levelcheck [--coverage] [--strict] GAMEFILE...
 //   orbrail-levelcheck --resave LEVELFILE OUTFILE
 //
 // --resave reads a level into the level model the game and the editor share
 // and writes it out again, as the editor saves it.
 //
-// Exit code 0 when every level passes (and, with --coverage, every kind is
-// used), 1 otherwise or when a file is refused.
+// Exit code 0 when no level has an error (with --strict, nor a warning; with
+// --coverage, every kind is used), 1 otherwise or when a file is refused.
 
 #include <algorithm>
 #include <cstdarg>
@@ -51,6 +54,7 @@ struct Coverage {
 };
 
 int problems = 0;
+int warnings = 0;
 
 void reportDeath(int exitCode, const char* message)
 {
@@ -150,13 +154,19 @@ void checkLevel(const char* gamePath, const char* source, const char* theme, Cov
     std::string error;
     if (!level.read(file, &error)) {
         while (!error.empty() && error.back() == '\n') error.pop_back();
-        problem(source, "%s", error.c_str());
+        problem(source, "error: %s", error.c_str());
         return;
     }
     coverage->add(std::string("theme ") + theme);
     bool crossing = false;
-    for (const LevelProblem& found : LevelCheck::check(level, &crossing))
-        problem(source, "%s", LevelCheck::describe(found).c_str());
+    for (const LevelProblem& found : LevelCheck::check(level, &crossing)) {
+        if (found.unplayable) {
+            problem(source, "%s", LevelCheck::line(found).c_str());
+        } else {
+            fprintf(stderr, "%s: %s\n", source, LevelCheck::line(found).c_str());
+            warnings++;
+        }
+    }
     if (crossing) coverage->add("crossing tracks");
     double totalLength = 0.0;
     for (const LevelTrain& train : level.trains) totalLength += LevelCheck::trackLength(train);
@@ -214,19 +224,22 @@ int main(int argc, char** argv)
         return 0;
     }
     bool wantCoverage = false;
+    bool strict = false;
     std::vector<const char*> games;
     for (int i = 1; i < argc; i++) {
         if (strcmp(argv[i], "--coverage") == 0) {
             wantCoverage = true;
+        } else if (strcmp(argv[i], "--strict") == 0) {
+            strict = true;
         } else if (argv[i][0] == '-') {
-            fputs("usage: orbrail-levelcheck [--coverage] GAMEFILE... | --resave LEVELFILE OUTFILE\n", stderr);
+            fputs("usage: orbrail-levelcheck [--coverage] [--strict] GAMEFILE... | --resave LEVELFILE OUTFILE\n", stderr);
             return 2;
         } else {
             games.push_back(argv[i]);
         }
     }
     if (games.empty()) {
-        fputs("usage: orbrail-levelcheck [--coverage] GAMEFILE... | --resave LEVELFILE OUTFILE\n", stderr);
+        fputs("usage: orbrail-levelcheck [--coverage] [--strict] GAMEFILE... | --resave LEVELFILE OUTFILE\n", stderr);
         return 2;
     }
 
@@ -257,9 +270,7 @@ int main(int argc, char** argv)
         printf("\n");
     }
     SDL_Quit();
-    if (problems) {
-        fprintf(stderr, "%d problem(s)\n", problems);
-        return 1;
-    }
+    if (problems || warnings) fprintf(stderr, "%d error(s), %d warning(s)\n", problems, warnings);
+    if (problems || (strict && warnings)) return 1;
     return 0;
 }

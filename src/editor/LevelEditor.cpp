@@ -680,9 +680,8 @@ void LevelEditor::checkLevel()
     std::stable_sort(found.begin(), found.end(),
                      [](const LevelProblem& a, const LevelProblem& b) { return a.unplayable && !b.unplayable; });
     problems.clear();
-    for (const LevelProblem& problem : found)
-        problems.push_back(std::string(problem.unplayable ? "Error (a draft until mended): " : "Warning: ") +
-                           LevelCheck::describe(problem));
+    // The same lines as the level checker prints.
+    for (const LevelProblem& problem : found) problems.push_back(LevelCheck::line(problem));
     if (problems.empty()) problems.push_back("No problems found: the level can be played");
     problemList->clearList();
     for (const std::string& problem : problems)

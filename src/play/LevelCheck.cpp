@@ -9,6 +9,7 @@
 #include "app/Log.hpp"
 #include "app/OrbrailWorld.hpp"
 #include "play/Bubble.hpp"
+#include "play/Cannon.hpp"
 #include "play/Carriage.hpp"
 #include "play/LevelDocument.hpp"
 #include "play/Track.hpp"
@@ -100,6 +101,25 @@ Sampled sampleTrack(Track* track)
     return sampled;
 }
 
+// A cannon stands on the screen, with the next bubble it shows beside it.
+void checkCannonsOnScreen(const LevelDocument& level, Report* report)
+{
+    for (size_t i = 0; i < level.cannons.size(); i++) {
+        Point base = level.cannons[i].position;
+        int number = static_cast<int>(i) + 1;
+        if (!(base.x >= 0 && base.x <= SCREEN_WIDTH && base.y >= 0 && base.y <= SCREEN_HEIGHT)) {
+            report->add(true, 0, "cannon %d stands off the screen at (%.1f, %.1f)", number, base.x, base.y);
+            continue;
+        }
+        Cannon cannon(base);
+        Point next = cannon.nextBulletPosition();
+        if (next.x - HALF_BUBBLE < 0 || next.x + HALF_BUBBLE > SCREEN_WIDTH || next.y - HALF_BUBBLE < 0 ||
+            next.y + HALF_BUBBLE > SCREEN_HEIGHT)
+            report->add(true, 0, "cannon %d shows its next bubble off the screen at (%.1f, %.1f)", number, next.x,
+                        next.y);
+    }
+}
+
 void checkBubbles(const LevelDocument& level, Report* report)
 {
     int unlimited = 0;
@@ -155,6 +175,13 @@ std::string LevelCheck::describe(const LevelProblem& problem)
     return "train " + std::to_string(problem.train) + ": " + problem.text;
 }
 
+const char* LevelCheck::severity(const LevelProblem& problem) { return problem.unplayable ? "error" : "warning"; }
+
+std::string LevelCheck::line(const LevelProblem& problem)
+{
+    return std::string(severity(problem)) + ": " + describe(problem);
+}
+
 double LevelCheck::trackLength(const LevelTrain& train)
 {
     if (train.sections.empty()) return 0.0;
@@ -171,6 +198,7 @@ std::vector<LevelProblem> LevelCheck::check(const LevelDocument& level, bool* tr
     Report report(&problems);
     if (level.cannons.empty()) report.add(true, 0, "no cannon");
     if (level.trains.empty()) report.add(true, 0, "no train");
+    checkCannonsOnScreen(level, &report);
 
     std::vector<Sampled> tracks;
     for (size_t t = 0; t < level.trains.size(); t++) {

@@ -1,5 +1,6 @@
 #include "editor/LevelEditor.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -28,6 +29,7 @@
 #include "play/Bot.hpp"
 #include "play/Cannon.hpp"
 #include "play/Level.hpp"
+#include "play/LevelCheck.hpp"
 #include "play/LevelDocument.hpp"
 #include "play/TrackArc.hpp"
 #include "play/TrackLine.hpp"
@@ -39,6 +41,7 @@
 #include "widgets/Button.hpp"
 #include "widgets/FileLoadSaveBox.hpp"
 #include "widgets/Label.hpp"
+#include "widgets/ListBox.hpp"
 #include "widgets/TextBox.hpp"
 
 namespace {
@@ -1099,7 +1102,7 @@ TEST_F(LevelEditorTest, UnplayableLevelsAreSavedAsDraftsUntilMended)
         }
         remove("saved.lvl");
         editor->checkLevel();
-        EXPECT_EQ("Error (a draft until mended): " + std::string(c.refusal), editor->getProblems().front());
+        EXPECT_EQ("error: " + std::string(c.refusal), editor->getProblems().front());
         // Saved all the same, as a draft that says why, and read back as one.
         editor->saveLevel("saved.lvl");
         EXPECT_EQ("Saved as a draft to (saved.lvl), not playable yet: " + std::string(c.refusal),
@@ -1127,7 +1130,7 @@ TEST_F(LevelEditorTest, PoorLevelsShowWarningsAndAreSaved)
     click(0, 40);
     click(400, 40);
     for (int frame = 0; frame < 20; frame++) editor->animate();
-    EXPECT_EQ("Warning: train 1: the track leaves the screen or meets the display strip at (316.0, 40.0)",
+    EXPECT_EQ("warning: train 1: the track leaves the screen or meets the display strip at (316.0, 40.0)",
               editor->getProblems().front());
     editor->saveLevel("poor.lvl");
     EXPECT_TRUE(fileExist("poor.lvl"));
@@ -1586,4 +1589,27 @@ TEST_F(LevelEditorTest, AFixedOrderTrainKeepsItsOrder)
     ctrl(SDLK_z);
     ctrl(SDLK_z);
     EXPECT_EQ(xmlOf(loaded), xmlOf(editor->toDocument()));
+}
+
+// A cannon moved off the game's screen is an error, listed with the same
+// lines the level checker prints, errors first.
+TEST_F(LevelEditorTest, AnOffScreenCannonIsAnErrorOnTheCheckersScale)
+{
+    clickTrackBar(LINE);
+    click(0, 40);
+    click(400, 40);
+    clickIn(editor->getCannonPanel()->getControlArea(CannonPanel::MOVE));
+    click(400, 150);
+    editor->checkLevel();
+    ASSERT_EQ(2u, editor->getProblems().size());
+    EXPECT_EQ("error: cannon 1 stands off the screen at (400.0, 150.0)", editor->getProblems()[0]);
+    EXPECT_EQ(0u, editor->getProblems()[1].find("warning: train 1: "));
+    std::vector<std::string> lines;
+    for (const LevelProblem& problem : LevelCheck::check(editor->toDocument())) lines.push_back(LevelCheck::line(problem));
+    std::sort(lines.begin(), lines.end());
+    std::vector<std::string> shown = editor->getProblems();
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(lines, shown);
+    // Every line is in the box, wrapped to its width.
+    EXPECT_GE(editor->getProblemList()->getCount(), 2);
 }

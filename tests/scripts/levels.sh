@@ -33,7 +33,7 @@ games=()
 for game in "$levels"/*.gms; do [ -f "$game" ] && games+=("$game"); done
 [ ${#games[@]} -ge 2 ] || fail "fewer than two games in data/levels: ${#games[@]}"
 
-if ! "$checker" --coverage "${games[@]}" >"$tmp/check.out" 2>"$tmp/check.err"; then
+if ! "$checker" --coverage --strict "${games[@]}" >"$tmp/check.out" 2>"$tmp/check.err"; then
     cat "$tmp/check.out" "$tmp/check.err" >&2
     fail "the level checker found problems"
 fi

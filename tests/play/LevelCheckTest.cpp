@@ -1,0 +1,73 @@
+#include "play/LevelCheck.hpp"
+
+#include <string>
+
+#include "TestSupport.hpp"
+#include "play/LevelDocument.hpp"
+
+namespace {
+
+const char* const PLAYABLE =
+    "<level><cannons><cannon pos='160,230'><bullets colour-num='3'/></cannon></cannons><trainstations>"
+    "<train speed='1'><track><line startpos='0,40' endpos='300,40'/></track>"
+    "<carriages random='1' colour-num='3' carriage-num='20'/></train></trainstations></level>";
+
+LevelDocument playable()
+{
+    writeFile("level.tmp", PLAYABLE);
+    LevelDocument level;
+    std::string error;
+    EXPECT_TRUE(level.read("level.tmp", &error)) << error;
+    return level;
+}
+
+}
+
+class LevelCheckTest : public SdlTest {};
+
+// One scale for the editor and the checker: each fault is an error (the
+// level cannot be played) or a warning (it can, poorly), and reads the same
+// line in both.
+TEST_F(LevelCheckTest, EachFaultHasItsSeverity)
+{
+    struct Case {
+        const char* name;
+        void (*spoil)(LevelDocument*);
+        const char* line;
+    };
+    const Case cases[] = {
+        {"a playable level", [](LevelDocument*) {}, ""},
+        {"a cannon right of the screen", [](LevelDocument* l) { l->cannons[0].position = Point(400, 150); },
+         "error: cannon 1 stands off the screen at (400.0, 150.0)"},
+        {"a cannon above and left of it", [](LevelDocument* l) { l->cannons[0].position = Point(-50, -50); },
+         "error: cannon 1 stands off the screen at (-50.0, -50.0)"},
+        {"a cannon whose next bubble is off it", [](LevelDocument* l) { l->cannons[0].position = Point(310, 230); },
+         "error: cannon 1 shows its next bubble off the screen at (326.0, 234.0)"},
+        {"a still train", [](LevelDocument* l) { l->trains[0].speed = 0.0; },
+         "error: train 1: the train does not move (speed 0.00)"},
+        {"a track with a gap",
+         [](LevelDocument* l) {
+             LevelSection next = l->trains[0].sections[0];
+             next.start = Point(300, 60);
+             next.end = Point(20, 60);
+             l->trains[0].sections.push_back(next);
+         },
+         "error: train 1: a section starts at (300.0, 60.0), away from the end of the one before"},
+        {"a track into the display strip", [](LevelDocument* l) { l->trains[0].sections[0].end = Point(300, 235); },
+         "warning: train 1: the track leaves the screen or meets the display strip"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelDocument level = playable();
+        c.spoil(&level);
+        std::vector<LevelProblem> problems = LevelCheck::check(level);
+        if (*c.line == '\0') {
+            EXPECT_TRUE(problems.empty()) << LevelCheck::line(problems.front());
+            continue;
+        }
+        ASSERT_FALSE(problems.empty());
+        std::string line = LevelCheck::line(problems.front());
+        EXPECT_EQ(c.line, line.substr(0, strlen(c.line)));
+        EXPECT_EQ(problems.front().unplayable, LevelCheck::anyUnplayable(problems));
+    }
+}
