@@ -1,5 +1,5 @@
 <?xml version="1.0" encoding="UTF-8"?>
-<game order="3">
+<game order="3" description="The foundry yard: many short tracks side by side.">
   <level src="yard-01-points.xml" theme="foundry"/>
   <level src="yard-02-shunting.xml" theme="foundry"/>
   <level src="yard-03-turntable.xml" theme="foundry"/>

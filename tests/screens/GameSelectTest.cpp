@@ -13,6 +13,9 @@
 #include "play/GameProgress.hpp"
 #include "play/Level.hpp"
 #include "screens/GameSelect.hpp"
+#include "screens/LevelPicture.hpp"
+#include "widgets/MessageBox.hpp"
+#include <cstring>
 #include "screens/MainMenu.hpp"
 #include "screens/ScreenExits.hpp"
 #include "screens/ScreensFixture.hpp"
@@ -218,6 +221,99 @@ TEST_F(GameSelectTest, WithoutGamesLoadGoesBackToTheMenu)
     press(SDLK_RETURN);
     frame();
     EXPECT_EQ(stackSize(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A game whose level or look cannot be read is marked in the list; chosen,
+// it shows why in a box and the dialog stays: the program never ends for it.
+TEST_F(GameSelectTest, AGameThatCannotBePlayedIsMarkedAndChosenSaysWhyAndStays)
+{
+    writeWonLevel("a.xml");
+    writeFile(levelsDir + "/bad.xml", "<level><cannons>");
+    writeGame("good.gms", {{"a.xml", "default"}});
+    writeGame("gap.gms", {{"a.xml", "default"}, {"gone.xml", "default"}});
+    writeGame("look.gms", {{"a.xml", "no-such-look"}});
+    writeGame("worn.gms", {{"bad.xml", "default"}});
+    open();
+    std::vector<std::pair<std::string, std::string>> expected = {
+        {"gap (cannot be played)", "gap.gms"},
+        {"good (1 level)", "good.gms"},
+        {"look (cannot be played)", "look.gms"},
+        {"worn (cannot be played)", "worn.gms"}};
+    EXPECT_EQ(listed(), expected);
+
+    struct Case {
+        int row;
+        const char* reason;
+    } cases[] = {{0, "Level 2 is missing: gone.xml"},
+                 {2, "The look no-such-look of level 1 is missing"},
+                 {3, "Level 1 (bad.xml) cannot be read"}};
+    for (const Case& c : cases) {
+        ListBox* list = select->getListBox();
+        list->setActive(true);
+        list->keyPress(SDLK_l, KMOD_NONE, 0);
+        for (int i = 0; i < c.row; i++) press(SDLK_DOWN);
+        frame();
+        EXPECT_STREQ(select->getDescription()->getLabelText(), c.reason) << "beside the list";
+        select->loadGameClick();
+        frame();
+        ASSERT_EQ(stackSize(), 3) << c.reason;
+        EXPECT_NE(top<MessageBox>(), nullptr) << c.reason;
+        EXPECT_EQ(game(), nullptr);
+        EXPECT_NE(readFile("log.txt").find(c.reason), std::string::npos);
+        press(SDLK_SPACE);
+        frame();
+        ASSERT_EQ(stackSize(), 2) << "any key closes the box; the dialog stays";
+        EXPECT_EQ(top<GameSelect>(), select);
+    }
+}
+
+// Beside the list: the selected game's description, the level reached and a
+// small picture of the level it would continue at.
+TEST_F(GameSelectTest, TheSelectedGameShowsItsDescriptionLevelReachedAndPicture)
+{
+    writeWonLevel("a.xml");
+    writeLostLevel("b.xml");
+    writeFile(levelsDir + "/story.gms", "<game description=\"A tale of two tracks\"><level src=\"a.xml\"/>"
+                                        "<level src=\"b.xml\"/><level src=\"a.xml\"/></game>");
+    writeGame("plain.gms", {{"a.xml", "default"}});
+    GameProgress::record("story.gms", 2);
+    open();
+    ASSERT_STREQ(select->getListBox()->getSelectedValue(), "plain.gms");
+    EXPECT_STREQ(select->getDescription()->getLabelText(), "") << "a game file without one";
+    EXPECT_STREQ(select->getReached()->getLabelText(), "Reached 1 of 1");
+
+    auto samePicture = [](SDL_Surface* a, SDL_Surface* b) {
+        if (!a || !b || a->w != b->w || a->h != b->h) return false;
+        for (int y = 0; y < a->h; y++)
+            if (memcmp(static_cast<Uint8*>(a->pixels) + y * a->pitch, static_cast<Uint8*>(b->pixels) + y * b->pitch,
+                       static_cast<size_t>(a->w) * 2) != 0)
+                return false;
+        return true;
+    };
+    SDL_Surface* first = LevelPicture::make("../levels/a.xml", surface, GameSelect::PICTURE_WIDTH,
+                                            GameSelect::PICTURE_HEIGHT);
+    SDL_Surface* second = LevelPicture::make("../levels/b.xml", surface, GameSelect::PICTURE_WIDTH,
+                                             GameSelect::PICTURE_HEIGHT);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_FALSE(samePicture(first, second));
+    EXPECT_TRUE(samePicture(select->getPicture(), first));
+
+    press(SDLK_DOWN);  // the list takes keys once clicked
+    select->getListBox()->setActive(true);
+    press(SDLK_DOWN);
+    frame();
+    ASSERT_STREQ(select->getListBox()->getSelectedValue(), "story.gms");
+    EXPECT_STREQ(select->getDescription()->getLabelText(), "A tale of two tracks");
+    EXPECT_STREQ(select->getReached()->getLabelText(), "Reached 2 of 3");
+    EXPECT_TRUE(samePicture(select->getPicture(), second)) << "the level Continue starts";
+    SDL_FreeSurface(first);
+    SDL_FreeSurface(second);
+    EXPECT_EQ(LevelPicture::make("../levels/missing.xml", surface, 10, 10), nullptr);
 }
 
 }  // namespace
