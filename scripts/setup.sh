@@ -5,7 +5,7 @@ set -euo pipefail
 
 ORBRAIL_PACKAGES=(cmake g++ make pkg-config libsdl1.2-compat-dev libsdl-image1.2-dev
                   libsdl-mixer1.2-dev libxml2-dev libgtest-dev googletest
-                  xvfb xdotool imagemagick)
+                  xvfb xdotool imagemagick matchbox-window-manager)
 # The handheld's cross build (tools/handheld/) and running its programs here;
 # test.sh installs them, run.sh does not need them.
 ORBRAIL_HANDHELD_PACKAGES=(crossbuild-essential-armel qemu-user)

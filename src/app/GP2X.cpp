@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "app/Presenter.hpp"
+
 namespace {
 char keystate[GP2X_KEYSTATE_SIZE];
 char joyKeys[GP2X_KEYSTATE_SIZE];
@@ -287,7 +289,13 @@ int GP2X_GetMouseState(int* x, int* y)
 
     if (mouseX != lastMouseX || mouseY != lastMouseY) {
         if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetVideoSurface()) {
-            SDL_WarpMouse(static_cast<Uint16>(mouseX), static_cast<Uint16>(mouseY));
+            // The pointer is in the picture's pixels; the window may show
+            // them scaled.
+            int windowX = mouseX;
+            int windowY = mouseY;
+            Presenter* presenter = Presenter::Instance();
+            if (presenter->isEnabled()) presenter->toWindow(mouseX, mouseY, &windowX, &windowY);
+            SDL_WarpMouse(static_cast<Uint16>(windowX), static_cast<Uint16>(windowY));
             warpX = mouseX;
             warpY = mouseY;
             warpPending = true;

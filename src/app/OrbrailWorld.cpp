@@ -15,6 +15,7 @@
 #include "app/IWidget.hpp"
 #include "app/Log.hpp"
 #include "app/PictureCheck.hpp"
+#include "app/Presenter.hpp"
 #include "app/WindowManager.hpp"
 #include "app/WindowScale.hpp"
 
@@ -53,17 +54,57 @@ SDL_Surface* DisplayFormat_IMG_Load(const char* file)
     }
     SDL_RWclose(in);
     if (!loaded) return nullptr;
-    SDL_Surface* converted = SDL_GetVideoSurface() ? SDL_DisplayFormat(loaded) : nullptr;
+    // Pictures take the format of the screen the game draws on, which on a
+    // desktop is not the window's.
+    SDL_Surface* converted = nullptr;
+    if (screen && screen != SDL_GetVideoSurface())
+        converted = SDL_ConvertSurface(loaded, screen->format,
+                                       loaded->flags & (SDL_SRCCOLORKEY | SDL_SRCALPHA | SDL_RLEACCELOK));
+    else if (SDL_GetVideoSurface())
+        converted = SDL_DisplayFormat(loaded);
     SDL_FreeSurface(loaded);
     return converted;
 }
 
 SDL_Surface* setScreenMode(int width, int height)
 {
-    WindowScale::apply(width, height);
-    SDL_Surface* s = SDL_SetVideoMode(width, height, SCREEN_BPP, 0);
+    Presenter* presenter = Presenter::Instance();
+    SDL_Surface* s = presenter->isEnabled() ? presenter->setPictureSize(width, height)
+                                            : SDL_SetVideoMode(width, height, SCREEN_BPP, 0);
     if (s) screen = s;
     return s;
+}
+
+void presentScreen()
+{
+    Presenter* presenter = Presenter::Instance();
+    if (presenter->isEnabled()) presenter->present();
+    else if (screen) SDL_Flip(screen);
+}
+
+Uint8 getScreenMouseState(int* x, int* y)
+{
+    int windowX = 0;
+    int windowY = 0;
+    Uint8 buttons = SDL_GetMouseState(&windowX, &windowY);
+    Presenter* presenter = Presenter::Instance();
+    if (presenter->isEnabled()) {
+        presenter->toPicture(windowX, windowY, &windowX, &windowY);
+    }
+    if (x) *x = windowX;
+    if (y) *y = windowY;
+    return buttons;
+}
+
+int takeOverWindowScaling()
+{
+    const char* const scaleVariable = "SDL12COMPAT_WINDOW_SCALING";
+    int scale = WindowScale::playerScale(getenv(scaleVariable));
+    // The game scales its own picture, sharp; a second scaling by
+    // sdl12-compat would smooth it and put the mouse out of step.
+    setenv(scaleVariable, "1", 1);
+    setenv("SDL12COMPAT_SCALE_METHOD", "nearest", 1);
+    return scale;
 }
 
 int mixerBufferSamples()
@@ -135,6 +176,7 @@ void startUp()
 {
     srand(static_cast<unsigned>(time(nullptr)));
     chooseRenderer();
+    const int playerScale = GP2X_HandheldBuild() ? 0 : takeOverWindowScaling();
     removeStaleTemporaryFiles(".");
     // Level saves of the editor cut off by a kill leave theirs beside the games.
     removeStaleTemporaryFiles("../levels");
@@ -149,8 +191,13 @@ void startUp()
     atexit(closeAudioAtExit);
     // Registered last, so it runs first.
     atexit(endAtOnceUnlessOnPurpose);
-    // The desktop's size, known before the first mode is set, sizes the window.
-    WindowScale::noteDesktop();
+    // On a desktop the game's picture is scaled into a window of a size that
+    // fits the desktop, known before the first mode is set. The handheld
+    // draws straight onto its screen.
+    if (!GP2X_HandheldBuild()) {
+        const SDL_VideoInfo* info = SDL_GetVideoInfo();
+        Presenter::Instance()->enable(info ? info->current_w : 0, info ? info->current_h : 0, playerScale);
+    }
     if (!setScreenMode(SCREEN_WIDTH, SCREEN_HEIGHT))
         Log::Instance()->die(EXIT_NO_DEVICE, SEV_FATAL, "Couldn't set %d x %d x 16 video mode: %s\n", SCREEN_WIDTH, SCREEN_HEIGHT,
                              SDL_GetError());
@@ -161,20 +208,9 @@ void startUp()
     // The first picture goes up before the sound and the joystick start:
     // opening them takes a while (a sound server, the input devices), and
     // the first screen plays nothing and takes no input until it is shown.
-    if (winman->processFrame(screen)) SDL_Flip(screen);
+    if (winman->processFrame(screen)) presentScreen();
     openSoundAndJoystick();
     GP2X_MouseOn();
-}
-
-static void refitWindow(int windowWidth, int windowHeight)
-{
-    // Full screen scales the picture by itself; a window held at a size of
-    // the window manager's own gets the scale that fills it, with the same
-    // screen surface (sdl12-compat keeps it when the mode's size stays).
-    if (!screen || (screen->flags & SDL_FULLSCREEN)) return;
-    if (WindowScale::refit(windowWidth, windowHeight, screen->w, screen->h) == 0) return;
-    SDL_Surface* s = SDL_SetVideoMode(screen->w, screen->h, SCREEN_BPP, 0);
-    if (s) screen = s;
 }
 
 bool dispatchEvent(const SDL_Event& event)
@@ -220,7 +256,8 @@ bool dispatchEvent(const SDL_Event& event)
         GP2X_KeyboardKey(key, false);
         winman->invalidate();
         if (key == SDLK_F11) {
-            SDL_WM_ToggleFullScreen(SDL_GetVideoSurface());
+            if (Presenter::Instance()->isEnabled()) Presenter::Instance()->toggleFullScreen();
+            else SDL_WM_ToggleFullScreen(SDL_GetVideoSurface());
             break;
         }
         unsigned short character = 0;
@@ -236,23 +273,36 @@ bool dispatchEvent(const SDL_Event& event)
         break;
     }
     case SDL_VIDEORESIZE:
-        refitWindow(event.resize.w, event.resize.h);
+        Presenter::Instance()->windowResized(event.resize.w, event.resize.h);
         [[fallthrough]];
     case SDL_VIDEOEXPOSE:
         // The window lost its picture or its size: draw it again.
+        Presenter::Instance()->invalidate();
         winman->invalidate();
         break;
-    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONDOWN: {
         // The wheel comes as buttons too; a turn of it over a menu is no click.
         if (event.button.button == SDL_BUTTON_WHEELUP || event.button.button == SDL_BUTTON_WHEELDOWN) break;
+        int x = event.button.x;
+        int y = event.button.y;
+        // A click in the border round the picture is on nothing.
+        Presenter* presenter = Presenter::Instance();
+        if (presenter->isEnabled() && !presenter->toPicture(x, y, &x, &y)) break;
         GP2X_SetClickButton(event.button.button);
-        winman->mouseDown(event.button.x, event.button.y);
+        winman->mouseDown(x, y);
         GP2X_SetClickButton(SDL_BUTTON_LEFT);
         break;
-    case SDL_MOUSEMOTION:
-        GP2X_PointerMotion(event.motion.x, event.motion.y);
-        winman->mouseMove(event.motion.x, event.motion.y, (event.motion.state & SDL_BUTTON_LMASK) != 0);
+    }
+    case SDL_MOUSEMOTION: {
+        // Over the border the pointer counts as at the nearest edge.
+        int x = event.motion.x;
+        int y = event.motion.y;
+        Presenter* presenter = Presenter::Instance();
+        if (presenter->isEnabled()) presenter->toPicture(x, y, &x, &y);
+        GP2X_PointerMotion(x, y);
+        winman->mouseMove(x, y, (event.motion.state & SDL_BUTTON_LMASK) != 0);
         break;
+    }
     case SDL_JOYBUTTONDOWN:
     case SDL_JOYBUTTONUP: {
         winman->invalidate();
@@ -326,7 +376,7 @@ bool runFrame()
         if (dispatchEvent(event)) quit = true;
 
     // A frame that drew nothing new shows the picture already on the screen.
-    if (winman->processFrame(screen)) SDL_Flip(screen);
+    if (winman->processFrame(screen)) presentScreen();
     lockFrameRate();
     return !quit;
 }

@@ -4,8 +4,9 @@
 
 #include "app/PictureCheck.hpp"
 
-// The display surface every screen draws on. Follows video mode changes made
-// through setScreenMode.
+// The surface every screen draws on: SDL's video surface on the handheld and
+// in the tools, the presenter's picture in the desktop game (never the
+// window itself). Follows the changes made through setScreenMode.
 extern SDL_Surface* screen;
 
 const int SCREEN_WIDTH = 320;
@@ -28,9 +29,21 @@ void setStartupHooks(const StartupHooks& hooks);
 // larger than checkPicture allows included). The caller owns the surface.
 SDL_Surface* DisplayFormat_IMG_Load(const char* file);
 
-// Sets the video mode (software, windowed, 16 bits) and updates `screen`.
-// Null when the mode cannot be set.
+// Sets the screen's size (16 bits; a software, windowed video mode, or the
+// presenter's picture with its window) and updates `screen`. Null when the
+// mode cannot be set.
 SDL_Surface* setScreenMode(int width, int height);
+// Shows what was drawn on `screen`: the presenter's changed rectangles, or a
+// flip of SDL's video surface.
+void presentScreen();
+// The mouse's buttons and position in the screen's pixels, as
+// SDL_GetMouseState gives them for the video surface.
+Uint8 getScreenMouseState(int* x, int* y);
+// Before SDL starts on a desktop: sdl12-compat is kept from scaling the
+// window again by settings of its own. Returns the whole-number scale the
+// player set there (SDL12COMPAT_WINDOW_SCALING), 0 for none; the game takes
+// it as its own.
+int takeOverWindowScaling();
 
 // SDL's software renderer for the window and its picture, unless the player
 // named a renderer in SDL_RENDER_DRIVER. Called by startUp before SDL starts.

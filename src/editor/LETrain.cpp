@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/General.hpp"
+#include "app/OrbrailWorld.hpp"
 #include "play/TrackArc.hpp"
 #include "play/TrackLine.hpp"
 #include "play/TrackSection.hpp"
@@ -42,7 +43,7 @@ LETrain::LETrain()
       blue(DEFAULT_BLUE), colour(0), colourSet(true)
 {
     level.random = "1";
-    const SDL_Surface* video = SDL_GetVideoSurface();
+    const SDL_Surface* video = ::screen;
     if (video) mapColour(video->format);
 }
 

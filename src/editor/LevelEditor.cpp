@@ -166,7 +166,7 @@ IWidget* LevelEditor::create(SDL_Surface* menuScreen)
 
 const SDL_PixelFormat* LevelEditor::videoFormat() const
 {
-    const SDL_Surface* video = SDL_GetVideoSurface();
+    const SDL_Surface* video = ::screen;
     return video ? video->format : editorSurface->format;
 }
 
@@ -638,7 +638,7 @@ void LevelEditor::quitNow()
     SDL_WM_SetCaption(GAME_CAPTION, GAME_CAPTION);
     WindowManager::Instance()->clear();
     setVideoModeOrDie(SCREEN_WIDTH, SCREEN_HEIGHT);
-    WindowManager::Instance()->push(new MainMenu(SDL_GetVideoSurface()));
+    WindowManager::Instance()->push(new MainMenu(::screen));
 }
 
 // ---------------------------------------------------------------------------
@@ -656,7 +656,7 @@ void LevelEditor::animate()
     Window::animate();
     int x = 0;
     int y = 0;
-    SDL_GetMouseState(&x, &y);
+    getScreenMouseState(&x, &y);
     // The editor is drawn only when something changed: a status line
     // rewritten here asks for a picture.
     std::string status = statusLabel->getLabelText();

@@ -8,6 +8,7 @@
 
 #include "app/General.hpp"
 #include "app/Log.hpp"
+#include "app/OrbrailWorld.hpp"
 #include "app/WindowManager.hpp"
 #include "editor/MyLevels.hpp"
 #include "play/LevelCheck.hpp"
@@ -51,7 +52,7 @@ LevelFiles::LevelFiles(const char* levelsDirectory) : levelsDirectory(levelsDire
 
 void LevelFiles::chooseFile(Callback1Base<const char*>& chosen, FileLoadSaveType type, const std::string& start) const
 {
-    FileLoadSaveBox* box = new FileLoadSaveBox(SDL_GetVideoSurface(), chosen, type, start.c_str());
+    FileLoadSaveBox* box = new FileLoadSaveBox(::screen, chosen, type, start.c_str());
     box->getFileBox()->setTextLimit(TYPED_NAME_LIMIT);
     WindowManager::Instance()->push(box);
 }

@@ -7,6 +7,7 @@
 #include "app/GP2X.hpp"
 #include "app/Log.hpp"
 #include "app/Options.hpp"
+#include "app/OrbrailWorld.hpp"
 #include "app/WindowManager.hpp"
 #include "play/GameExits.hpp"
 #include "play/GameProgress.hpp"
@@ -259,7 +260,7 @@ void Game::endGame()
     int levelReached = won ? number : number - 1;
     if (levelReached < 0) levelReached = 0;
     if (won) countLevelTime();
-    SDL_Surface* video = SDL_GetVideoSurface();
+    SDL_Surface* video = ::screen;
     if (!exits) {
         Log::Instance()->log(SEV_WARNING, SEV_ERROR, "Game::endGame no screen to hand over to");
         winman->clear();

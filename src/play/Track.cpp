@@ -4,6 +4,7 @@
 
 #include "app/General.hpp"
 #include "app/Log.hpp"
+#include "app/OrbrailWorld.hpp"
 #include "play/Carriage.hpp"
 #include "play/LevelFile.hpp"
 #include "play/TrackArc.hpp"
@@ -73,7 +74,7 @@ void Track::loadColour(xmlNodePtr node)
     Uint8 green = 0;
     Uint8 blue = 0;
     if (!readHexColourAttribute(node, "colour", &red, &green, &blue)) return;
-    SDL_Surface* video = SDL_GetVideoSurface();
+    SDL_Surface* video = ::screen;
     if (!video) {
         Log::Instance()->log(SEV_WARNING, SEV_WARNING, "Track: no video surface to map the track colour with");
         return;

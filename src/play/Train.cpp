@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "app/Log.hpp"
+#include "app/OrbrailWorld.hpp"
 #include "app/SquareRoot.hpp"
 #include "play/Bubble.hpp"
 #include "play/Carriage.hpp"
@@ -55,7 +56,7 @@ double centreDistance(Carriage* a, Carriage* b)
 
 Rect screenRect()
 {
-    SDL_Surface* video = SDL_GetVideoSurface();
+    SDL_Surface* video = ::screen;
     if (!video) return Rect(0.0f, 0.0f, 320.0f, 240.0f);
     return Rect(0.0f, 0.0f, static_cast<float>(video->w), static_cast<float>(video->h));
 }

@@ -6,6 +6,7 @@
 #include "app/Callback.hpp"
 #include "app/GP2X.hpp"
 #include "app/Log.hpp"
+#include "app/OrbrailWorld.hpp"
 #include "app/WindowManager.hpp"
 #include "screens/FastestTime.hpp"
 #include "screens/FastestTimeScreen.hpp"
@@ -69,7 +70,7 @@ void FastestTimeText::addScore()
     FastestTime::Instance()->addHS(name, game, level, score);
     Log::Instance()->log(SEV_WARNING, SEV_DEBUG, "I've added the score");
     WindowManager::Instance()->remove(this);
-    WindowManager::Instance()->push(new FastestTimeScreen(SDL_GetVideoSurface()));
+    WindowManager::Instance()->push(new FastestTimeScreen(::screen));
     free(name);
     Log::Instance()->log(SEV_WARNING, SEV_DEBUG, "Adding score End");
 }

@@ -9,6 +9,7 @@
 #include "app/Clock.hpp"
 #include "app/General.hpp"
 #include "app/Log.hpp"
+#include "app/OrbrailWorld.hpp"
 #include "app/WindowManager.hpp"
 #include "play/ExplodingBubble.hpp"
 #include "play/TextExplodingBubble.hpp"
@@ -29,7 +30,7 @@ Colour randomColour(int64_t colours)
 
 Rect screenRect()
 {
-    SDL_Surface* video = SDL_GetVideoSurface();
+    SDL_Surface* video = ::screen;
     return Rect(0, 0, static_cast<float>(video->w), static_cast<float>(video->h));
 }
 
@@ -134,7 +135,7 @@ void GameEnd::writeBubbleText(List<TextExplodingBubble*>* letters, const char* t
 void GameEnd::animate()
 {
     if (finished) return;
-    SDL_Surface* video = SDL_GetVideoSurface();
+    SDL_Surface* video = ::screen;
     Rect area = screenRect();
     if (getTicks() - writtenAt > holdTime) {
         for (DListIterator<TextExplodingBubble*> it = letters.getIterator(); it.valid(); it.forth()) it.item()->animate();
@@ -182,7 +183,7 @@ void GameEnd::loadMenu()
     if (finished) return;
     finished = true;
     WindowManager::Instance()->clear();
-    WindowManager::Instance()->push(new MainMenu(SDL_GetVideoSurface()));
+    WindowManager::Instance()->push(new MainMenu(::screen));
 }
 
 bool GameEnd::keyPress(SDLKey key, SDLMod mod, unsigned short unicode)

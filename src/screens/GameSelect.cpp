@@ -11,6 +11,7 @@
 #include "app/DataValue.hpp"
 #include "app/General.hpp"
 #include "app/Log.hpp"
+#include "app/OrbrailWorld.hpp"
 #include "app/WindowManager.hpp"
 #include "play/Game.hpp"
 #include "play/GameProgress.hpp"
@@ -44,7 +45,7 @@ GameSelect::GameSelect(SDL_Surface* screen)
     : Window(screen), path(GAME_PATH), title(nullptr), listBox(nullptr), gameStarted(false)
 {
     SDL_PixelFormat* format = screen->format;
-    SDL_PixelFormat* videoFormat = SDL_GetVideoSurface() ? SDL_GetVideoSurface()->format : format;
+    SDL_PixelFormat* videoFormat = ::screen ? ::screen->format : format;
     // Wide enough for a game's name with its number of levels and the level
     // reached, centred on the screen.
     float left = static_cast<float>((screen->w - WIDTH) / 2);

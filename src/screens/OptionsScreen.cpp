@@ -238,7 +238,7 @@ void OptionsScreen::showPrompt(const char* text)
 {
     deletePrompt();
     promptText = text;
-    prompt = new MessageBox(SDL_GetVideoSurface(), "%s", text);
+    prompt = new MessageBox(::screen, "%s", text);
 }
 
 void OptionsScreen::assignKeys()

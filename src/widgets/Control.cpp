@@ -1,5 +1,7 @@
 #include "widgets/Control.hpp"
 
+#include "app/OrbrailWorld.hpp"
+
 unsigned shadePixel(const SDL_PixelFormat* format, unsigned pixel, int delta)
 {
     if (!format) return pixel;
@@ -17,7 +19,7 @@ const int BEVEL_SHADE = 48;
 
 const SDL_PixelFormat* videoFormat()
 {
-    SDL_Surface* video = SDL_GetVideoSurface();
+    SDL_Surface* video = ::screen;
     return video ? video->format : nullptr;
 }
 }

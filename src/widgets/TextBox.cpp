@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/GP2X.hpp"
+#include "app/OrbrailWorld.hpp"
 #include "theme/Theme.hpp"
 
 namespace {
@@ -23,7 +24,7 @@ TextBox::TextBox(Rect r)
     bevelType = BEVEL_SUNKEN;
     text[0] = '\0';
     measureBuffer[0] = '\0';
-    SDL_Surface* video = SDL_GetVideoSurface();
+    SDL_Surface* video = ::screen;
     if (video) cursorColour = SDL_MapRGB(video->format, 255, 0, 0);
 }
 

@@ -92,7 +92,7 @@ void Window::createWindowScreen(SDL_Surface* parent)
     if (windowSurface) SDL_FreeSurface(windowSurface);
     windowSurface = nullptr;
 
-    if (!parent) parent = SDL_GetVideoSurface();
+    if (!parent) parent = ::screen;
     if (!parent)
         Log::Instance()->die(EXIT_NO_SURFACE, SEV_FATAL, "Create Window; CreateRGBSurface failed %s\n", "no parent surface");
     const SDL_PixelFormat* format = parent->format;

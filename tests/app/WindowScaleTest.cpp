@@ -1,6 +1,3 @@
-#include <cstdlib>
-#include <string>
-
 #include <gtest/gtest.h>
 
 #include "app/WindowScale.hpp"
@@ -34,54 +31,43 @@ TEST(WindowScaleTest, TheLargestWholeScaleThatLeavesRoomOnTheDesktop)
             << c.desktopWidth << "x" << c.desktopHeight << " for " << c.width << "x" << c.height;
 }
 
-TEST(WindowScaleTest, SetForEachModeUnlessThePlayerChoseAScale)
+TEST(WindowScaleTest, ThePictureIsCentredAtTheLargestWholeScaleThatFitsTheWindow)
 {
-    unsetenv("SDL12COMPAT_WINDOW_SCALING");
-    WindowScale::noteDesktop(1920, 1080, false);
-    EXPECT_EQ(WindowScale::apply(320, 240), 4);
-    EXPECT_STREQ(getenv("SDL12COMPAT_WINDOW_SCALING"), "4");
-    EXPECT_EQ(WindowScale::apply(640, 480), 2) << "the editor's larger screen";
-    EXPECT_STREQ(getenv("SDL12COMPAT_WINDOW_SCALING"), "2");
-    EXPECT_EQ(WindowScale::apply(320, 240), 4) << "and back to play";
-    EXPECT_STREQ(getenv("SDL12COMPAT_SCALE_METHOD"), "nearest");
-
-    setenv("SDL12COMPAT_WINDOW_SCALING", "3", 1);
-    setenv("SDL12COMPAT_SCALE_METHOD", "linear", 1);
-    WindowScale::noteDesktop(1920, 1080, true);
-    EXPECT_EQ(WindowScale::apply(640, 480), 3);
-    EXPECT_STREQ(getenv("SDL12COMPAT_WINDOW_SCALING"), "3") << "the player's own scale is kept";
-    EXPECT_STREQ(getenv("SDL12COMPAT_SCALE_METHOD"), "linear") << "and their own method";
-
-    unsetenv("SDL12COMPAT_WINDOW_SCALING");
-    unsetenv("SDL12COMPAT_SCALE_METHOD");
-    WindowScale::noteDesktop(0, 0, false);
+    struct Case { int windowWidth, windowHeight, width, height, scale, left, top; };
+    const Case cases[] = {
+        // Windows the game asks for: no border.
+        {960, 720, 320, 240, 3, 0, 0},
+        {1280, 960, 640, 480, 2, 0, 0},
+        // Held by a window manager: the rest is border, the odd pixel at the
+        // right and the bottom.
+        {1920, 1080, 320, 240, 4, 320, 60},
+        {1920, 1080, 640, 480, 2, 320, 60},
+        {1281, 1025, 320, 240, 4, 0, 32},
+        {1279, 1023, 320, 240, 3, 159, 151},
+        {961, 721, 320, 240, 3, 0, 0},
+        {3840, 2160, 320, 240, 9, 480, 0},
+        // Smaller than the picture: scale 1, its middle shows.
+        {300, 200, 320, 240, 1, -10, -20},
+        {319, 239, 320, 240, 1, 0, 0},
+        {0, 0, 320, 240, 1, -160, -120},
+    };
+    for (const Case& c : cases) {
+        PictureLayout layout = WindowScale::layout(c.windowWidth, c.windowHeight, c.width, c.height);
+        EXPECT_EQ(layout.scale, c.scale) << c.windowWidth << "x" << c.windowHeight;
+        EXPECT_EQ(layout.left, c.left) << c.windowWidth << "x" << c.windowHeight;
+        EXPECT_EQ(layout.top, c.top) << c.windowWidth << "x" << c.windowHeight;
+    }
 }
 
-TEST(WindowScaleTest, AWindowHeldAtASizeOfItsOwnIsFilledByEveryModeAfter)
+TEST(WindowScaleTest, APlayersScaleIsAWholeNumberFromOneToSixteen)
 {
-    // A tiling window manager holds the 960x720 window asked for on a
-    // 1280x1024 desktop at 1280x1024.
-    unsetenv("SDL12COMPAT_WINDOW_SCALING");
-    WindowScale::noteDesktop(1280, 1024, false);
-    EXPECT_EQ(WindowScale::apply(320, 240), 3);
-    EXPECT_EQ(WindowScale::refit(960, 720, 320, 240), 0) << "the window it asked for: nothing to do";
-    EXPECT_EQ(WindowScale::refit(1280, 1024, 320, 240), 4) << "held larger: set the mode again at 4";
-    EXPECT_STREQ(getenv("SDL12COMPAT_WINDOW_SCALING"), "4");
-    EXPECT_EQ(WindowScale::refit(1280, 1024, 320, 240), 0) << "the same size once more changes nothing";
-    EXPECT_EQ(WindowScale::apply(640, 480), 2) << "the editor fills the held window, not a corner of it";
-    EXPECT_EQ(WindowScale::apply(320, 240), 4);
-    EXPECT_EQ(WindowScale::refit(1000, 700, 320, 240), 2) << "held smaller: the picture shrinks to fit";
-    EXPECT_EQ(WindowScale::refit(200, 100, 320, 240), 1) << "never below 1";
-    EXPECT_EQ(WindowScale::refit(0, 1024, 320, 240), 0);
-
-    setenv("SDL12COMPAT_WINDOW_SCALING", "2", 1);
-    WindowScale::noteDesktop(1280, 1024, true);
-    EXPECT_EQ(WindowScale::refit(1280, 1024, 320, 240), 0) << "the player's own scale is kept";
-    EXPECT_STREQ(getenv("SDL12COMPAT_WINDOW_SCALING"), "2");
-
-    unsetenv("SDL12COMPAT_WINDOW_SCALING");
-    unsetenv("SDL12COMPAT_SCALE_METHOD");
-    WindowScale::noteDesktop(0, 0, false);
+    struct Case { const char* text; int scale; };
+    const Case cases[] = {
+        {"3", 3}, {"1", 1}, {"16", 16}, {nullptr, 0}, {"", 0}, {"0", 0}, {"-2", 0},
+        {"17", 0}, {"2.5", 0}, {"two", 0}, {"3x", 0}, {"99999999999999999999", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WindowScale::playerScale(c.text), c.scale) << (c.text ? c.text : "(unset)");
 }
 
 } // namespace
