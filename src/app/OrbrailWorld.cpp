@@ -1,5 +1,6 @@
 #include "app/OrbrailWorld.hpp"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -35,6 +36,21 @@ unsigned short pressedCharacter[SDLK_LAST];
 bool deliveredOnPress[SDLK_LAST];
 
 bool keyCodeInRange(SDLKey key) { return static_cast<int>(key) >= 0 && static_cast<int>(key) < SDLK_LAST; }
+
+// Set by SIGUSR1: the picture is written out after the frame.
+volatile sig_atomic_t pictureAsked = 0;
+void askForPicture(int) { pictureAsked = 1; }
+const char* const PICTURE_FILE = "picture.bmp";
+const char* const PICTURE_TEMPORARY = "picture.bmp.tmp";
+
+void writePicture()
+{
+    pictureAsked = 0;
+    if (!screen) return;
+    SDL_RWops* out = SDL_RWFromFile(PICTURE_TEMPORARY, "wb");
+    if (out && SDL_SaveBMP_RW(screen, out, 1) == 0) rename(PICTURE_TEMPORARY, PICTURE_FILE);
+    else remove(PICTURE_TEMPORARY);
+}
 }
 
 void setStartupHooks(const StartupHooks& hooks) { startupHooks = hooks; }
@@ -197,6 +213,13 @@ void startUp()
     if (!GP2X_HandheldBuild()) {
         const SDL_VideoInfo* info = SDL_GetVideoInfo();
         Presenter::Instance()->enable(info ? info->current_w : 0, info ? info->current_h : 0, playerScale);
+        // Whoever looks at the window from outside (the window test) can ask
+        // for the picture as the game drew it, to compare the two.
+        struct sigaction action = {};
+        action.sa_handler = askForPicture;
+        action.sa_flags = SA_RESTART;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGUSR1, &action, nullptr);
     }
     if (!setScreenMode(SCREEN_WIDTH, SCREEN_HEIGHT))
         Log::Instance()->die(EXIT_NO_DEVICE, SEV_FATAL, "Couldn't set %d x %d x 16 video mode: %s\n", SCREEN_WIDTH, SCREEN_HEIGHT,
@@ -377,6 +400,7 @@ bool runFrame()
 
     // A frame that drew nothing new shows the picture already on the screen.
     if (winman->processFrame(screen)) presentScreen();
+    if (pictureAsked) writePicture();
     lockFrameRate();
     return !quit;
 }

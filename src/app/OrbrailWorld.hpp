@@ -56,13 +56,16 @@ int mixerBufferSamples();
 bool openSound(bool required);
 // True while the mixer is open, so that sound can be heard.
 bool soundAvailable();
-// Start-up: SDL, joystick, video mode, mixer, caption, then the hooks.
 // Stops the mixer's audio thread and closes the audio device if it is open;
 // start-up registers it to run at exit.
 void closeAudioAtExit();
 // Registered at exit by start-up: ends the program at once with exit code 1
 // when it is ending without purpose (see Log::endingOnPurpose).
 void endAtOnceUnlessOnPurpose();
+// Start-up: SDL, joystick, video mode, mixer, caption, then the hooks. On a
+// desktop, SIGUSR1 then makes the game write its screen, as it drew it, to
+// "picture.bmp" in the working directory after the frame (the window test
+// compares it with the window).
 void startUp();
 // Runs frames until a quit event, then shuts down. Returns 0.
 int runMainLoop();
