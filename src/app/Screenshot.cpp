@@ -5,6 +5,7 @@
 #include "app/Clock.hpp"
 #include "app/General.hpp"
 #include "app/Log.hpp"
+#include "app/OrbrailWorld.hpp"
 
 Screenshot::Screenshot() : noteShownAt(0) {}
 
@@ -12,7 +13,8 @@ void Screenshot::take()
 {
     char file[TEXT_BUFFER_SIZE];
     snprintf(file, sizeof(file), "%d.bmp", static_cast<int>(getTicks()));
-    SDL_Surface* video = SDL_GetVideoSurface();
+    // The picture the game drew, not the window it is shown in.
+    SDL_Surface* video = ::screen;
     SDL_RWops* out = video ? SDL_RWFromFile(file, "wb") : nullptr;
     // The stream is closed by the save, whatever its result. The note comes
     // after the picture is taken, so it is not in it.
