@@ -17,6 +17,8 @@
 
 #include "app/Log.hpp"
 
+static xmlDocPtr readXMLWithoutEntities(const char* file, const char** refusal);
+
 xmlDocPtr loadXMLDocument(const char* file)
 {
     xmlCheckVersion(20629);
@@ -34,8 +36,76 @@ xmlDocPtr loadXMLDocument(const char* file)
         Log::Instance()->log(SEV_WARNING, SEV_ERROR, "loadXMLDocument failed loading file %s", file ? file : "");
         return nullptr;
     }
-    xmlDocPtr doc = xmlReadFile(file, nullptr, XML_PARSE_NOBLANKS | XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR);
-    if (!doc) Log::Instance()->log(SEV_WARNING, SEV_ERROR, "loadXMLDocument failed loading file %s", file);
+    const char* refusal = nullptr;
+    xmlDocPtr doc = readXMLWithoutEntities(file, &refusal);
+    if (refusal)
+        Log::Instance()->log(SEV_WARNING, SEV_ERROR, "loadXMLDocument refused file %s [%s]", file, refusal);
+    else if (!doc)
+        Log::Instance()->log(SEV_WARNING, SEV_ERROR, "loadXMLDocument failed loading file %s", file);
+    return doc;
+}
+
+namespace {
+// Set by the parser's entity declaration handler; the game is single-threaded.
+bool entityDeclared = false;
+
+void refuseEntityDeclaration(void* context, const xmlChar*, int, const xmlChar*, const xmlChar*, xmlChar*)
+{
+    entityDeclared = true;
+    xmlStopParser(static_cast<xmlParserCtxtPtr>(context));
+}
+
+void refuseUnparsedEntityDeclaration(void* context, const xmlChar*, const xmlChar*, const xmlChar*, const xmlChar*)
+{
+    entityDeclared = true;
+    xmlStopParser(static_cast<xmlParserCtxtPtr>(context));
+}
+
+// Whether some attribute below `node` holds more than the cap.
+bool attributeTooLong(xmlNodePtr node)
+{
+    for (; node; node = node->next) {
+        if (node->type != XML_ELEMENT_NODE) continue;
+        for (xmlAttrPtr attribute = node->properties; attribute; attribute = attribute->next) {
+            size_t length = 0;
+            for (xmlNodePtr text = attribute->children; text; text = text->next)
+                if (text->content) length += strlen(reinterpret_cast<const char*>(text->content));
+            if (length > MAX_ATTRIBUTE_BYTES) return true;
+        }
+        if (attributeTooLong(node->children)) return true;
+    }
+    return false;
+}
+}
+
+// Null, with `refusal` saying why, for a document that declares entities or
+// holds an attribute over the cap; null with no refusal when it is not XML.
+static xmlDocPtr readXMLWithoutEntities(const char* file, const char** refusal)
+{
+    *refusal = nullptr;
+    xmlParserCtxtPtr context = xmlNewParserCtxt();
+    if (!context) return nullptr;
+    // A document may use the predefined entities and character references,
+    // never declare entities of its own: a short one used many times in an
+    // attribute is expanded at every read of it (minutes and gigabytes for a
+    // file of 100 KB). The parser stops at the first declaration, before
+    // anything is expanded.
+    context->sax->entityDecl = refuseEntityDeclaration;
+    context->sax->unparsedEntityDecl = refuseUnparsedEntityDeclaration;
+    entityDeclared = false;
+    xmlDocPtr doc = xmlCtxtReadFile(context, file, nullptr,
+                                    XML_PARSE_NOBLANKS | XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR);
+    xmlFreeParserCtxt(context);
+    if (entityDeclared) {
+        if (doc) xmlFreeDoc(doc);
+        *refusal = "it declares entities";
+        return nullptr;
+    }
+    if (doc && attributeTooLong(doc->children)) {
+        xmlFreeDoc(doc);
+        *refusal = "an attribute is too long";
+        return nullptr;
+    }
     return doc;
 }
 
