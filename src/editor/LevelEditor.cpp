@@ -21,6 +21,7 @@
 #include "editor/TrainPanel.hpp"
 #include "play/LevelCheck.hpp"
 #include "play/LevelFile.hpp"
+#include "play/Rules.hpp"
 #include "play/TrackArc.hpp"
 #include "play/TrackLine.hpp"
 #include "play/TrackSection.hpp"
@@ -50,7 +51,6 @@ const int CANNON_PICK_RADIUS = 10;
 const int MAIN_BAR_WIDTH = 140;
 const int TRACK_BAR_WIDTH = 500;
 // A new level's cannon: bottom centre of the game's screen.
-const Point CANNON_POSITION(160.0f, 230.0f);
 const int DEFAULT_RELOAD_TIME = 600;
 const int DEFAULT_BULLET_SPEED = 10;
 const int DEFAULT_COLOUR_NUM = 3;
@@ -931,7 +931,7 @@ void LevelEditor::carryOut(PendingAction action)
 void LevelEditor::setCannonDefaults()
 {
     LevelCannon fresh;
-    fresh.position = CANNON_POSITION;
+    fresh.position = defaultCannonPosition();
     fresh.bulletSpeed = DEFAULT_BULLET_SPEED;
     fresh.bulletReloadTime = DEFAULT_RELOAD_TIME;
     fresh.hasBullets = true;

@@ -4,10 +4,7 @@
 
 #include "app/General.hpp"
 #include "app/Geometry.hpp"
-
-// A bubble is 12 pixels across.
-const double BUBBLE_DIAMETER = 12.0;
-const double BUBBLE_HALF_SIZE = 6.0;
+#include "play/Rules.hpp"
 
 // A value of rand() scaled to 0..n (n only when rand() returns RAND_MAX),
 // worked out in 64 bits so that n * rand() cannot overflow.

@@ -9,17 +9,14 @@
 #include "play/Bullet.hpp"
 #include "play/BulletFactory.hpp"
 #include "play/LevelFile.hpp"
+#include "play/Rules.hpp"
 #include "theme/Theme.hpp"
 
 namespace {
 
-const Point DEFAULT_POSITION(160.0f, 230.0f);
 const int DEFAULT_BULLET_SPEED = 8;
 const unsigned DEFAULT_BULLET_RATE = 500;
 const int DEFAULT_COLOURS = 3;
-const double ROTATION_STEP = M_PI / 60.0;
-const double MAX_ANGLE = M_PI / 2.0;
-const double MUZZLE_DISTANCE = 18.0;
 // The waiting bullet sits beside the cannon at a fixed height.
 const float NEXT_BULLET_OFFSET = 16.0f;
 const float NEXT_BULLET_Y = 234.0f;
@@ -27,7 +24,7 @@ const float NEXT_BULLET_Y = 234.0f;
 } // namespace
 
 Cannon::Cannon()
-    : angle(0.0f), position(DEFAULT_POSITION), bulletSpeed(0), bulletRate(0), lastShot(0),
+    : angle(0.0f), position(defaultCannonPosition()), bulletSpeed(0), bulletRate(0), lastShot(0),
       factory(new BulletFactory()), loadedBullet(nullptr), nextBullet(nullptr), canSwap(false)
 {
 }
@@ -58,7 +55,7 @@ void Cannon::load(xmlDocPtr document, xmlNodePtr node)
                              reinterpret_cast<const char*>(node->name));
 
     if (!hasAttribute(node, "pos")) Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Cannon: position not found\n");
-    position = DEFAULT_POSITION;
+    position = defaultCannonPosition();
     readPointAttribute(node, "pos", &position);
 
     if (!readIntAttribute(node, "bulletspeed", &bulletSpeed)) {
@@ -105,7 +102,7 @@ void Cannon::placeBullets()
 
 void Cannon::rotateTo(double newAngle, double limit)
 {
-    if (std::fabs(newAngle) > MAX_ANGLE) {
+    if (std::fabs(newAngle) > CANNON_MAX_ANGLE) {
         angle = static_cast<float>(limit);
     } else {
         angle = static_cast<float>(newAngle);
@@ -116,12 +113,12 @@ void Cannon::rotateTo(double newAngle, double limit)
 
 void Cannon::rotateLeft()
 {
-    rotateTo(static_cast<double>(angle) + ROTATION_STEP, MAX_ANGLE);
+    rotateTo(static_cast<double>(angle) + CANNON_TURN_STEP, CANNON_MAX_ANGLE);
 }
 
 void Cannon::rotateRight()
 {
-    rotateTo(static_cast<double>(angle) - ROTATION_STEP, -MAX_ANGLE);
+    rotateTo(static_cast<double>(angle) - CANNON_TURN_STEP, -CANNON_MAX_ANGLE);
 }
 
 bool Cannon::aimAt(Point target)
@@ -129,11 +126,11 @@ bool Cannon::aimAt(Point target)
     double dx = static_cast<double>(target.x) - position.x;
     double dy = static_cast<double>(target.y) - position.y;
     if (dy >= 0.0 && dx == 0.0) return false;
-    double wanted = std::max(-MAX_ANGLE, std::min(MAX_ANGLE, std::atan2(-dx, -dy)));
+    double wanted = std::max(-CANNON_MAX_ANGLE, std::min(CANNON_MAX_ANGLE, std::atan2(-dx, -dy)));
     float turned = static_cast<float>(wanted);
     if (turned == angle) return false;
     // As loud as the keys: a sound for each step's worth of turning.
-    bool audible = std::fabs(static_cast<double>(turned) - angle) >= ROTATION_STEP / 2.0;
+    bool audible = std::fabs(static_cast<double>(turned) - angle) >= CANNON_TURN_STEP / 2.0;
     angle = turned;
     if (audible) Theme::Instance()->playSound(SND_CANNONMOVE);
     if (loadedBullet) loadedBullet->setPosition(muzzlePosition());

@@ -16,6 +16,7 @@
 #include "play/LevelDocument.hpp"
 #include "play/LevelFile.hpp"
 #include "play/LevelTimer.hpp"
+#include "play/Rules.hpp"
 #include "play/Track.hpp"
 #include "play/TrackSection.hpp"
 #include "play/TrainStation.hpp"
@@ -24,7 +25,6 @@
 
 namespace {
 
-const float HUD_HEIGHT = 14.0f;
 const Rect SCORE_AREA(131.0f, 230.0f, 193.0f, 237.0f);
 
 template <class T>

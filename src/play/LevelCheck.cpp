@@ -22,10 +22,6 @@ namespace {
 
 const double SAMPLE_STEP = 2.0;
 const size_t MAX_SAMPLES = 20000;
-// A carriage is 12 pixels across; its whole bubble stays on screen and above
-// the head-up display strip (the bottom 14 pixels).
-const double HALF_BUBBLE = 6.0;
-const double HUD_TOP = 226.0;
 // The first stretch of a track is its station: it may start at the edge.
 const double STATION_LENGTH = 12.0;
 // The cannon's picture reaches 33 pixels above its pivot; a carriage stays
@@ -40,7 +36,6 @@ const double JOIN_TOLERANCE = 0.5;
 // Two tracks that cross at 40 degrees or more stay this close for at most
 // this far along either of them.
 const double CROSSING_LENGTH = 44.0;
-const int NUM_COLOUR_NAMES = 5;
 
 struct Sampled {
     std::vector<Point> points;
@@ -113,8 +108,8 @@ void checkCannonsOnScreen(const LevelDocument& level, Report* report)
         }
         Cannon cannon(base);
         Point next = cannon.nextBulletPosition();
-        if (next.x - HALF_BUBBLE < 0 || next.x + HALF_BUBBLE > SCREEN_WIDTH || next.y - HALF_BUBBLE < 0 ||
-            next.y + HALF_BUBBLE > SCREEN_HEIGHT)
+        if (next.x - BUBBLE_HALF_SIZE < 0 || next.x + BUBBLE_HALF_SIZE > SCREEN_WIDTH || next.y - BUBBLE_HALF_SIZE < 0 ||
+            next.y + BUBBLE_HALF_SIZE > SCREEN_HEIGHT)
             report->add(true, 0, "cannon %d shows its next bubble off the screen at (%.1f, %.1f)", number, next.x,
                         next.y);
     }
@@ -148,7 +143,7 @@ void checkBubbles(const LevelDocument& level, Report* report)
             if (train.isRandom() && !carriage.special.empty()) continue;
             highest = std::max(highest, static_cast<int>(mapColour(carriage.type.c_str())) + 1);
         }
-        highest = std::min(highest, NUM_COLOUR_NAMES);
+        highest = std::min(highest, NUM_COLOURS);
         // Two lightning carriages in the pushed part can cancel the train's
         // speed exactly, and a train that nobody plays then never arrives.
         int lightning = train.isRandom() ? LevelDocument::specialNumber(train.carriages, "SFX_SPEED") : 0;
@@ -223,8 +218,8 @@ std::vector<LevelProblem> LevelCheck::check(const LevelDocument& level, bool* tr
         double along = 0.0;
         for (size_t i = 0; i < sampled.points.size(); i++, along += SAMPLE_STEP) {
             Point p = sampled.points[i];
-            double margin = along < STATION_LENGTH ? 0.0 : HALF_BUBBLE;
-            if (p.x < margin || p.x > SCREEN_WIDTH - margin || p.y < margin || p.y > HUD_TOP - HALF_BUBBLE) {
+            double margin = along < STATION_LENGTH ? 0.0 : BUBBLE_HALF_SIZE;
+            if (p.x < margin || p.x > SCREEN_WIDTH - margin || p.y < margin || p.y > HUD_TOP - BUBBLE_HALF_SIZE) {
                 report.add(false, number, "the track leaves the screen or meets the display strip at (%.1f, %.1f)",
                            p.x, p.y);
                 break;
@@ -234,7 +229,7 @@ std::vector<LevelProblem> LevelCheck::check(const LevelDocument& level, bool* tr
             for (const LevelCannon& cannon : level.cannons) {
                 if (distance(p, cannon.position) < CANNON_CLEARANCE) clear = false;
                 // A cannon turns a quarter turn either way from upright.
-                if (p.y < cannon.position.y - HALF_BUBBLE) reached = true;
+                if (p.y < cannon.position.y - BUBBLE_HALF_SIZE) reached = true;
             }
             if (!clear) {
                 report.add(false, number, "the track runs into a cannon at (%.1f, %.1f)", p.x, p.y);

@@ -10,13 +10,13 @@
 #include "app/General.hpp"
 #include "play/Level.hpp"
 #include "play/LevelFile.hpp"
+#include "play/Rules.hpp"
 #include "play/Track.hpp"
 #include "play/TrackSection.hpp"
 
 namespace {
 
 // Where the game stands a cannon whose position names no point.
-const Point DEFAULT_CANNON_POSITION(160.0f, 230.0f);
 
 bool samePoint(Point a, Point b) { return a.x == b.x && a.y == b.y; }
 
@@ -128,7 +128,7 @@ const char* sectionElement(int type)
 
 } // namespace
 
-LevelCannon::LevelCannon() : position(DEFAULT_CANNON_POSITION), hasBullets(false) {}
+LevelCannon::LevelCannon() : position(defaultCannonPosition()), hasBullets(false) {}
 
 bool LevelCannon::operator==(const LevelCannon& o) const
 {
@@ -293,7 +293,7 @@ bool LevelDocument::readCannon(xmlNodePtr node, LevelCannon* cannon, std::string
         *error = "Cannon: position not found\n";
         return false;
     }
-    cannon->position = DEFAULT_CANNON_POSITION;
+    cannon->position = defaultCannonPosition();
     readPointAttribute(node, "pos", &cannon->position);
     cannon->bulletSpeed = optionalInt(node, "bulletspeed");
     cannon->bulletReloadTime = optionalInt(node, "bulletreloadtime");

@@ -26,10 +26,6 @@ const double DEFAULT_SPEED = 2.0;
 // behind it that a pull carries on through.
 const double SNAP_STEP = 4.0;
 const int SNAP_REACH = 16;
-// A bullet becomes a carriage at the hit one and the two are pushed this far
-// apart each way: one diameter in all.
-const double INSERT_PUSH = BUBBLE_DIAMETER / 2.0;
-const double BOMB_RADIUS = 24.0;
 // The longest single push of a frame's move, and the most pushes a frame
 // makes (a train faster than they cover is absurd, but must not stall).
 const double MAX_PUSH_STEP = BUBBLE_DIAMETER / 2.0;
@@ -382,7 +378,7 @@ void Train::burstGroup(DListNode<Carriage*>* front, int run)
 
 void Train::scanForRuns()
 {
-    if (carriages.count <= 2) return;
+    if (carriages.count < BURST_RUN) return;
     int run = 1;
     DListNode<Carriage*>* previous = carriages.tail;
     DListNode<Carriage*>* current = previous->prev;
@@ -395,13 +391,13 @@ void Train::scanForRuns()
             touchingCarriages(p, c)) {
             run++;
         } else {
-            if (run >= 3) burstGroup(previous, run);
+            if (runBursts(run)) burstGroup(previous, run);
             run = 1;
         }
         previous = current;
         current = current->prev;
     }
-    if (run >= 3) burstGroup(carriages.head, run);
+    if (runBursts(run)) burstGroup(carriages.head, run);
     updateStatus();
 }
 
