@@ -18,6 +18,7 @@
 #include "editor/LevelPlayTest.hpp"
 #include "editor/SectionPanel.hpp"
 #include "editor/TextWrap.hpp"
+#include "editor/TrackEdit.hpp"
 #include "editor/TrainPanel.hpp"
 #include "play/LevelCheck.hpp"
 #include "play/LevelFile.hpp"
@@ -63,6 +64,26 @@ const int PANEL_WIDTH = 161;
 const Rect PROBLEM_BOX(0, 310, 470, 438);
 const int PROBLEM_TEXT_WIDTH = 450;
 const char* const EDITOR_CAPTION = "Orbrail level editor";
+// How near a click must come to an end point, a spiral's centre or a cannon
+// to take hold of it.
+const double HANDLE_RADIUS = 6.0;
+struct TrackColour {
+    Uint8 red;
+    Uint8 green;
+    Uint8 blue;
+};
+// The first is the new track's own default; the rest stand apart from it and
+// from each other on the editor's grey.
+const TrackColour TRACK_COLOURS[] = {{216, 104, 32}, {40, 80, 184}, {32, 140, 64}, {160, 40, 150},
+                                     {200, 30, 40},  {20, 150, 160}, {120, 80, 20}, {230, 200, 40}};
+const size_t TRACK_COLOUR_COUNT = sizeof(TRACK_COLOURS) / sizeof(TRACK_COLOURS[0]);
+
+double distanceBetween(Point a, Point b)
+{
+    double dx = static_cast<double>(a.x) - b.x;
+    double dy = static_cast<double>(a.y) - b.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
 const char* const GAME_CAPTION = "Orbrail";
 
 
@@ -91,7 +112,8 @@ LevelEditor::LevelEditor(SDL_Surface* surface)
       files(LEVELS_DIRECTORY), level(), currentCannon(0), grid{true, 8, 8},
       gridColour(0), backdrop(), activeColour(0), inactiveColour(0), panelColour(0), highlightColour(0),
       outlineColour(0), statusLabel(nullptr), documentLabel(nullptr), problemList(nullptr), problems(), history(),
-      pending(PENDING_NONE), overwritePath(), prompt(nullptr), namedButtons(), hovered(nullptr), quietHoverFrames(0),
+      pending(PENDING_NONE), overwritePath(), prompt(nullptr), dragged{HANDLE_NONE, nullptr, 0}, dragging(false),
+      snap(false), namedButtons(), hovered(nullptr), quietHoverFrames(0),
       checkedLevel(),
       framesToCheck(0), mainToolBar(nullptr), trackToolBar(nullptr), lineButton(nullptr), arcButton(nullptr),
       spiralButton(nullptr), trainPanel(nullptr), cannonPanel(nullptr), linePanel(nullptr), arcPanel(nullptr),
@@ -225,7 +247,8 @@ void LevelEditor::intialiseTrackPropWindow(SDL_Surface* surface)
                                  "../gfx/leveleditor/spiral-a.png", &LevelEditor::addSpiral,
                                  "Spiral: click its centre");
     addToolButton(trackToolBar, 120, "../gfx/leveleditor/removetracksection.png", nullptr,
-                  &LevelEditor::removeTrackSection, "Remove the track's last section");
+                  &LevelEditor::removeTrackSection,
+                  "Remove the highlighted section (Delete); the track closes the gap");
     addToolButton(trackToolBar, 165, "../gfx/leveleditor/previoustracksection.png", nullptr,
                   &LevelEditor::previousTrackSection, "Previous section");
     addToolButton(trackToolBar, 200, "../gfx/leveleditor/nexttracksection.png", nullptr,
@@ -303,7 +326,7 @@ void LevelEditor::handleClick(int x, int y)
     if (Window::mouseDown(x, y)) return;
     // A click on a panel or a tool bar that no control took goes no further.
     if (coversCanvas(x, y)) return;
-    Point at(static_cast<float>(x), static_cast<float>(y));
+    Point at = snapped(x, y);
     if (tool == TOOL_ADD_CANNON || tool == TOOL_MOVE_CANNON) {
         if (tool == TOOL_ADD_CANNON) {
             LevelCannon added = cannon();
@@ -318,16 +341,23 @@ void LevelEditor::handleClick(int x, int y)
         return;
     }
     if (tool == TOOL_NONE) {
-        // A click on a cannon makes it the one the cannon window shows.
-        for (size_t i = 0; i < level.cannons.size(); i++) {
-            Point p = level.cannons[i].position;
-            double dx = static_cast<double>(p.x) - at.x;
-            double dy = static_cast<double>(p.y) - at.y;
-            if (dx * dx + dy * dy > CANNON_PICK_RADIUS * CANNON_PICK_RADIUS) continue;
-            currentCannon = i;
+        // Takes hold of what lies under the pointer: it follows the pointer
+        // while the button is held.
+        Point pointer(static_cast<float>(x), static_cast<float>(y));
+        dragged = handleAt(pointer);
+        if (dragged.kind == HANDLE_NONE) return;
+        if (dragged.kind == HANDLE_CANNON) {
+            currentCannon = static_cast<size_t>(dragged.index);
             showCannon();
-            break;
+        } else {
+            resetTrackSectionColour();
+            currentTrack = DListIterator<LETrain*>(&tracks, dragged.track);
+            int count = dragged.track->data->sections.count;
+            selectSection(dragged.kind == HANDLE_JOINT ? std::min(dragged.index, count - 1) : dragged.index);
+            highlightTrackSection();
+            showTrain();
         }
+        dragging = true;
         return;
     }
     pendingPoints.append(at);
@@ -361,6 +391,95 @@ void LevelEditor::refreshPanels()
     TrackSection* section = getCurrentSection();
     SectionPanel* panel = section ? getSectionPanel(section->getSectionType()) : nullptr;
     if (panel) panel->show(section);
+}
+
+LevelEditor::Handle LevelEditor::handleAt(Point at) const
+{
+    Handle found{HANDLE_NONE, nullptr, 0};
+    double nearest = HANDLE_RADIUS;
+    for (size_t i = 0; i < level.cannons.size(); i++) {
+        double d = distanceBetween(level.cannons[i].position, at);
+        if (d > CANNON_PICK_RADIUS || d >= nearest + CANNON_PICK_RADIUS - HANDLE_RADIUS) continue;
+        found = Handle{HANDLE_CANNON, nullptr, static_cast<int>(i)};
+        nearest = d - (CANNON_PICK_RADIUS - HANDLE_RADIUS);
+    }
+    // The current track first: where two tracks meet, its end is the one taken.
+    std::vector<DListNode<LETrain*>*> order;
+    if (currentTrack.node) order.push_back(currentTrack.node);
+    for (DListNode<LETrain*>* n = tracks.head; n; n = n->next)
+        if (n != currentTrack.node) order.push_back(n);
+    for (DListNode<LETrain*>* n : order) {
+        TrackEdit edit(&n->data->sections);
+        for (int i = 0; i < edit.sectionCount(); i++) {
+            TrackSection* section = edit.section(i);
+            if (section->getSectionType() != SECTION_SPIRAL) continue;
+            double d = distanceBetween(static_cast<TrackSpiral*>(section)->getCentrePosition(), at);
+            if (d < nearest) {
+                found = Handle{HANDLE_CENTRE, n, i};
+                nearest = d;
+            }
+        }
+        for (int j = 0; j <= edit.sectionCount() && edit.sectionCount() > 0; j++) {
+            if (!edit.canMoveJoint(j)) continue;
+            double d = distanceBetween(edit.joint(j), at);
+            if (d < nearest) {
+                found = Handle{HANDLE_JOINT, n, j};
+                nearest = d;
+            }
+        }
+    }
+    return found;
+}
+
+Point LevelEditor::snapped(int x, int y) const
+{
+    if (!snap) return Point(static_cast<float>(x), static_cast<float>(y));
+    int gx = std::max(1, grid.x);
+    int gy = std::max(1, grid.y);
+    int sx = static_cast<int>(std::floor(static_cast<double>(x) / gx + 0.5)) * gx;
+    int sy = static_cast<int>(std::floor(static_cast<double>(y) / gy + 0.5)) * gy;
+    return Point(static_cast<float>(sx), static_cast<float>(sy));
+}
+
+void LevelEditor::toggleSnap()
+{
+    snap = !snap;
+    statusLabel->setLabelText(snap ? "Grid snap on: points land on the grid" : "Grid snap off");
+    showDocumentLine();
+}
+
+bool LevelEditor::dragTo(int x, int y)
+{
+    if (!dragging) return false;
+    Point p = snapped(x, y);
+    switch (dragged.kind) {
+    case HANDLE_CANNON: {
+        Point& position = level.cannons[static_cast<size_t>(dragged.index)].position;
+        if (position.x == p.x && position.y == p.y) return false;
+        position = p;
+        return true;
+    }
+    case HANDLE_JOINT:
+    case HANDLE_CENTRE: {
+        LETrain* track = dragged.track->data;
+        TrackEdit edit(&track->sections);
+        bool moved = dragged.kind == HANDLE_JOINT ? edit.moveJoint(dragged.index, p) : edit.moveCentre(dragged.index, p);
+        if (!moved) return false;
+        refreshPanels();
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void LevelEditor::endDrag()
+{
+    if (!dragging) return;
+    dragging = false;
+    dragged = Handle{HANDLE_NONE, nullptr, 0};
+    // The whole drag is one step.
+    noteChange("");
 }
 
 void LevelEditor::chooseCannonTool(EditorTool chosen)
@@ -493,6 +612,11 @@ void LevelEditor::newTrack()
 {
     if (tracks.count > 0) resetTrackSectionColour();
     LETrain* track = new LETrain();
+    // Each new track a colour of its own, so that tracks tell apart.
+    const TrackColour& colour = TRACK_COLOURS[static_cast<size_t>(tracks.count) % TRACK_COLOUR_COUNT];
+    track->red = colour.red;
+    track->green = colour.green;
+    track->blue = colour.blue;
     track->mapColour(videoFormat());
     tracks.append(track);
     currentTrack = DListIterator<LETrain*>(&tracks, tracks.tail);
@@ -574,17 +698,52 @@ void LevelEditor::previousTrackSection()
     highlightTrackSection();
 }
 
-void LevelEditor::removeTrackSection()
+int LevelEditor::currentSectionIndex() const
+{
+    if (!currentSection.node || !currentTrack.node) return -1;
+    int index = 0;
+    for (DListNode<TrackSection*>* n = currentTrack.node->data->sections.head; n && n != currentSection.node;
+         n = n->next)
+        index++;
+    return index;
+}
+
+void LevelEditor::selectSection(int index)
 {
     LETrain* track = getCurrentTrack();
     if (!track) return;
+    DListNode<TrackSection*>* at = track->sections.head;
+    for (int i = 0; at && i < index; i++) at = at->next;
+    currentSection = DListIterator<TrackSection*>(&track->sections, index >= 0 ? at : nullptr);
+}
+
+void LevelEditor::removeTrackSection()
+{
+    LETrain* track = getCurrentTrack();
+    if (!track || track->sections.count == 0) return;
     resetTrackSectionColour();
-    if (track->sections.count > 0) {
-        delete track->sections.tail->data;
-        track->sections.removeTail();
-    }
-    currentSection = DListIterator<TrackSection*>(&track->sections, track->sections.tail);
+    int index = currentSectionIndex();
+    if (index < 0) index = track->sections.count - 1;
+    TrackEdit edit(&track->sections);
+    selectSection(edit.removeSection(index));
     highlightTrackSection();
+}
+
+void LevelEditor::insertTrackSection()
+{
+    LETrain* track = getCurrentTrack();
+    int index = currentSectionIndex();
+    if (!track || index < 0) {
+        statusLabel->setLabelText("Choose a section first: the new one comes after it");
+        return;
+    }
+    resetTrackSectionColour();
+    TrackEdit edit(&track->sections);
+    int added = edit.insertAfter(index);
+    edit.section(added)->setColour(track->colour);
+    selectSection(added);
+    highlightTrackSection();
+    statusLabel->setLabelText("Section put in: drag its end point to shape it");
 }
 
 void LevelEditor::toggleTrainProps() { trainPanel->setVisible(!trainPanel->getVisible()); }
@@ -662,6 +821,15 @@ void LevelEditor::animate()
     std::string status = statusLabel->getLabelText();
     pointerAt(x, y);
     bool changed = status != statusLabel->getLabelText();
+    if (dragging) {
+        // The frame loop reports presses only: the held button is looked at.
+        if (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON(SDL_BUTTON_LEFT)) {
+            changed = dragTo(x, y) || changed;
+        } else {
+            endDrag();
+            changed = true;
+        }
+    }
     if (--framesToCheck <= 0) {
         framesToCheck = CHECK_INTERVAL_FRAMES;
         std::vector<std::string> before = problems;
@@ -827,9 +995,15 @@ void LevelEditor::cannonInput(int id)
     }
 }
 
-void LevelEditor::lineChanged(int id) { linePanel->apply(id, currentSection); }
-void LevelEditor::arcChanged(int id) { arcPanel->apply(id, currentSection); }
-void LevelEditor::spiralChanged(int id) { spiralPanel->apply(id, currentSection); }
+void LevelEditor::lineChanged(int id) { sectionChanged(linePanel, id); }
+void LevelEditor::arcChanged(int id) { sectionChanged(arcPanel, id); }
+void LevelEditor::spiralChanged(int id) { sectionChanged(spiralPanel, id); }
+
+void LevelEditor::sectionChanged(SectionPanel* panel, int id)
+{
+    if (id == SectionPanel::INSERT) insertTrackSection();
+    else panel->apply(id, currentSection);
+}
 void LevelEditor::gridChanged(int id) { grid = gridPanel->read(); }
 void LevelEditor::levelChanged(int id)
 {
@@ -1101,7 +1275,8 @@ void LevelEditor::showDocumentLine()
     std::string name = file ? std::string(file) : "a new level, not saved yet";
     if (file && name.rfind('/') != std::string::npos) name = name.substr(name.rfind('/') + 1);
     bool unsaved = history.isUnsaved();
-    std::string line = name + (unsaved ? " - unsaved changes" : "") + (files.wroteDraft() && !unsaved ? " - draft" : "");
+    std::string line = name + (unsaved ? " - unsaved changes" : "") + (files.wroteDraft() && !unsaved ? " - draft" : "") +
+                       (snap ? " - grid snap on (G)" : " - grid snap off (G)");
     documentLabel->setLabelText(line.c_str());
     std::string caption = std::string(unsaved ? "* " : "") + name + " - " + EDITOR_CAPTION;
     SDL_WM_SetCaption(caption.c_str(), EDITOR_CAPTION);
@@ -1131,6 +1306,11 @@ bool LevelEditor::keyPress(SDLKey key, SDLMod mod, unsigned short unicode)
             removeTrackSection();
             noteChange("");
             return true;
+        case SDLK_INSERT:
+            insertTrackSection();
+            noteChange("");
+            return true;
+        case SDLK_g: toggleSnap(); return true;
         case SDLK_F1: showHelp(); return true;
         case SDLK_F5: playTest(); return true;
         case SDLK_ESCAPE:
@@ -1155,7 +1335,8 @@ void LevelEditor::showHelp()
     WindowManager::Instance()->push(new MessageBox(
         editorSurface,
         "Level editor keys\nCtrl+S save, Ctrl+O load, Ctrl+N new level, Escape quit (each asks first)\n"
-        "Ctrl+Z undo, Ctrl+Shift+Z or Ctrl+Y redo, Delete remove the section\n"
+        "Ctrl+Z undo, Ctrl+Shift+Z or Ctrl+Y redo, Delete remove the section, Insert add one after it\n"
+        "Drag an end point, a spiral's centre or a cannon; G grid snap on or off\n"
         "F5 play the level, F1 this help\n"
         "Tools: line, arc, spiral (click again to keep, a third time to put away)\n"
         "Any key closes this box"));

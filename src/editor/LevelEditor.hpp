@@ -94,9 +94,25 @@ public:
 
     void nextTrackSection();
     void previousTrackSection();
-    // Removes the track's last section, whichever one is highlighted, so the
-    // chain stays joined.
+    // Removes the highlighted section (the last when none is); the section
+    // after it starts where the one before it ends, so the track stays joined.
     void removeTrackSection();
+    // Puts a section in after the highlighted one: a line is split in two,
+    // after an arc or a spiral comes a line of no length to drag out.
+    void insertTrackSection();
+
+    // Dragging, with no tool chosen: a click takes hold of the nearest end
+    // point of a section, spiral centre or cannon, which follows the pointer
+    // (the neighbouring sections following) until the button is let go; the
+    // whole drag is one step to undo. The frame loop reports presses only,
+    // so `animate` looks at the button and the pointer once a frame.
+    bool isDragging() const { return dragging; }
+    // True when something moved.
+    bool dragTo(int x, int y);
+    void endDrag();
+    // Clicks and drags land on the grid while the snap is on (key G).
+    void toggleSnap();
+    bool getSnap() const { return snap; }
     // Paints the current section in the highlight colour and shows the panel
     // of its kind, filled; the other section panels hide.
     void highlightTrackSection();
@@ -190,6 +206,19 @@ private:
     void noteChange(const std::string& source);
     void showDocumentLine();
     void handleClick(int x, int y);
+    enum HandleKind { HANDLE_NONE, HANDLE_JOINT, HANDLE_CENTRE, HANDLE_CANNON };
+    // Something the author can take hold of: a joint of a track (by number
+    // from its start), a spiral's centre (by section) or a cannon.
+    struct Handle {
+        HandleKind kind;
+        DListNode<LETrain*>* track;
+        int index;
+    };
+    Handle handleAt(Point at) const;
+    Point snapped(int x, int y) const;
+    int currentSectionIndex() const;
+    // -1 for none.
+    void selectSection(int index);
     // Whether a panel, a tool bar or the problem box lies at (x, y).
     bool coversCanvas(int x, int y) const;
     // Every panel shows the model's values again.
@@ -229,6 +258,7 @@ private:
     void lineChanged(int id);
     void arcChanged(int id);
     void spiralChanged(int id);
+    void sectionChanged(SectionPanel* panel, int id);
     void gridChanged(int id);
     void levelChanged(int id);
 
@@ -266,6 +296,9 @@ private:
     std::string overwritePath;
     // Shown until answered; the window manager owns it.
     EditorPrompt* prompt;
+    Handle dragged;
+    bool dragging;
+    bool snap;
     // Every tool-bar button with the bar it is on and the name it gives.
     struct NamedButton {
         Window* bar;

@@ -56,18 +56,23 @@ SectionPanel::SectionPanel(Window* editor, int sectionType, float toolBarHeight,
         addField(RADIUS, Rect(70, 65, 98, 79), 3);
         addRowLabel(Rect(5, 80, 100, 90), "Rotation (CW):");
         addCheck(ROTATION, Point(100, 80));
+        addButton(INSERT, "Insert after", Rect(5, 100, 95, 114));
         return;
     }
     addRowLabel(Rect(5, 35, 70, 45), "End X,Y:");
     addField(END_X, Rect(70, 35, 98, 49), 3);
     addField(END_Y, Rect(105, 35, 133, 49), 3);
-    if (sectionType != SECTION_ARC) return;
+    if (sectionType != SECTION_ARC) {
+        addButton(INSERT, "Insert after", Rect(5, 55, 95, 69));
+        return;
+    }
     addRowLabel(Rect(5, 50, 70, 60), "Radius:");
     addField(RADIUS, Rect(70, 50, 98, 64), 3);
     addRowLabel(Rect(5, 65, 100, 75), "Rotation (CW):");
     addCheck(ROTATION, Point(100, 65));
     addRowLabel(Rect(5, 80, 100, 90), "Flip:");
     addCheck(FLIP, Point(100, 80));
+    addButton(INSERT, "Insert after", Rect(5, 100, 95, 114));
 }
 
 void SectionPanel::show(const TrackSection* section)

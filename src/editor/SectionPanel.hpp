@@ -14,7 +14,7 @@ class TrackSection;
 class SectionPanel : public PropertyPanel {
 public:
     // The ids of all three kinds; each panel has those of its kind.
-    enum Id { START_X, START_Y, END_X, END_Y, CENTRE_X, CENTRE_Y, RADIUS, TURNS, ROTATION, FLIP };
+    enum Id { START_X, START_Y, END_X, END_Y, CENTRE_X, CENTRE_Y, RADIUS, TURNS, ROTATION, FLIP, INSERT };
 
     // `sectionType` is SECTION_LINE, SECTION_ARC or SECTION_SPIRAL. Hidden at
     // first, at the bottom right above the tool bar of height `toolBarHeight`.

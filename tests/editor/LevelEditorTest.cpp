@@ -316,7 +316,7 @@ TEST_F(LevelEditorTest, LockedToolAddsASectionPerClick)
     EXPECT_TRUE(editor->getToolLocked());
 }
 
-TEST_F(LevelEditorTest, ClicksOnPropertyWindowsAddPointsOnlyWhereNoControlTakesThem)
+TEST_F(LevelEditorTest, ClicksOnPanelsNeverReachTheCanvas)
 {
     clickTrackBar(LINE);
     // The grid window lies at (0, 24) to (160, 119) but is hidden.
@@ -336,6 +336,16 @@ TEST_F(LevelEditorTest, ClicksOnPropertyWindowsAddPointsOnlyWhereNoControlTakesT
     clickTrackBar(TRAIN_PROPS);
     EXPECT_FALSE(train->getVisible());
     EXPECT_EQ(1, editor->pendingPointCount());
+
+    // A click on a panel's label, or on the problem list, adds nothing under it.
+    clickTrackBar(TRAIN_PROPS);
+    Rect area = train->getArea();
+    click(static_cast<int>(area.x1) + 10, static_cast<int>(area.y1) + 22);
+    click(static_cast<int>(editor->getLevelPanel()->getArea().x1) + 10,
+          static_cast<int>(editor->getLevelPanel()->getArea().y1) + 5);
+    click(30, 400);
+    EXPECT_EQ(1, editor->pendingPointCount());
+    EXPECT_EQ(0, track()->sections.count);
 }
 
 TEST_F(LevelEditorTest, SectionsAreSteppedWithoutWrapAndOneIsHighlighted)
@@ -367,14 +377,15 @@ TEST_F(LevelEditorTest, SectionsAreSteppedWithoutWrapAndOneIsHighlighted)
     EXPECT_TRUE(editor->getSectionPanel(SECTION_ARC)->getVisible());
     EXPECT_EQ(1, highlighted());
 
-    // Removing takes the last section whichever one is highlighted.
+    // Removing takes the highlighted section: here the first, so the arc
+    // starts the track and is highlighted.
     clickTrackBar(PREVIOUS_SECTION);
     clickTrackBar(REMOVE_SECTION);
     ASSERT_EQ(2, t->sections.count);
-    EXPECT_EQ(first, sectionAt(t, 0));
-    EXPECT_EQ(SECTION_ARC, sectionAt(t, 1)->getSectionType());
-    EXPECT_EQ(sectionAt(t, 1), editor->getCurrentSection());
-    EXPECT_EQ(t->colour, first->getColour());
+    EXPECT_EQ(SECTION_ARC, sectionAt(t, 0)->getSectionType());
+    EXPECT_EQ(SECTION_SPIRAL, sectionAt(t, 1)->getSectionType());
+    EXPECT_EQ(sectionAt(t, 0), editor->getCurrentSection());
+    EXPECT_EQ(t->colour, sectionAt(t, 1)->getColour());
     EXPECT_EQ(1, highlighted());
 
     clickTrackBar(REMOVE_SECTION);
@@ -1612,4 +1623,103 @@ TEST_F(LevelEditorTest, AnOffScreenCannonIsAnErrorOnTheCheckersScale)
     EXPECT_EQ(lines, shown);
     // Every line is in the box, wrapped to its width.
     EXPECT_GE(editor->getProblemList()->getCount(), 2);
+}
+
+// Any section can go: the one after it starts where the one before ends. A
+// section can be put in after the highlighted one.
+TEST_F(LevelEditorTest, AMiddleSectionIsRemovedAndTheTrackRejoins)
+{
+    clickTrackBar(LINE);
+    clickTrackBar(LINE);
+    click(20, 40);
+    click(120, 40);
+    click(120, 140);
+    click(220, 140);
+    clickTrackBar(LINE);
+    clickTrackBar(PREVIOUS_SECTION);
+    ASSERT_EQ(sectionAt(track(), 1), editor->getCurrentSection());
+    winman->keyPress(SDLK_DELETE, KMOD_NONE, 0);
+    ASSERT_EQ(2, track()->sections.count);
+    expectPoint(Point(120, 40), sectionAt(track(), 1)->getStartPosition());
+    expectPoint(Point(220, 140), sectionAt(track(), 1)->getEndPosition());
+    EXPECT_EQ(sectionAt(track(), 0), editor->getCurrentSection());
+    editor->checkLevel();
+    EXPECT_EQ(std::string::npos, editor->getProblems().front().find("away from the end"));
+
+    // Put in after the first: a line splits in two halves.
+    clickIn(editor->getSectionPanel(SECTION_LINE)->getControlArea(SectionPanel::INSERT));
+    ASSERT_EQ(3, track()->sections.count);
+    expectPoint(Point(70, 40), sectionAt(track(), 0)->getEndPosition());
+    expectPoint(Point(70, 40), sectionAt(track(), 1)->getStartPosition());
+    expectPoint(Point(120, 40), sectionAt(track(), 1)->getEndPosition());
+    EXPECT_EQ(sectionAt(track(), 1), editor->getCurrentSection());
+    ctrl(SDLK_z);
+    EXPECT_EQ(2, track()->sections.count);
+    ctrl(SDLK_z);
+    EXPECT_EQ(3, track()->sections.count);
+}
+
+// With no tool, an end point, a spiral's centre or a cannon is dragged; the
+// neighbouring sections follow; the drag is one step; G snaps to the grid.
+TEST_F(LevelEditorTest, EndPointsCentresAndCannonsAreDraggedWithNeighboursFollowing)
+{
+    drawThreeSections();
+    // The joint of the line and the arc.
+    click(150, 50);
+    ASSERT_TRUE(editor->isDragging());
+    EXPECT_TRUE(editor->dragTo(160, 60));
+    EXPECT_TRUE(editor->dragTo(170, 62));
+    editor->endDrag();
+    EXPECT_FALSE(editor->isDragging());
+    expectPoint(Point(170, 62), sectionAt(track(), 0)->getEndPosition());
+    expectPoint(Point(170, 62), sectionAt(track(), 1)->getStartPosition());
+    expectPoint(Point(50, 50), sectionAt(track(), 0)->getStartPosition());
+    EXPECT_EQ(sectionAt(track(), 1), editor->getCurrentSection());
+    ctrl(SDLK_z);
+    expectPoint(Point(150, 50), sectionAt(track(), 0)->getEndPosition());
+    expectPoint(Point(150, 50), sectionAt(track(), 1)->getStartPosition());
+    ctrl(SDLK_y);
+
+    // The spiral's centre: its end moves; the track's end is the spiral's.
+    TrackSpiral* spiral = static_cast<TrackSpiral*>(sectionAt(track(), 2));
+    Point oldEnd = spiral->getEndPosition();
+    click(100, 150);
+    ASSERT_TRUE(editor->isDragging());
+    editor->dragTo(110, 160);
+    editor->endDrag();
+    expectPoint(Point(110, 160), spiral->getCentrePosition());
+    EXPECT_FALSE(oldEnd.x == spiral->getEndPosition().x && oldEnd.y == spiral->getEndPosition().y);
+
+    // The start of the track, snapped to the grid.
+    winman->keyPress(SDLK_g, KMOD_NONE, 0);
+    EXPECT_TRUE(editor->getSnap());
+    EXPECT_NE(std::string::npos, std::string(editor->getDocumentLabel()->getLabelText()).find("grid snap on"));
+    click(50, 50);
+    editor->dragTo(43, 29);
+    editor->endDrag();
+    expectPoint(Point(40, 32), sectionAt(track(), 0)->getStartPosition());
+
+    // A cannon.
+    click(160, 230);
+    ASSERT_TRUE(editor->isDragging());
+    editor->dragTo(100, 226);
+    editor->endDrag();
+    expectPoint(Point(104, 224), editor->getCannons()[0].position);
+    ctrl(SDLK_z);
+    expectPoint(Point(160, 230), editor->getCannons()[0].position);
+
+    // Nothing under the pointer: nothing taken.
+    click(300, 200);
+    EXPECT_FALSE(editor->isDragging());
+}
+
+// Every new track has a colour of its own.
+TEST_F(LevelEditorTest, EachNewTrackHasItsOwnColour)
+{
+    std::vector<Uint32> colours{track()->colour};
+    for (int i = 0; i < 4; i++) {
+        clickTrackBar(NEW_TRACK);
+        for (Uint32 colour : colours) EXPECT_NE(colour, track()->colour);
+        colours.push_back(track()->colour);
+    }
 }
