@@ -186,8 +186,9 @@ void Cannon::animate(LevelState state)
 void Cannon::draw(SDL_Surface* surface)
 {
     Log::Instance()->log(SEV_WARNING, SEV_TRACE, "Cannon::draw");
-    if (nextBullet) nextBullet->draw(surface);
     if (loadedBullet) loadedBullet->draw(surface);
     Theme::Instance()->drawOffsetSurface(GFX_CANNON, position, angle, 50, 80);
+    // The next bubble last: the barrel turned low towards it passes under it.
+    if (nextBullet) nextBullet->draw(surface);
     Log::Instance()->log(SEV_WARNING, SEV_TRACE, "Cannon::finsihed draw");
 }

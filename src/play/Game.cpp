@@ -295,7 +295,7 @@ bool Game::pollKeyStates()
 void Game::draw(SDL_Surface* s)
 {
     level->draw(s);
-    hud.draw(s, totalTime, lives);
+    hud.draw(s, totalTime, livesLeft());
     if (!message) showPhaseMessage(s);
     if (message) message->draw(s);
     volume.draw(s);
@@ -343,7 +343,7 @@ void Game::showPhaseMessage(SDL_Surface* s)
         break;
     }
     case LEVEL_LOST:
-        if (lives == 1) showMessage(s, "Game Over");
+        if (lives == 1) showMessage(s, "Game Over\nPress a %s to go on", handheld ? "button" : "key");
         else showMessage(s, "You lose - Try again");
         break;
     case LEVEL_WON:
@@ -353,6 +353,14 @@ void Game::showPhaseMessage(SDL_Surface* s)
     default:
         break;
     }
+}
+
+int Game::livesLeft() const
+{
+    // A level lost has cost its life already, though the next try (or the
+    // end of the game) waits for the player.
+    if (lives > 0 && level && level->getState() == LEVEL_LOST) return lives - 1;
+    return lives;
 }
 
 void Game::askToEnd()
@@ -409,6 +417,12 @@ bool Game::keyPress(SDLKey key, SDLMod mod, unsigned short unicode)
         if (active) deleteMessage();
         return true;
     case SDLK_SPACE:
+        // A game already over is not asked whether to end: over its box
+        // Space goes on as any key does, as the box says.
+        if (active && level->getState() == LEVEL_LOST && lives == 1) {
+            gameProcessEvents();
+            return true;
+        }
         askToEnd();
         return true;
     // "+" is Shift and "=" on most keyboards; either, and the keypad's.

@@ -71,6 +71,8 @@ public:
     // Inspection, for the screens and tests.
     Level* getLevel() const { return level; }
     int getLives() const { return lives; }
+    // The lives the HUD shows: those left once a lost level's is taken.
+    int livesLeft() const;
     int getTotalTime() const { return totalTime; }
     int getFramesPerSecond() const { return hud.getFramesPerSecond(); }
     bool getShowFrames() const { return hud.getShowFrames(); }

@@ -220,6 +220,7 @@ TEST_F(GameTest, ALostLevelCostsALifeAndIsPlayedAgainUntilTheLastLife)
     for (int lives = 3; lives > 1; lives--) {
         playLevel(LEVEL_LOST);
         EXPECT_EQ(message(), "You lose - Try again");
+        EXPECT_EQ(game->livesLeft(), lives - 1) << "the HUD shows the life as lost at once";
         press(SDLK_x);
         EXPECT_EQ(game->getLives(), lives - 1);
         EXPECT_EQ(levelNumber(), 2) << "the same level again";
@@ -227,6 +228,7 @@ TEST_F(GameTest, ALostLevelCostsALifeAndIsPlayedAgainUntilTheLastLife)
     }
     playLevel(LEVEL_LOST);
     EXPECT_EQ(message(), "Game Over");
+    EXPECT_EQ(game->livesLeft(), 0) << "no life shown after the last";
     EXPECT_TRUE(exits.calls.empty());
 
     press(SDLK_x);
@@ -914,3 +916,32 @@ TEST_F(GameTest, ATapShorterThanAFrameTurnsTheCannonOneStep)
     EXPECT_FALSE(cannon->canFireBullet());
     EXPECT_EQ(game->getLevel()->getShotsFired(), 1);
 }
+
+namespace {
+
+// After "Game Over" Space (the pad's SELECT) goes on as any key does: it
+// never asks "End this game?" of a game already over. In play it still asks.
+TEST_F(GameTest, SpaceAfterGameOverGoesOnAndInPlayAsksToEnd)
+{
+    writeLostLevel("lost.xml");
+    writeGame("lose.gms", {{"lost.xml", "default"}});
+    Options::Instance()->setCredits(1);
+    start("lose.gms");
+    press(SDLK_x);
+    ASSERT_EQ(game->getLevel()->getState(), LEVEL_PLAYING);
+    frame();
+    press(SDLK_SPACE);  // in play: the question
+    frame();
+    EXPECT_EQ(message(), "End this game?");
+    press(SDLK_b);
+    frame();
+    ASSERT_TRUE(playUntil(LEVEL_LOST));
+    frame();
+    EXPECT_EQ(message(), "Game Over");
+    press(SDLK_SPACE);
+    EXPECT_NE(message(), "End this game?");
+    ASSERT_EQ(exits.calls.size(), 1u) << "the game is over: it goes on to the menu";
+    EXPECT_EQ(exits.calls[0].what, "main menu");
+}
+
+}  // namespace
