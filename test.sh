@@ -8,7 +8,10 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$ROOT/scripts/setup.sh"
-orbrail_install_packages "${ORBRAIL_PACKAGES[@]}" "${ORBRAIL_HANDHELD_PACKAGES[@]}"
+web_packages=()
+# The web game's test (tests/scripts/web.sh) runs unless ORBRAIL_WEB_TESTS=0.
+[ "${ORBRAIL_WEB_TESTS:-1}" = 0 ] || web_packages=("${ORBRAIL_WEB_PACKAGES[@]}")
+orbrail_install_packages "${ORBRAIL_PACKAGES[@]}" "${ORBRAIL_HANDHELD_PACKAGES[@]}" "${web_packages[@]}"
 
 BUILD="$ROOT/build-test"
 echo "Configuring and building the tests in $BUILD ..."

@@ -9,6 +9,9 @@ ORBRAIL_PACKAGES=(cmake g++ make pkg-config libsdl1.2-compat-dev libsdl-image1.2
 # The handheld's cross build (tools/handheld/) and running its programs here;
 # test.sh installs them, run.sh does not need them.
 ORBRAIL_HANDHELD_PACKAGES=(crossbuild-essential-armel qemu-user)
+# The web build (tools/web/) and its test in a headless browser; test.sh
+# installs them unless ORBRAIL_WEB_TESTS=0.
+ORBRAIL_WEB_PACKAGES=(emscripten dpkg-dev chromium)
 
 orbrail_install_packages() {
     local missing=()

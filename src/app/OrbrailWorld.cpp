@@ -17,6 +17,7 @@
 #include "app/Log.hpp"
 #include "app/PictureCheck.hpp"
 #include "app/Presenter.hpp"
+#include "app/WebPage.hpp"
 #include "app/WindowManager.hpp"
 #include "app/WindowScale.hpp"
 
@@ -96,6 +97,8 @@ void presentScreen()
     Presenter* presenter = Presenter::Instance();
     if (presenter->isEnabled()) presenter->present();
     else if (screen) SDL_Flip(screen);
+    // In a browser the window is the page's canvas.
+    WebPage::show(SDL_GetVideoSurface());
 }
 
 Uint8 getScreenMouseState(int* x, int* y)
@@ -193,6 +196,7 @@ void startUp()
     srand(static_cast<unsigned>(time(nullptr)));
     chooseRenderer();
     const int playerScale = GP2X_HandheldBuild() ? 0 : takeOverWindowScaling();
+    WebPage::chooseDrivers();
     removeStaleTemporaryFiles(".");
     // Level saves of the editor cut off by a kill leave theirs beside the games.
     removeStaleTemporaryFiles("../levels");
@@ -232,6 +236,7 @@ void startUp()
     // opening them takes a while (a sound server, the input devices), and
     // the first screen plays nothing and takes no input until it is shown.
     if (winman->processFrame(screen)) presentScreen();
+    WebPage::listen();
     openSoundAndJoystick();
     GP2X_MouseOn();
 }
@@ -384,7 +389,7 @@ void lockFrameRate()
     startTime = getTicks();
 }
 
-bool runFrame()
+bool stepFrame()
 {
     if (GP2X_GetMouseState(&pointerX, &pointerY) & 1) {
         virtualButtonDown = true;
@@ -401,8 +406,14 @@ bool runFrame()
     // A frame that drew nothing new shows the picture already on the screen.
     if (winman->processFrame(screen)) presentScreen();
     if (pictureAsked) writePicture();
-    lockFrameRate();
     return !quit;
+}
+
+bool runFrame()
+{
+    bool goOn = stepFrame();
+    lockFrameRate();
+    return goOn;
 }
 
 void gameCleanup()
@@ -421,14 +432,24 @@ void endAtOnceUnlessOnPurpose()
     if (!Log::endingOnPurpose()) _exit(1);
 }
 
-int runMainLoop()
+static void finishMainLoop()
 {
-    while (runFrame()) {
-    }
     Log::endOnPurpose();
     Mix_HaltMusic();
     Mix_CloseAudio();
     winman->clear();
     winman->clearList();
+}
+
+int runMainLoop()
+{
+#ifdef __EMSCRIPTEN__
+    // The browser runs the frames; a loop of the game's would never give the
+    // page its turn.
+    WebPage::runFrames(stepFrame, finishMainLoop);
+#endif
+    while (runFrame()) {
+    }
+    finishMainLoop();
     return 0;
 }

@@ -71,6 +71,9 @@ void startUp();
 int runMainLoop();
 // One pass of the loop; false once a quit event has been seen.
 bool runFrame();
+// A frame's work without the wait for the next (the browser runs frames
+// itself); false once a quit event has been seen.
+bool stepFrame();
 // Dispatches one event as the loop does; true for a quit event.
 bool dispatchEvent(const SDL_Event& event);
 // Waits until a frame's time has passed since the previous call.

@@ -1,0 +1,256 @@
+// Plays the web game in headless Chromium as a player would (run by
+// tests/scripts/web.sh): the page is served on localhost, driven with keys
+// and clicks through Chromium's DevTools protocol (puppeteer-core), and
+// looked at on its canvas. Screenshots go to SHOTS_DIR.
+//
+//   node page-test.js URL SHOTS_DIR SOURCE_DIR
+//
+// Checks: the splash screen shows the splash picture; a key brings the main
+// menu; a game starts and its level plays on the canvas; an option changed
+// on the options screen (the aim guide) is still set after the page is reloaded; the page
+// logs no error. Prints the bytes the page transferred (at most 8 MB) and
+// how long its first picture took.
+'use strict';
+
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+
+const [url, shots, sourceDir] = process.argv.slice(2);
+const MAX_TRANSFER = 8 * 1024 * 1024;
+const failures = [];
+const fail = (what) => { console.error('FAIL: ' + what); failures.push(what); };
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+const GAME_WIDTH = 320, GAME_HEIGHT = 240;
+
+// Where the game's presenter put its 320x240 picture in a window of the
+// canvas's size: the largest whole scale, centred (halves rounded down).
+function layout(width, height) {
+  const scale = Math.max(1, Math.floor(Math.min(width / GAME_WIDTH, height / GAME_HEIGHT)));
+  return { scale, x: Math.floor((width - GAME_WIDTH * scale) / 2), y: Math.floor((height - GAME_HEIGHT * scale) / 2) };
+}
+
+// The game's picture as the canvas shows it, one pixel for each of the
+// game's (the middle of each scaled pixel): width, height, RGBA bytes, the
+// layout and whether the border around it is black.
+async function canvasPixels(page) {
+  const canvas = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    const data = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    return { width: c.width, height: c.height, data: Array.from(data) };
+  });
+  const l = layout(canvas.width, canvas.height);
+  const data = new Array(GAME_WIDTH * GAME_HEIGHT * 4);
+  for (let y = 0; y < GAME_HEIGHT; y++) {
+    for (let x = 0; x < GAME_WIDTH; x++) {
+      const from = ((l.y + y * l.scale + (l.scale >> 1)) * canvas.width + l.x + x * l.scale + (l.scale >> 1)) * 4;
+      for (let c = 0; c < 4; c++) data[(y * GAME_WIDTH + x) * 4 + c] = canvas.data[from + c];
+    }
+  }
+  const corner = canvas.data.slice(0, 3);
+  const blackBorder = (l.x === 0 && l.y === 0) || corner.every((v) => v === 0);
+  return { width: GAME_WIDTH, height: GAME_HEIGHT, data, layout: l, canvas: [canvas.width, canvas.height], blackBorder };
+}
+
+// A PNG of the data folder decoded by the page, at the canvas's size.
+async function pictureOf(page, file) {
+  const base64 = fs.readFileSync(path.join(sourceDir, 'data', file)).toString('base64');
+  return page.evaluate(async (b64) => {
+    const image = new Image();
+    image.src = 'data:image/png;base64,' + b64;
+    await image.decode();
+    const c = document.createElement('canvas');
+    c.width = image.width;
+    c.height = image.height;
+    const context = c.getContext('2d');
+    context.drawImage(image, 0, 0);
+    return { width: c.width, height: c.height, data: Array.from(context.getImageData(0, 0, c.width, c.height).data) };
+  }, base64);
+}
+
+// Mean difference of the colour channels over a region (whole picture when
+// no region), 0 (same) to 255.
+function difference(a, b, region) {
+  if (a.width !== b.width || a.height !== b.height) return 255;
+  const r = region || { x: 0, y: 0, w: a.width, h: a.height };
+  let total = 0;
+  for (let y = r.y; y < r.y + r.h; y++) {
+    for (let x = r.x; x < r.x + r.w; x++) {
+      const i = (y * a.width + x) * 4;
+      total += Math.abs(a.data[i] - b.data[i]) + Math.abs(a.data[i + 1] - b.data[i + 1]) +
+               Math.abs(a.data[i + 2] - b.data[i + 2]);
+    }
+  }
+  return total / (3 * r.w * r.h);
+}
+
+// A check box's tick: its white cross in the region.
+function crossed(picture, r) {
+  let white = 0;
+  for (let y = r.y; y < r.y + r.h; y++) {
+    for (let x = r.x; x < r.x + r.w; x++) {
+      const i = (y * picture.width + x) * 4;
+      if (picture.data[i] > 200 && picture.data[i + 1] > 200 && picture.data[i + 2] > 200) white++;
+    }
+  }
+  return white >= 8;
+}
+
+// The colour of the message boxes (154, 53, 104) at a pixel of the screen.
+function boxed(picture, x, y) {
+  const i = (y * picture.width + x) * 4;
+  const [r, g, b] = [picture.data[i], picture.data[i + 1], picture.data[i + 2]];
+  return (r - 154) ** 2 + (g - 53) ** 2 + (b - 104) ** 2 <= 48;
+}
+
+async function shot(page, name) {
+  const canvas = await page.$('#canvas');
+  await canvas.screenshot({ path: path.join(shots, name + '.png') });
+  return canvasPixels(page);
+}
+
+async function key(page, name, wait = 600) {
+  await page.keyboard.press(name);
+  await sleep(wait);
+}
+
+// Clicks a pixel of the game's screen, wherever the page and the presenter
+// put it.
+async function click(page, x, y, wait = 600) {
+  const box = await (await page.$('#canvas')).boundingBox();
+  const size = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+  const l = layout(size[0], size[1]);
+  await page.mouse.click(box.x + (l.x + (x + 0.5) * l.scale) * box.width / size[0],
+                         box.y + (l.y + (y + 0.5) * l.scale) * box.height / size[1]);
+  await sleep(wait);
+}
+
+// The game's configuration file as the page holds it; empty when there is none.
+async function configuration(page) {
+  return page.evaluate(() => {
+    try {
+      return FS.readFile('/orbrail/home/configuration.xml', { encoding: 'utf8' });
+    } catch (error) {
+      return '';
+    }
+  });
+}
+
+async function waitForPicture(page) {
+  await page.waitForFunction(() => window.Module && Module.firstPicture, { timeout: 30000 });
+}
+
+async function main() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'orbrail-chromium-'));
+  const browser = await puppeteer.launch({
+    executablePath: process.env.ORBRAIL_CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    userDataDir: profile,
+    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+           '--disable-background-networking', '--disable-component-update', '--disable-sync',
+           '--window-size=1024,800'],
+  });
+  try {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 1024, height: 800 });
+    page.on('console', (message) => {
+      if (message.type() === 'error') fail('console error: ' + message.text());
+    });
+    page.on('pageerror', (error) => fail('page error: ' + error.message));
+    page.on('requestfailed', (request) => fail('request failed: ' + request.url()));
+
+    // Bytes on the wire, compressed where the server compressed them.
+    const cdp = await page.createCDPSession();
+    await cdp.send('Network.enable');
+    await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+    let transferred = 0;
+    cdp.on('Network.loadingFinished', (event) => { transferred += event.encodedDataLength; });
+
+    await page.goto(url, { waitUntil: 'load' });
+    await waitForPicture(page);
+    const firstPicture = await page.evaluate(() => Module.firstPicture);
+    await sleep(500);
+    console.log(`first picture after ${Math.round(firstPicture)} ms; page transferred ${transferred} bytes`);
+    if (transferred > MAX_TRANSFER) fail(`the page transferred ${transferred} bytes, more than ${MAX_TRANSFER}`);
+    // The canvas fills the page's stage pixel for pixel, and the game's own
+    // scaler put its picture in it at the largest whole scale there is room
+    // for, on black.
+    const shown = await page.evaluate(() => {
+      const c = document.getElementById('canvas'), stage = document.getElementById('stage');
+      return [c.width, c.height, c.clientWidth, c.clientHeight, stage.clientWidth, stage.clientHeight];
+    });
+    if (shown[0] !== shown[2] || shown[1] !== shown[3] || shown[0] !== shown[4] || shown[1] !== shown[5]) {
+      fail('the canvas does not fill the page pixel for pixel: ' + shown.join(' '));
+    }
+
+    // The splash screen is the splash picture.
+    const splash = await shot(page, '01-splash');
+    console.log(`the picture is scaled by ${splash.layout.scale} in a canvas of ${splash.canvas.join('x')}`);
+    if (splash.layout.scale !== 3) fail(`the picture is scaled by ${splash.layout.scale}, not by 3 in a 1024x800 page`);
+    if (!splash.blackBorder) fail('the border around the picture is not black');
+    const intro = await pictureOf(page, 'gfx/intro.png');
+    const splashDifference = difference(splash, intro);
+    if (splashDifference > 8) fail(`the splash screen is not the splash picture (difference ${splashDifference.toFixed(1)})`);
+
+    // A key: the main menu, on its picture; at the first start the page
+    // about how to play stands over it, and Esc closes it.
+    await key(page, 'Space');
+    const menuPicture = await pictureOf(page, 'gfx/menu.png');
+    const firstStart = await shot(page, '02-first-start');
+    if (difference(firstStart, menuPicture) > 40) await key(page, 'Escape');
+    const menu = await shot(page, '02-menu');
+    const toMenu = difference(menu, menuPicture), toSplash = difference(menu, intro);
+    if (!(toMenu < toSplash && toMenu < 40)) fail(`no main menu after a key (menu ${toMenu.toFixed(1)}, splash ${toSplash.toFixed(1)})`);
+
+    // The options: the aim guide off, then Ok.
+    await key(page, 'o');
+    const optionsBefore = await shot(page, '03-options');
+    // The options window stands in the middle of the screen; its aim guide
+    // check box at (205, 80).
+    const aimGuideBox = { x: 200, y: 75, w: 12, h: 12 };
+    if (!crossed(optionsBefore, aimGuideBox)) fail('the aim guide check box is not ticked at first');
+    await click(page, 206, 81);
+    const optionsAfter = await shot(page, '04-options-aim-guide-off');
+    if (crossed(optionsAfter, aimGuideBox)) fail('the aim guide check box is still ticked after a click');
+    await key(page, 'Escape');
+    await page.waitForFunction(() => !Module.orbrailSaving(), { timeout: 10000 });
+    const saved = await configuration(page);
+    if (!/aimguide="0"/.test(saved)) fail('configuration.xml does not hold the aim guide switched off: ' + saved);
+
+    // A game: the game select, the first game, its first level.
+    await key(page, 'Escape');
+    await key(page, 'Enter', 1500);
+    const levelBox = await shot(page, '05-level-box');
+    if (!boxed(levelBox, 30, 120)) fail('no level box with the controls');
+    await key(page, 'x', 1000);
+    const playing = await shot(page, '06-playing');
+    await sleep(1000);
+    const later = await shot(page, '07-playing-later');
+    if (boxed(playing, 30, 120)) fail('the level box is still up after the start key');
+    if (difference(playing, levelBox) < 2) fail('the level did not start');
+    if (difference(playing, later) <= 0) fail('nothing moved in the level for a second');
+
+    // Reloaded, the page still has the aim guide switched off.
+    await page.reload({ waitUntil: 'load' });
+    await waitForPicture(page);
+    await sleep(500);
+    await key(page, 'Space');
+    await key(page, 'o');
+    const optionsReloaded = await shot(page, '08-options-after-reload');
+    if (crossed(optionsReloaded, aimGuideBox)) fail('the aim guide setting was lost on reload');
+    const reloaded = await configuration(page);
+    if (!/aimguide="0"/.test(reloaded)) fail('configuration.xml lost the setting on reload: ' + reloaded);
+  } finally {
+    await browser.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+  if (failures.length) process.exit(1);
+  console.log('ok: screenshots in ' + shots);
+}
+
+main().catch((error) => {
+  console.error('FAIL: ' + (error && error.stack || error));
+  process.exit(1);
+});

@@ -1,0 +1,122 @@
+// The game's side of the page (linked into orbrail.js before the game's own
+// code): the player's files kept in the browser, and the screen put on the
+// canvas. index.html holds the page itself.
+//
+// The game works in /orbrail/home and reads its data from /orbrail/gfx, snd,
+// themes and levels, as from the directories beside its working directory
+// on a desktop. home and levels (the player's configuration, fastest times,
+// progress, My Levels and the levels the editor writes) live in the
+// browser's IndexedDB: loaded before the game starts, and written back after
+// every change. A write-back is one IndexedDB transaction holding the files
+// as they stood between two frames, so a page closed or reloaded while it
+// runs keeps the files as they were before it; and the game itself saves
+// into a temporary file that it renames over the old one.
+
+var ORBRAIL_SAVED = ['/orbrail/home', '/orbrail/levels'];
+var ORBRAIL_SHIPPED_LEVELS = '/orbrail/shipped/levels';
+
+Module['preRun'] = Module['preRun'] || [];
+Module['preRun'].push(function () {
+  ORBRAIL_SAVED.forEach(function (dir) {
+    FS.mkdirTree(dir);
+    FS.mount(IDBFS, {}, dir);
+  });
+  addRunDependency('orbrail-saved-files');
+  FS.syncfs(true, function (error) {
+    // Without IndexedDB (some private windows) the game still plays; its
+    // files last as long as the page.
+    if (error) console.warn('Orbrail: the saved files could not be read: ' + error);
+    removeRunDependency('orbrail-saved-files');
+  });
+});
+
+// Saving: every file the game closes after writing, renames or removes under
+// the saved directories asks for a write-back, made once the frame is over.
+// One runs at a time; changes made meanwhile go in the next.
+var orbrailWriteBack = { running: false, wanted: false };
+
+function orbrailSaved(path) {
+  path = String(path);
+  return ORBRAIL_SAVED.some(function (dir) { return path === dir || path.indexOf(dir + '/') === 0; });
+}
+
+function orbrailWriteBackSoon() {
+  if (orbrailWriteBack.running) {
+    orbrailWriteBack.wanted = true;
+    return;
+  }
+  orbrailWriteBack.running = true;
+  setTimeout(function () {
+    FS.syncfs(false, function (error) {
+      if (error) console.warn('Orbrail: the files could not be saved in the browser: ' + error);
+      orbrailWriteBack.running = false;
+      if (orbrailWriteBack.wanted) {
+        orbrailWriteBack.wanted = false;
+        orbrailWriteBackSoon();
+      }
+    });
+  }, 0);
+}
+
+// True while files are being written back (the tests wait for it).
+Module['orbrailSaving'] = function () {
+  return orbrailWriteBack.running || orbrailWriteBack.wanted;
+};
+
+function orbrailWatchSaves() {
+  var close = FS.close, rename = FS.rename, unlink = FS.unlink, rmdir = FS.rmdir;
+  var O_ACCMODE = 3;
+  FS.close = function (stream) {
+    var wrote = stream && (stream.flags & O_ACCMODE) !== 0 && orbrailSaved(stream.path);
+    var result = close.apply(this, arguments);
+    if (wrote) orbrailWriteBackSoon();
+    return result;
+  };
+  FS.rename = function (from, to) {
+    var result = rename.apply(this, arguments);
+    if (orbrailSaved(FS.lookupPath(to).path)) orbrailWriteBackSoon();
+    return result;
+  };
+  FS.unlink = function (path) {
+    var result = unlink.apply(this, arguments);
+    orbrailWriteBackSoon();
+    return result;
+  };
+  FS.rmdir = function (path) {
+    var result = rmdir.apply(this, arguments);
+    orbrailWriteBackSoon();
+    return result;
+  };
+}
+
+// Before the game starts: the shipped levels go into the player's levels
+// directory (a shipped level the editor changed comes back as shipped, as in
+// a desktop install), and the game starts in its home.
+Module['onRuntimeInitialized'] = function () {
+  FS.readdir(ORBRAIL_SHIPPED_LEVELS).forEach(function (name) {
+    if (name === '.' || name === '..') return;
+    var from = ORBRAIL_SHIPPED_LEVELS + '/' + name;
+    if (!FS.isFile(FS.stat(from).mode)) return;
+    FS.writeFile('/orbrail/levels/' + name, FS.readFile(from));
+  });
+  FS.chdir('/orbrail/home');
+  orbrailWatchSaves();
+  orbrailWriteBackSoon();
+};
+
+// The screen, as 8-bit RGBA in the game's memory, onto the canvas, whose
+// size the page chooses (index.html: Module.fitCanvas).
+var orbrailPicture = null;
+Module['orbrailShow'] = function (pixels, width, height) {
+  var canvas = Module['canvas'];
+  if (!canvas) return;
+  if (!orbrailPicture || orbrailPicture.width !== width || orbrailPicture.height !== height) {
+    canvas.width = width;
+    canvas.height = height;
+    orbrailPicture = canvas.getContext('2d').createImageData(width, height);
+    if (Module['fitCanvas']) Module['fitCanvas']();
+  }
+  orbrailPicture.data.set(HEAPU8.subarray(pixels, pixels + width * height * 4));
+  canvas.getContext('2d').putImageData(orbrailPicture, 0, 0);
+  if (Module['onPicture']) Module['onPicture']();
+};
