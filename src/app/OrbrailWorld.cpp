@@ -33,6 +33,9 @@ int pointerX = 0, pointerY = 0;
 // Per key code, the character its key press carried: SDL translates only
 // presses, and keys reach the widgets when they are released.
 unsigned short pressedCharacter[SDLK_LAST];
+// The modifiers held when each key went down: a key acts on release, and
+// Ctrl may be let go before the key it was held with (Ctrl+Z is still Ctrl+Z).
+SDLMod pressedModifiers[SDLK_LAST];
 // Keys already delivered when pressed; their release is swallowed.
 bool deliveredOnPress[SDLK_LAST];
 
@@ -269,6 +272,7 @@ bool dispatchEvent(const SDL_Event& event)
         winman->invalidate();
         if (!keyCodeInRange(key) || key == SDLK_F11) break;
         pressedCharacter[key] = event.key.keysym.unicode;
+        pressedModifiers[key] = event.key.keysym.mod;
         deliveredOnPress[key] = false;
         // Text is typed as on any program, when the key goes down and in the
         // order the keys were pressed; every other key acts on release.
@@ -289,15 +293,18 @@ bool dispatchEvent(const SDL_Event& event)
             break;
         }
         unsigned short character = 0;
+        SDLMod modifiers = event.key.keysym.mod;
         if (keyCodeInRange(key)) {
             character = pressedCharacter[key];
             pressedCharacter[key] = 0;
+            modifiers = static_cast<SDLMod>(modifiers | pressedModifiers[key]);
+            pressedModifiers[key] = KMOD_NONE;
             if (deliveredOnPress[key]) {
                 deliveredOnPress[key] = false;
                 break;
             }
         }
-        if (winman->keyPress(key, event.key.keysym.mod, character)) GP2X_ForgetTap(key);
+        if (winman->keyPress(key, modifiers, character)) GP2X_ForgetTap(key);
         break;
     }
     case SDL_VIDEORESIZE:

@@ -106,10 +106,11 @@ TEST_F(GP2XTest, GamepadButtonsMapOntoTheHandheld)
 namespace {
 class KeyRecorder : public IWidget {
 public:
-    bool keyPress(SDLKey key, SDLMod, unsigned short unicode) override
+    bool keyPress(SDLKey key, SDLMod mod, unsigned short unicode) override
     {
         keys.push_back(key);
         unicodes.push_back(unicode);
+        mods.push_back(mod);
         return true;
     }
     bool mouseDown(int x, int y) override
@@ -120,6 +121,7 @@ public:
     bool editingText() override { return typing; }
     std::vector<int> keys;
     std::vector<int> unicodes;
+    std::vector<int> mods;
     std::vector<std::pair<int, int>> clicks;
     bool typing = false;
 };
@@ -179,6 +181,24 @@ TEST_F(FrameLoopTest, KeysCarryTheCharacterTheirPressTyped)
     // A release without its press (the press went to another program).
     dispatchEvent(key(SDL_KEYUP, SDLK_a));
     EXPECT_EQ(recorder->unicodes, (std::vector<int>{'A', 0}));
+}
+
+TEST_F(FrameLoopTest, AKeyCarriesTheModifiersHeldWhenItWentDown)
+{
+    // Ctrl let go before Z: still Ctrl+Z. The next Z is a plain one.
+    SDL_Event control = key(SDL_KEYDOWN, SDLK_LCTRL);
+    control.key.keysym.mod = KMOD_LCTRL;
+    SDL_Event z = key(SDL_KEYDOWN, SDLK_z);
+    z.key.keysym.mod = KMOD_LCTRL;
+    dispatchEvent(control);
+    dispatchEvent(z);
+    dispatchEvent(key(SDL_KEYUP, SDLK_LCTRL));
+    dispatchEvent(key(SDL_KEYUP, SDLK_z));
+    dispatchEvent(key(SDL_KEYDOWN, SDLK_z));
+    dispatchEvent(key(SDL_KEYUP, SDLK_z));
+    EXPECT_EQ(recorder->keys, (std::vector<int>{SDLK_LCTRL, SDLK_z, SDLK_z}));
+    EXPECT_EQ(recorder->mods[1] & KMOD_CTRL, KMOD_LCTRL);
+    EXPECT_EQ(recorder->mods[2], KMOD_NONE);
 }
 
 TEST_F(FrameLoopTest, WhileTextIsEditedKeysThatTypeActWhenPressedInTheirOrder)
