@@ -12,6 +12,7 @@
 #include "play/Cannon.hpp"
 #include "play/Carriage.hpp"
 #include "play/LevelDocument.hpp"
+#include "play/SampleGrid.hpp"
 #include "play/Track.hpp"
 #include "play/TrackArc.hpp"
 #include "play/TrackLine.hpp"
@@ -195,13 +196,14 @@ std::vector<LevelProblem> LevelCheck::check(const LevelDocument& level, bool* tr
     if (level.trains.empty()) report.add(true, 0, "no train");
     checkCannonsOnScreen(level, &report);
 
-    std::vector<Sampled> tracks;
+    // Every track's samples, indexed for the search of near points.
+    SampleGrid grid(TRACK_SEPARATION);
     for (size_t t = 0; t < level.trains.size(); t++) {
         const LevelTrain& train = level.trains[t];
         int number = static_cast<int>(t) + 1;
         if (train.sections.empty()) {
             report.add(true, number, "the track has no sections");
-            tracks.push_back(Sampled());
+            grid.addTrack(std::vector<Point>());
             continue;
         }
         Track track;
@@ -241,40 +243,46 @@ std::vector<LevelProblem> LevelCheck::check(const LevelDocument& level, bool* tr
             }
         }
         // Stretches of this track that are not neighbours along it stay apart.
-        bool crowded = false;
+        // The grid finds, for each point, the first later point near it, as
+        // comparing every pair would, in time that grows with the track.
+        const int self = grid.addTrack(sampled.points);
         size_t skip = static_cast<size_t>(NEIGHBOUR_ALONG / SAMPLE_STEP);
-        for (size_t i = 0; i < sampled.points.size() && !crowded; i++) {
-            for (size_t j = i + skip; j < sampled.points.size() && !crowded; j++) {
-                if (distance(sampled.points[i], sampled.points[j]) < TRACK_SEPARATION) {
-                    report.add(false, number, "the track comes back within %.0f pixels of itself at (%.1f, %.1f)",
-                               TRACK_SEPARATION, sampled.points[j].x, sampled.points[j].y);
-                    crowded = true;
-                }
+        for (size_t i = 0; i < sampled.points.size(); i++) {
+            size_t j = grid.firstNear(self, sampled.points[i], TRACK_SEPARATION, i + skip);
+            if (j != SampleGrid::NONE) {
+                report.add(false, number, "the track comes back within %.0f pixels of itself at (%.1f, %.1f)",
+                           TRACK_SEPARATION, sampled.points[j].x, sampled.points[j].y);
+                break;
             }
         }
         // Another train's track may cross this one, but only across it: a
         // short stretch near it, where carriages pass over each other. Along
         // a longer stretch the two trains would run side by side, touching.
-        for (size_t o = 0; o < tracks.size(); o++) {
-            double near = 0.0;
-            for (size_t i = 0; i < sampled.points.size(); i++) {
-                bool close = false;
-                for (const Point& q : tracks[o].points) {
-                    if (distance(sampled.points[i], q) < TRACK_SEPARATION) {
-                        close = true;
-                        break;
-                    }
-                }
-                near = close ? near + SAMPLE_STEP : 0.0;
-                if (near == SAMPLE_STEP && tracksCross) *tracksCross = true;
-                if (near > CROSSING_LENGTH) {
-                    report.add(false, number, "the track runs within %.0f pixels of train %zu's at (%.1f, %.1f)",
-                               TRACK_SEPARATION, o + 1, sampled.points[i].x, sampled.points[i].y);
-                    break;
+        // Each point asks the grid once which earlier tracks are near it; the
+        // first point along this track where a stretch near track o grows too
+        // long is reported for o, in the order of the earlier tracks.
+        std::vector<double> nearAlong(self, 0.0);
+        std::vector<size_t> tooNearAt(self, SampleGrid::NONE);
+        std::vector<char> near;
+        int open = self;
+        for (size_t i = 0; i < sampled.points.size() && open > 0; i++) {
+            grid.tracksNear(sampled.points[i], TRACK_SEPARATION, near);
+            for (int o = 0; o < self; o++) {
+                if (tooNearAt[o] != SampleGrid::NONE) continue;
+                nearAlong[o] = near[o] ? nearAlong[o] + SAMPLE_STEP : 0.0;
+                if (nearAlong[o] == SAMPLE_STEP && tracksCross) *tracksCross = true;
+                if (nearAlong[o] > CROSSING_LENGTH) {
+                    tooNearAt[o] = i;
+                    open--;
                 }
             }
         }
-        tracks.push_back(sampled);
+        for (int o = 0; o < self; o++) {
+            if (tooNearAt[o] == SampleGrid::NONE) continue;
+            const Point& p = sampled.points[tooNearAt[o]];
+            report.add(false, number, "the track runs within %.0f pixels of train %d's at (%.1f, %.1f)",
+                       TRACK_SEPARATION, o + 1, p.x, p.y);
+        }
     }
     checkBubbles(level, &report);
     return problems;
