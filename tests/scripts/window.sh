@@ -6,7 +6,8 @@
 # drew (it writes it to picture.bmp when sent SIGUSR1): sharp, whole, centred
 # in a black border, nothing stale and nothing in a corner; the scale is the
 # largest whole number that fits; clicks land on the buttons drawn under
-# them and a click in the border on nothing. The screenshots stay in
+# them (the first start's help, the editor's tool bars) and a click in the
+# border on nothing. The screenshots stay in
 # BUILD_DIR/window-shots for a person to look at.
 set -euo pipefail
 
@@ -113,21 +114,32 @@ tmp_picture="$tmp/again.bmp"
 # The largest whole scale that fits: the window the game asks for on this
 # desktop, or the whole desktop that matchbox holds it at.
 key space                      # the splash screen
+check how-to-play 4            # shown at a first start
+click 160 224 1                # its "Close" button
 check menu 4
+[ "$(compare -metric AE "$shots/$manager-how-to-play-picture.bmp" "$shots/$manager-menu-picture.bmp" null: 2>&1 || true)" != 0 ] ||
+    fail "the click on \"Close\" did not close the first start's help"
 
 if [ "$manager" = matchbox ]; then
-    # A click in the border, left of "Level Editor", lands on nothing.
-    picture "$tmp/before.bmp"
-    read -r y_editor < <(at 84 137 | cut -d' ' -f2)
-    xdotool mousemove --window "$window" $((left / 2)) "$y_editor" click 1
+    # A click in the border, left of the picture, lands on nothing.
+    xdotool mousemove --window "$window" $((left / 2)) $((top + 120 * scale)) click 1
     sleep 0.8
     picture "$tmp/after.bmp"
-    [ "$(identify -format '%wx%h' "$tmp/after.bmp")" = 320x240 ] || fail "a click in the border opened something"
+    [ "$(compare -metric AE "$shots/$manager-menu-picture.bmp" "$tmp/after.bmp" null: 2>&1 || true)" = 0 ] ||
+        fail "a click in the border changed the menu"
 fi
 
-click 84 137 1.5               # "Level Editor"
+key Escape 1.2                 # "New Game"
+check game-select 4
+key Return 2                   # the first game: its first level, waiting
+check level 4
+key space 1                    # "End this game?"
+key space 1.5                  # yes: back to the menu
+check menu-again 4
+
+key e 1.5                      # the level editor
 check editor 2
-[ "$pw" = 640 ] || fail "the click on \"Level Editor\" did not open the editor"
+[ "$pw" = 640 ] || fail "no editor"
 click 159 461                  # the line tool
 click 0 40
 click 150 40
@@ -138,14 +150,6 @@ check play-test 4
 key Escape 1.5
 check editor-again 2
 [ "$pw" = 640 ] || fail "Escape did not bring the editor back"
-click 124 461 1.5              # quit the editor
-check menu-again 4
-[ "$pw" = 320 ] || fail "the click on the editor's quit button did not reach the menu"
-
-click 84 53 1.2                # "New Game"
-check game-select 4
-key Return 2                   # the first game: its first level, waiting
-check level 4
 
 kill $pid 2>/dev/null || true
 wait $pid 2>/dev/null || true
