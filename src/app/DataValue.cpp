@@ -259,9 +259,35 @@ int truncateToInt(double value)
     return static_cast<int>(value);
 }
 
+namespace {
+
+// A coordinate is written whole when it is whole, else with the fewest
+// digits that read back as the same single-precision value (nine always
+// do): a level read and written again keeps its numbers as the author wrote
+// them.
+void formatCoordinate(float value, char* buffer, size_t size)
+{
+    if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 2147483647.0f) {
+        snprintf(buffer, size, "%d", static_cast<int>(value));
+        return;
+    }
+    const int MOST_DIGITS = 9;
+    for (int digits = 1; digits < MOST_DIGITS; digits++) {
+        snprintf(buffer, size, "%.*g", digits, static_cast<double>(value));
+        if (static_cast<float>(strtod(buffer, nullptr)) == value) return;
+    }
+    snprintf(buffer, size, "%.*g", MOST_DIGITS, static_cast<double>(value));
+}
+
+} // namespace
+
 void formatPoint(Point point, char* buffer, size_t size)
 {
-    snprintf(buffer, size, "%d,%d", truncateToInt(point.x), truncateToInt(point.y));
+    char x[40];
+    char y[40];
+    formatCoordinate(point.x, x, sizeof(x));
+    formatCoordinate(point.y, y, sizeof(y));
+    snprintf(buffer, size, "%s,%s", x, y);
 }
 
 xmlAttrPtr writeTextAttribute(xmlNodePtr node, const char* name, const char* text)

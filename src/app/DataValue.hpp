@@ -90,8 +90,9 @@ int truncateToInt(double value);
 xmlNodePtr firstChildElement(xmlNodePtr node, const char* name);
 xmlNodePtr nextSiblingElement(xmlNodePtr node, const char* name);
 
-// Writers: points "%d,%d" (truncated toward zero), integers "%d", reals
-// "%.2f", colours "#%02X%02X%02X". Each returns the new attribute, null when
+// Writers: points "x,y", each coordinate "%d" when it is whole and else with
+// the fewest digits ("%.*g", at most nine) that read back the same float,
+// integers "%d", reals "%.2f", colours "#%02X%02X%02X". Each returns the new attribute, null when
 // libxml2 could not add it.
 void formatPoint(Point point, char* buffer, size_t size);
 xmlAttrPtr writePointAttribute(xmlNodePtr node, const char* name, Point point);

@@ -5,9 +5,10 @@
 
 #include "app/General.hpp"
 #include "app/OrbrailWorld.hpp"
+#include "play/Rules.hpp"
 #include "play/TrackArc.hpp"
-#include "play/TrackLine.hpp"
 #include "play/TrackSection.hpp"
+#include "play/TrackSectionFactory.hpp"
 #include "play/TrackSpiral.hpp"
 
 namespace {
@@ -16,7 +17,6 @@ namespace {
 const Uint8 DEFAULT_RED = 216;
 const Uint8 DEFAULT_GREEN = 104;
 const Uint8 DEFAULT_BLUE = 32;
-const double GAME_TRAIN_SPEED = 2.0;
 
 // The carriages a generated train sends when it names no number.
 int listedCarriages(const LevelTrain& train)
@@ -25,15 +25,6 @@ int listedCarriages(const LevelTrain& train)
     for (const LevelBubble& carriage : train.carriages)
         if (carriage.special.empty()) listed += std::max(0, carriage.number.value_or(1));
     return listed;
-}
-
-TrackSection* buildSection(const LevelSection& section)
-{
-    switch (section.type) {
-    case SECTION_ARC: return new TrackArc(section.start, section.end, section.centre, section.rotation);
-    case SECTION_SPIRAL: return new TrackSpiral(section.start, section.end, section.centre, section.rotation);
-    default: return new TrackLine(section.start, section.end);
-    }
 }
 
 } // namespace
@@ -76,11 +67,11 @@ void LETrain::readLevel(const LevelTrain& train, const SDL_PixelFormat* format)
     }
     mapColour(format);
     for (const LevelSection& section : train.sections) {
-        TrackSection* built = buildSection(section);
+        TrackSection* built = TrackSectionFactory::build(section);
         built->setColour(colour);
         sections.append(built);
     }
-    speed = train.speed.value_or(GAME_TRAIN_SPEED);
+    speed = train.speed.value_or(DEFAULT_TRAIN_SPEED);
     if (train.isRandom()) {
         int listed = listedCarriages(train);
         carriageNum = train.carriageNum.value_or(0) > 0 ? *train.carriageNum : listed;
@@ -166,7 +157,7 @@ LevelTrain LETrain::toLevel() const
     LevelTrain train = level;
     // Values the file left to the game's defaults stay unwritten while they
     // are unchanged.
-    if (level.speed || speed != GAME_TRAIN_SPEED) train.speed = speed;
+    if (level.speed || speed != DEFAULT_TRAIN_SPEED) train.speed = speed;
     train.hasColour = colourSet;
     if (colourSet) {
         train.red = red;

@@ -14,10 +14,8 @@
 #include "play/LevelDocument.hpp"
 #include "play/SampleGrid.hpp"
 #include "play/Track.hpp"
-#include "play/TrackArc.hpp"
-#include "play/TrackLine.hpp"
 #include "play/TrackSection.hpp"
-#include "play/TrackSpiral.hpp"
+#include "play/TrackSectionFactory.hpp"
 
 namespace {
 
@@ -67,15 +65,6 @@ double distance(Point a, Point b)
     double dx = static_cast<double>(a.x) - b.x;
     double dy = static_cast<double>(a.y) - b.y;
     return std::sqrt(dx * dx + dy * dy);
-}
-
-TrackSection* buildSection(const LevelSection& section)
-{
-    switch (section.type) {
-    case SECTION_ARC: return new TrackArc(section.start, section.end, section.centre, section.rotation);
-    case SECTION_SPIRAL: return new TrackSpiral(section.start, section.end, section.centre, section.rotation);
-    default: return new TrackLine(section.start, section.end);
-    }
 }
 
 // Walks a probe carriage along the track as the game moves carriages.
@@ -182,7 +171,7 @@ double LevelCheck::trackLength(const LevelTrain& train)
 {
     if (train.sections.empty()) return 0.0;
     Track track;
-    for (const LevelSection& section : train.sections) track.appendSection(buildSection(section));
+    for (const LevelSection& section : train.sections) track.appendSection(TrackSectionFactory::build(section));
     Sampled sampled = sampleTrack(&track);
     return static_cast<double>(sampled.points.size() - 1) * SAMPLE_STEP;
 }
@@ -212,7 +201,7 @@ std::vector<LevelProblem> LevelCheck::check(const LevelDocument& level, bool* tr
             if (s > 0 && distance(train.sections[s - 1].end, section.start) > JOIN_TOLERANCE)
                 report.add(true, number, "a section starts at (%.1f, %.1f), away from the end of the one before",
                            section.start.x, section.start.y);
-            track.appendSection(buildSection(section));
+            track.appendSection(TrackSectionFactory::build(section));
         }
         Sampled sampled = sampleTrack(&track);
         if (!sampled.reachedEnd) report.add(true, number, "a carriage cannot run to the end of the track");

@@ -71,27 +71,6 @@ std::vector<xmlNodePtr> selectElements(xmlDocPtr document, xmlNodePtr node, cons
     return found;
 }
 
-// A coordinate is written whole when it is whole, else with as many digits
-// as single precision needs to come back the same.
-void formatCoordinate(float value, char* buffer, size_t size)
-{
-    if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 2147483647.0f)
-        snprintf(buffer, size, "%d", static_cast<int>(value));
-    else
-        snprintf(buffer, size, "%.9g", static_cast<double>(value));
-}
-
-void writePoint(xmlNodePtr node, const char* name, Point p)
-{
-    char x[40];
-    char y[40];
-    char text[96];
-    formatCoordinate(p.x, x, sizeof(x));
-    formatCoordinate(p.y, y, sizeof(y));
-    snprintf(text, sizeof(text), "%s,%s", x, y);
-    writeTextAttribute(node, name, text);
-}
-
 // Reals are written in the level format's two decimals unless that would
 // change the value the game reads.
 void writeReal(xmlNodePtr node, const char* name, double value)
@@ -435,7 +414,7 @@ xmlDocPtr LevelDocument::toXml() const
     for (const LevelCannon& cannon : cannons) {
         xmlNodePtr node = addChildElement(cannonsNode, "cannon");
         if (!node) continue;
-        writePoint(node, "pos", cannon.position);
+        writePointAttribute(node, "pos", cannon.position);
         if (cannon.bulletSpeed) writeIntAttribute(node, "bulletspeed", *cannon.bulletSpeed);
         if (cannon.bulletReloadTime) writeIntAttribute(node, "bulletreloadtime", *cannon.bulletReloadTime);
         writeOther(node, cannon.other);
@@ -460,10 +439,10 @@ xmlDocPtr LevelDocument::toXml() const
             for (const LevelSection& section : train.sections) {
                 xmlNodePtr element = addChildElement(track, sectionElement(section.type));
                 if (!element) continue;
-                writePoint(element, "startpos", section.start);
-                writePoint(element, "endpos", section.end);
+                writePointAttribute(element, "startpos", section.start);
+                writePointAttribute(element, "endpos", section.end);
                 if (section.type != SECTION_LINE) {
-                    writePoint(element, "centre", section.centre);
+                    writePointAttribute(element, "centre", section.centre);
                     writeTextAttribute(element, "rotation", rotationName(section.rotation));
                 }
                 writeOther(element, section.other);

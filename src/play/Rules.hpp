@@ -26,6 +26,9 @@ const double BOMB_RADIUS = 24.0;
 const int BURST_RUN = 3;
 inline bool runBursts(int run) { return run >= BURST_RUN; }
 
+// A train moves this many pixels a frame when its level does not say.
+const double DEFAULT_TRAIN_SPEED = 2.0;
+
 // The cannon turns by this much a frame while a turning key is held, up to
 // a quarter turn either way from straight up.
 const double CANNON_TURN_STEP = M_PI / 60.0;

@@ -21,7 +21,6 @@ bool bubColorsSetup = false;
 
 namespace {
 
-const double DEFAULT_SPEED = 2.0;
 // How far snapBack pulls the part beyond a gap each frame, and the widest gap
 // behind it that a pull carries on through.
 const double SNAP_STEP = 4.0;
@@ -61,7 +60,7 @@ Rect screenRect()
 
 Train::Train(Track* t)
     : carriages(), carriageIter(&carriages, nullptr), explodingBubbles(), track(t), state(TRAIN_EMPTY),
-      speedMultiplier(1.0), speed(DEFAULT_SPEED), removedCount(0), score(nullptr), shotsToSettle(0), chainDepth(0),
+      speedMultiplier(1.0), speed(DEFAULT_TRAIN_SPEED), removedCount(0), score(nullptr), shotsToSettle(0), chainDepth(0),
       pulledSinceBurst(false)
 {
     bubColorsSetup = false;

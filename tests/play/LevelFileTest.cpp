@@ -188,11 +188,13 @@ TEST(LevelFileWriting, AttributesInTheirWrittenForms)
     EXPECT_NE(writeColourAttribute(node, "colour", 1, 255, 128), nullptr);
     EXPECT_NE(writeTextAttribute(node, "type", "rotation"), nullptr);
     EXPECT_EQ(nodeText(xml.doc(), node),
-              "<cannon pos=\"10,-3\" number=\"-4\" bulletspeed=\"10.00\" colour=\"#01FF80\" type=\"rotation\"/>");
+              "<cannon pos=\"10.7,-3.2\" number=\"-4\" bulletspeed=\"10.00\" colour=\"#01FF80\" type=\"rotation\"/>");
 
     char buffer[32];
     formatPoint(Point(1e30f, -2.5f), buffer, sizeof(buffer));
-    EXPECT_STREQ(buffer, "2147483647,-2");
+    EXPECT_STREQ(buffer, "1e+30,-2.5");
+    formatPoint(Point(NAN, -INFINITY), buffer, sizeof(buffer));
+    EXPECT_STREQ(buffer, "nan,-inf");
 
     // The largest real still fits its buffer whole.
     writeRealAttribute(node, "huge", DBL_MAX);

@@ -267,7 +267,7 @@ TEST_F(TrackArcFileTest, LoadsAndSaves)
     second.save(out.doc(), out.root());
     EXPECT_EQ(nodeText(out.doc(), out.root()),
               "<track><arc startpos=\"110,100\" endpos=\"100,90\" centre=\"100,100\" rotation=\"anticlockwise\"/>"
-              "<arc startpos=\"10,-3\" endpos=\"20,0\" centre=\"15,0\" rotation=\"clockwise\"/></track>");
+              "<arc startpos=\"10.7,-3.2\" endpos=\"20,0\" centre=\"15,0\" rotation=\"clockwise\"/></track>");
 }
 
 TEST_F(TrackArcFileTest, BrokenElementsEndTheProgram)

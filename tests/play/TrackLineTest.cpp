@@ -235,12 +235,18 @@ TEST_F(TrackLineFileTest, BrokenElementsEndTheProgram)
     }
 }
 
-TEST_F(TrackLineFileTest, SavesPointsTruncatedTowardZero)
+TEST_F(TrackLineFileTest, SavesPointsThatReadBackTheSame)
 {
     XmlText xml("<track/>");
-    TrackLine line(Point(10.7f, -3.2f), Point(-0.5f, 239.99f));
+    TrackLine line(Point(10.7f, -3.2f), Point(-0.5f, 239.0f));
     line.save(xml.doc(), xml.root());
-    EXPECT_EQ(nodeText(xml.doc(), xml.firstChild()), "<line startpos=\"10,-3\" endpos=\"0,239\"/>");
+    EXPECT_EQ(nodeText(xml.doc(), xml.firstChild()),
+              "<line startpos=\"10.7,-3.2\" endpos=\"-0.5,239\"/>");
+    TrackLine loaded;
+    loaded.load(xml.doc(), xml.firstChild());
+    EXPECT_EQ(loaded.getStartPosition().x, 10.7f);
+    EXPECT_EQ(loaded.getStartPosition().y, -3.2f);
+    EXPECT_EQ(loaded.getEndPosition().x, -0.5f);
 }
 
 TEST_F(TrackLineFileTest, SaveWithoutAParentEndsTheProgram)

@@ -262,14 +262,17 @@ TEST_F(TrackSpiralFileTest, SavesAndLoadsBack)
     XmlText out("<track/>");
     spiral.save(out.doc(), out.root());
     EXPECT_EQ(nodeText(out.doc(), out.firstChild()),
-              "<spiral startpos=\"160,70\" endpos=\"160,93\" centre=\"160,120\" rotation=\"anticlockwise\"/>");
+              "<spiral startpos=\"160.9,70\" endpos=\"160.48013,93.32559\" centre=\"160,120\" "
+              "rotation=\"anticlockwise\"/>");
 
+    // Read back, it is the same spiral.
     TrackSpiral loaded;
     loaded.load(out.doc(), out.firstChild());
     EXPECT_EQ(loaded.getRotation(), ANTICLOCKWISE);
-    EXPECT_EQ(loaded.getRadius(), 50.0);
-    EXPECT_NEAR(loaded.getNumberOfTurns(), 1.0, 1e-6);
-    EXPECT_EQ(loaded.getEndPosition().y, 93.0f);
+    EXPECT_EQ(loaded.getRadius(), spiral.getRadius());
+    EXPECT_EQ(loaded.getStartPosition().x, spiral.getStartPosition().x);
+    EXPECT_EQ(loaded.getEndPosition().x, spiral.getEndPosition().x);
+    EXPECT_EQ(loaded.getEndPosition().y, spiral.getEndPosition().y);
 
     XmlText clockwise("<t><spiral startpos=\"210,120\" endpos=\"187,120\" centre=\"160,120\" rotation=\"clockwise\"/></t>");
     TrackSpiral second;

@@ -372,11 +372,11 @@ TEST_F(TrackTest, RoundTripThroughAFile)
     DListIterator<TrackSection*> b = loaded.getSections().getIterator();
     for (; a.valid() && b.valid(); a.forth(), b.forth()) {
         EXPECT_EQ(a.item()->getSectionType(), b.item()->getSectionType());
-        // Points are written truncated to whole pixels.
-        EXPECT_EQ(b.item()->getStartPosition().x, std::trunc(a.item()->getStartPosition().x));
-        EXPECT_EQ(b.item()->getStartPosition().y, std::trunc(a.item()->getStartPosition().y));
-        EXPECT_EQ(b.item()->getEndPosition().x, std::trunc(a.item()->getEndPosition().x));
-        EXPECT_EQ(b.item()->getEndPosition().y, std::trunc(a.item()->getEndPosition().y));
+        // Points come back exactly as they were.
+        EXPECT_EQ(b.item()->getStartPosition().x, a.item()->getStartPosition().x);
+        EXPECT_EQ(b.item()->getStartPosition().y, a.item()->getStartPosition().y);
+        EXPECT_EQ(b.item()->getEndPosition().x, a.item()->getEndPosition().x);
+        EXPECT_EQ(b.item()->getEndPosition().y, a.item()->getEndPosition().y);
     }
     TrackSpiral* spiral = static_cast<TrackSpiral*>(loaded.getSections().tail->data);
     EXPECT_NEAR(spiral->getNumberOfTurns(), 1.5, 0.01);
