@@ -1,21 +1,45 @@
 #!/usr/bin/env bash
 # The level report: plays every level of every shipped game (data/levels/*.gms,
-# in game order) with the built-in bot for seeds 1 to 5, and once with nobody
-# playing, and prints a markdown table: each seed's outcome and frames, the
-# seeds won, the mean frames of the won games, and the frames until the level
-# is lost when nobody plays. Below it, the verdicts: the bot wins every level
-# in at least 3 of 5 seeds, every level is lost when nobody plays, and within
-# each game no level is easier than the one before it: fewer seeds won, or as
-# many and a mean at most a tenth shorter (the bot's frames vary by more than
-# that from seed to seed). Exit code 1 when a verdict fails.
+# in game order) as players of several skills (orbrail-sim --skill, 1 a
+# beginner to 5 the bot itself) with several seeds, and once with nobody
+# playing, and writes per level: the win rate at each skill, the median time
+# to win and shots at the middle skill, and how far along its track the
+# leading carriage got (median of the seeds at the middle skill). Then the
+# verdicts, at the middle skill:
+#   - the curve: within a game no level's win rate is more than TOLERANCE
+#     above the level before it's, no level of the last third is easier than
+#     the median of the first third, and the last level is the hardest;
+#   - the threat: the leading carriage reaches at least 40 % of its track on
+#     at least three quarters of the levels;
+#   - the bot (skill 5) wins every level in at least half its seeds, and
+#     every level is lost when nobody plays;
+#   - the skills are in order: over each game, a higher skill wins at least
+#     as often as the one below it.
+# It writes the report (markdown) to standard output and a picture of the
+# curves (win rate by level at every skill, and the threat) as a PNG.
+# Exit code 1 when a verdict fails.
 #
-#   tools/level-report.sh [BUILD_DIR] [GAMEFILE...]
+#   tools/level-report.sh [--seeds N] [--skills "1 3 5"] [--png FILE] [BUILD_DIR] [GAMEFILE...]
 #
-# Without a build directory, build/orbrail-sim is built (Release) first.
-# Without game files, every shipped game is reported.
+# Defaults: 10 seeds (1 to 10), skills 1 to 5, the picture in
+# doc/level-curve.png. Without a build directory, build/orbrail-sim is built
+# (Release) first; without game files, every shipped game is reported.
+# ORBRAIL_REPORT_JOBS sets the number of runs at once (3). Needs python3
+# (for the sums) and gnuplot (for the picture; without it, no picture).
 set -euo pipefail
 
 source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+seed_count=10
+skills="1 2 3 4 5"
+png="$source_dir/doc/level-curve.png"
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --seeds) seed_count="$2"; shift 2 ;;
+    --skills) skills="$2"; shift 2 ;;
+    --png) png="$2"; shift 2 ;;
+    *) break ;;
+    esac
+done
 if [ $# -ge 1 ] && [ -d "$1" ]; then
     build="$(cd "$1" && pwd)"
     shift
@@ -28,13 +52,17 @@ else
     cmake --build "$build" --target orbrail-sim -j2 >/dev/null
 fi
 sim="$build/orbrail-sim"
-seeds=(1 2 3 4 5)
 frame_limit=60000
-jobs="${ORBRAIL_REPORT_JOBS:-2}"
+jobs="${ORBRAIL_REPORT_JOBS:-3}"
 
 games=("$@")
 if [ ${#games[@]} -eq 0 ]; then
-    for game in "$source_dir"/data/levels/*.gms; do games+=("$game"); done
+    # In the game select list's order: by the root's order attribute.
+    while read -r game; do games+=("$game"); done < <(
+        for game in "$source_dir"/data/levels/*.gms; do
+            order="$(grep -o '<game [^>]*order="[0-9]*"' "$game" | sed 's/.*order="\([0-9]*\)"/\1/')"
+            echo "${order:-999} $game"
+        done | sort -n | cut -d' ' -f2-)
 fi
 
 # A working directory laid out as the game's: home/ beside levels/ and themes/.
@@ -43,98 +71,45 @@ trap 'rm -rf "$tmp"' EXIT
 mkdir -p "$tmp/home" "$tmp/results"
 ln -s "$source_dir/data/themes" "$tmp/themes"
 
-# The levels of a game file, in playing order.
 levels_of() { # game
     grep -o '<level [^>]*src="[^"]*"' "$1" | sed 's/.*src="\([^"]*\)".*/\1/'
 }
 
-# Every run is one line of work: game-directory level seed (0: nobody plays).
+# Every run is one line of work: game-directory level skill seed (skill 0:
+# nobody plays).
 for game in "${games[@]}"; do
     directory="$(cd "$(dirname "$game")" && pwd)"
     while read -r level; do
-        for seed in "${seeds[@]}" 0; do echo "$directory $level $seed"; done
+        echo "$directory $level 0 1"
+        for skill in $skills; do
+            for seed in $(seq 1 "$seed_count"); do echo "$directory $level $skill $seed"; done
+        done
     done < <(levels_of "$game")
 done > "$tmp/work"
 
 export sim tmp frame_limit
-run_one() { # directory level seed
-    local out="$tmp/results/${2//\//_}.$3"
-    if [ "$3" = 0 ]; then
-        (cd "$tmp/home" && "$sim" --no-draw --seed 1 --frames "$frame_limit" "$1/$2") > "$out" 2>/dev/null || echo '{}' > "$out"
-    else
-        (cd "$tmp/home" && "$sim" --no-draw --bot --seed "$3" --frames "$frame_limit" "$1/$2") > "$out" 2>/dev/null ||
-            echo '{}' > "$out"
-    fi
+run_one() { # directory level skill seed
+    local out="$tmp/results/${2//\//_}.$3.$4" player=()
+    [ "$3" = 0 ] || player=(--skill "$3")
+    (cd "$tmp/home" && nice "$sim" --no-draw "${player[@]}" --seed "$4" --frames "$frame_limit" "$1/$2") \
+        > "$out" 2>/dev/null || echo '{}' > "$out"
 }
 export -f run_one
 xargs -P "$jobs" -L 1 bash -c 'run_one "$@"' _ < "$tmp/work"
 
-field() { # file name
-    sed -n "s/.*\"$2\": \"\{0,1\}\([a-z0-9]*\)\"\{0,1\}[,}].*/\1/p" "$1"
-}
+{
+    for game in "${games[@]}"; do
+        echo "game $(basename "$game" .gms)"
+        levels_of "$game"
+    done
+} > "$tmp/games"
 
-failures=0
-verdicts=""
-for game in "${games[@]}"; do
-    name="$(basename "$game")"
-    echo
-    echo "### ${name%.gms}"
-    echo
-    echo "| # | Level | Seed 1 | Seed 2 | Seed 3 | Seed 4 | Seed 5 | Won | Mean frames to win | Lost unplayed after | Not easier |"
-    echo "|---|---|---|---|---|---|---|---|---|---|---|"
-    number=0
-    previous_won=""
-    previous_mean=""
-    while read -r level; do
-        number=$((number + 1))
-        row="| $number | ${level%.xml} |"
-        won=0
-        total=0
-        for seed in "${seeds[@]}"; do
-            file="$tmp/results/${level//\//_}.$seed"
-            outcome="$(field "$file" outcome)"
-            frames="$(field "$file" frames)"
-            row="$row ${outcome:-error} ${frames:-} |"
-            if [ "$outcome" = won ]; then
-                won=$((won + 1))
-                total=$((total + frames))
-            fi
-        done
-        mean="-"
-        [ "$won" -gt 0 ] && mean=$((total / won))
-        idle_file="$tmp/results/${level//\//_}.0"
-        idle_outcome="$(field "$idle_file" outcome)"
-        idle_frames="$(field "$idle_file" frames)"
-        if [ "$idle_outcome" = lost ]; then idle="$idle_frames"; else idle="${idle_outcome:-error} ($idle_frames)"; fi
-        harder="-"
-        if [ -n "$previous_won" ]; then
-            if [ "$won" -lt "$previous_won" ] || { [ "$won" -eq "$previous_won" ] && [ "$mean" != "-" ] &&
-                [ "$previous_mean" != "-" ] && [ $((mean * 10)) -ge $((previous_mean * 9)) ]; }; then
-                harder="yes"
-            else
-                harder="NO"
-                failures=$((failures + 1))
-                verdicts="$verdicts\n- ${name%.gms} level $number is easier than level $((number - 1))"
-            fi
-        fi
-        echo "$row $won/5 | $mean | $idle | $harder |"
-        if [ "$won" -lt 3 ]; then
-            failures=$((failures + 1))
-            verdicts="$verdicts\n- ${name%.gms} level $number: the bot wins only $won of 5 seeds"
-        fi
-        if [ "$idle_outcome" != lost ]; then
-            failures=$((failures + 1))
-            verdicts="$verdicts\n- ${name%.gms} level $number is not lost when nobody plays"
-        fi
-        previous_won="$won"
-        previous_mean="$mean"
-    done < <(levels_of "$game")
-done
-
-echo
-if [ "$failures" -eq 0 ]; then
-    echo "Every level: won by the bot in at least 3 of 5 seeds, lost when nobody plays, no easier than the one before."
-else
-    echo -e "Verdicts failed:$verdicts"
-    exit 1
+python3 "$source_dir/tools/level-report.py" "$tmp/games" "$tmp/results" "$skills" "$seed_count" "$tmp/curve" || status=$?
+status="${status:-0}"
+if command -v gnuplot >/dev/null && [ -n "$png" ]; then
+    mkdir -p "$(dirname "$png")"
+    names="$(sed -n 's/^game //p' "$tmp/games" | tr '\n' ' ')"
+    gnuplot -e "datafile='$tmp/curve'; output='$png'; skills='$skills'; games='$names'" "$source_dir/tools/level-curve.gp" &&
+        echo "The picture: $png" >&2
 fi
+exit "$status"

@@ -2,8 +2,14 @@
 // on SDL's dummy drivers and the virtual clock, optionally with the built-in
 // bot, then prints one line of JSON about the outcome.
 //
-//   orbrail-sim [--frames N] [--seed S] [--bot] [--no-draw] [--timing] [--screenshot BMP] [--theme NAME] [--no-celebration] LEVELFILE
+//   orbrail-sim [--frames N] [--seed S] [--bot] [--skill N] [--no-draw] [--timing] [--screenshot BMP] [--theme NAME] [--no-celebration] LEVELFILE
 //
+// --skill N plays as a player of skill N, 1 (a beginner) to 5 (the bot
+// itself): the bot with a reaction delay, a think interval, an aim error and a
+// chance to misjudge a swap, all smaller at higher skills (see PlayerModel);
+// the same level, seed and skill always play out the same;
+// "lead" is the furthest share of its track (0 to 1) that any train's leading
+// carriage reached: how near the level came to being lost;
 // --timing writes the processor time the frames took (bot included, start-up
 // excluded) to standard error, for the benchmark;
 // --theme plays in another theme than "default", as a game file may ask;
@@ -18,7 +24,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include <SDL/SDL.h>
 
@@ -27,6 +35,12 @@
 #include "app/Log.hpp"
 #include "app/OrbrailWorld.hpp"
 #include "play/Bot.hpp"
+#include "play/PlayerModel.hpp"
+#include "play/TrackProgress.hpp"
+#include "play/TrainStation.hpp"
+#include "play/Train.hpp"
+#include "play/Carriage.hpp"
+#include "play/Bubble.hpp"
 #include "play/Level.hpp"
 #include "play/LevelTimer.hpp"
 #include "play/Score.hpp"
@@ -38,8 +52,8 @@ const long DEFAULT_FRAMES = 60000;
 
 void usage()
 {
-    fputs("usage: orbrail-sim [--frames N] [--seed S] [--bot] [--no-draw] [--timing] [--screenshot BMP] [--theme NAME] "
-          "[--no-celebration] LEVELFILE\n",
+    fputs("usage: orbrail-sim [--frames N] [--seed S] [--bot] [--skill N] [--no-draw] [--timing] [--screenshot BMP] "
+          "[--theme NAME] [--no-celebration] LEVELFILE\n",
           stderr);
 }
 
@@ -113,6 +127,7 @@ int main(int argc, char** argv)
     long frames = DEFAULT_FRAMES;
     long seed = static_cast<long>(time(nullptr));
     bool useBot = false;
+    long skill = 0;
     bool drawing = true;
     bool timing = false;
     bool celebrating = true;
@@ -132,6 +147,11 @@ int main(int argc, char** argv)
             }
         } else if (strcmp(argv[i], "--bot") == 0) {
             useBot = true;
+        } else if (strcmp(argv[i], "--skill") == 0 && i + 1 < argc) {
+            if (!readNumber(argv[++i], &skill) || skill < PlayerModel::LOWEST_SKILL || skill > PlayerModel::HIGHEST_SKILL) {
+                usage();
+                return 2;
+            }
         } else if (strcmp(argv[i], "--theme") == 0 && i + 1 < argc) {
             themeName = argv[++i];
         } else if (strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
@@ -173,19 +193,32 @@ int main(int argc, char** argv)
     level->load("", levelFile);
     level->setNum(1);
     level->setCelebrating(celebrating);
-    Bot* bot = useBot ? new Bot(level) : nullptr;
+    Bot* bot = useBot && !skill ? new Bot(level) : nullptr;
+    PlayerModel* player = skill ? new PlayerModel(level, static_cast<int>(skill), static_cast<unsigned long>(seed)) : nullptr;
 
     // The level waits on screen for the player before play starts.
     if (drawing) level->draw(screen);
     level->startLevel();
     long played = 0;
+    // How far along its track any train's leading carriage came.
+    std::vector<TrackProgress> progress;
+    for (DListNode<TrainStation*>* n = level->getStations().head; n; n = n->next)
+        progress.emplace_back(n->data->getTrack());
+    double lead = 0.0;
     double started = processorSeconds();
     while (played < frames && level->getState() == LEVEL_PLAYING) {
         if (bot) bot->think();
+        if (player) player->think();
         playOneFrame(level, drawing);
         advanceVirtualClock(FRAME_MILLISECONDS);
         played++;
+        size_t index = 0;
+        for (DListNode<TrainStation*>* n = level->getStations().head; n; n = n->next, index++) {
+            DListNode<Carriage*>* head = n->data->getTrain()->getCarriages().head;
+            if (head) lead = std::max(lead, progress[index].shareAt(head->data->bubble->getPosition()));
+        }
     }
+    if (level->getState() == LEVEL_LOST) lead = 1.0;
     double took = processorSeconds() - started;
     if (timing) fprintf(stderr, "processor seconds: %.6f for %ld frames\n", took, played);
 
@@ -195,13 +228,14 @@ int main(int argc, char** argv)
     }
     Score& score = level->getScore();
     printf("{\"level\": %s, \"outcome\": \"%s\", \"frames\": %ld, \"shots\": %d, \"removed\": %d, \"seconds\": %d, "
-           "\"score\": %d, \"best_chain\": %d, \"bursts\": %d, \"bursting_shots\": %d}\n",
+           "\"score\": %d, \"best_chain\": %d, \"bursts\": %d, \"bursting_shots\": %d, \"lead\": %.2f}\n",
            jsonString(levelFile).c_str(), outcomeName(level->getState()), played, level->getShotsFired(),
            level->getRemovedCount(), LevelTimer::Instance()->getTime(), score.total(), score.getBestChain(),
-           score.getBursts(), score.getBurstingShots());
+           score.getBursts(), score.getBurstingShots(), lead);
     fflush(stdout);
 
     delete bot;
+    delete player;
     delete level;
     Theme::resetForTests();
     SDL_Quit();

@@ -23,7 +23,7 @@ expect_match() { # text pattern what
 }
 
 number='[0-9]+'
-line_pattern="^\{\"level\": \"\.\./levels/gentle\.xml\", \"outcome\": \"(won|lost|playing)\", \"frames\": $number, \"shots\": $number, \"removed\": $number, \"seconds\": $number, \"score\": $number, \"best_chain\": $number, \"bursts\": $number, \"bursting_shots\": $number\}$"
+line_pattern="^\{\"level\": \"\.\./levels/gentle\.xml\", \"outcome\": \"(won|lost|playing)\", \"frames\": $number, \"shots\": $number, \"removed\": $number, \"seconds\": $number, \"score\": $number, \"best_chain\": $number, \"bursts\": $number, \"bursting_shots\": $number, \"lead\": [01]\.[0-9]{2}\}$"
 
 # The bot wins the gentle level.
 out="$("$sim" --seed 3 --bot ../levels/gentle.xml)"
