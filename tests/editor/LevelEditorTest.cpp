@@ -1037,9 +1037,9 @@ TEST_F(LevelEditorTest, SectionsOfNoLengthAreDrawnSavedAndLoaded)
 TEST_F(LevelEditorTest, EveryShippedLevelComesBackUnchanged)
 {
     std::vector<std::string> levels;
-    for (const char* name : {"main-01-first-steps.xml", "main-05-bombs-away.xml", "main-09-rainbow-bridge.xml",
-                             "main-12-twin-cannons.xml", "main-15-grand-terminus.xml", "express-03-crossfire.xml",
-                             "express-06-five-lines.xml"})
+    for (const char* name : {"main-01-first-steps.xml", "main-04-bombs-away.xml", "main-08-rainbow-bridge.xml",
+                             "main-12-twin-cannons.xml", "main-17-grand-terminus.xml", "express-05-crossfire.xml",
+                             "express-09-five-lines.xml"})
         levels.push_back(std::string("../levels/") + name);
     DIR* directory = opendir("../levels");
     ASSERT_NE(nullptr, directory);

@@ -116,8 +116,8 @@ TEST_P(LevelBackdropPlayTest, EveryFrameMatchesAWholeRedraw)
 
 INSTANTIATE_TEST_SUITE_P(CrossingTracks, LevelBackdropPlayTest,
                          ::testing::Values(LevelCase{"tests/play/levels/", "crossing.xml"},
-                                           LevelCase{"data/levels/", "main-07-junction.xml"},
-                                           LevelCase{"data/levels/", "express-03-crossfire.xml"}),
+                                           LevelCase{"data/levels/", "main-19-junction.xml"},
+                                           LevelCase{"data/levels/", "express-05-crossfire.xml"}),
                          caseName);
 
 TEST_F(LevelBackdropTest, ComposedAgainAfterALevelChangeAThemeChangeAndANewTrackColour)
@@ -125,7 +125,7 @@ TEST_F(LevelBackdropTest, ComposedAgainAfterALevelChangeAThemeChangeAndANewTrack
     level->load(sourcePath("tests/play/levels/").c_str(), "crossing.xml");
     ASSERT_EQ(differences(), 0);
     // The next level in the same Level object, as a game loads it.
-    level->load(sourcePath("data/levels/").c_str(), "main-07-junction.xml");
+    level->load(sourcePath("data/levels/").c_str(), "main-19-junction.xml");
     EXPECT_EQ(differences(), 0) << "after a level change";
     std::vector<Uint8> junction = drawn(false, 0);
 
