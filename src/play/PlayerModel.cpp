@@ -7,11 +7,9 @@
 #include "app/Options.hpp"
 #include "play/Cannon.hpp"
 #include "play/Level.hpp"
+#include "play/Rules.hpp"
 
 namespace {
-
-// How far the cannon turns in a frame, as the level turns it.
-const double TURN_STEP = M_PI / 60.0;
 
 // The limits by skill, lowest first. A player reacts in about a fifth to
 // two fifths of a second (6 to 12 frames of 33 ms); looks at the level a few
@@ -103,9 +101,9 @@ void PlayerModel::think()
     }
     if (!current.aim) return;
     double turn = current.angle - cannon->getAngle();
-    if (turn > TURN_STEP / 2) hold(options->getCannonLeftKey(), true);
-    if (turn < -TURN_STEP / 2) hold(options->getCannonRightKey(), true);
-    if (current.fire && std::fabs(turn) <= TURN_STEP && cannon->canFireBullet() && level->canFireBullet()) {
+    if (turn > CANNON_TURN_STEP / 2) hold(options->getCannonLeftKey(), true);
+    if (turn < -CANNON_TURN_STEP / 2) hold(options->getCannonRightKey(), true);
+    if (current.fire && std::fabs(turn) <= CANNON_TURN_STEP && cannon->canFireBullet() && level->canFireBullet()) {
         hold(options->getFireKey(), true);
         current.fire = false;
     }

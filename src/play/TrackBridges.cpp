@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/General.hpp"
+#include "play/Rules.hpp"
 #include "play/Track.hpp"
 #include "play/TrackSection.hpp"
 
@@ -17,8 +18,6 @@ const size_t MAX_SAMPLES = 20000;
 const int CELL = 16;
 // Two crossings of the same pair of tracks nearer than this are one.
 const double MERGE_DISTANCE = 12.0;
-// A carriage's bubble reaches this far from the track's centre line.
-const double CARRIAGE_RADIUS = 6.0;
 // The deck reaches this far beyond the lower train's carriages, and no
 // further than MAX_HALF_LENGTH along the upper track however flat the
 // crossing (the level checker keeps crossings steep).
@@ -151,7 +150,7 @@ void TrackBridges::find(const std::vector<Track*>& tracks)
                             double cosine = std::fabs(bridge.alongX * lowerX + bridge.alongY * lowerY);
                             bridge.halfLength = std::min(
                                 MAX_HALF_LENGTH,
-                                (HALF_WIDTH * cosine + CARRIAGE_RADIUS + DECK_MARGIN) / std::max(sine, MIN_SINE));
+                                (HALF_WIDTH * cosine + BUBBLE_HALF_SIZE + DECK_MARGIN) / std::max(sine, MIN_SINE));
                             bridge.trackColour = sectionColour(tracks[upper], over[k].section);
                             bridges.push_back(bridge);
                         }
