@@ -17,8 +17,8 @@ class Level;
 // random draws are the same at every skill.
 class PlayerModel {
 public:
-    static const int LOWEST_SKILL = 1;
-    static const int HIGHEST_SKILL = 5;
+    static constexpr int LOWEST_SKILL = 1;
+    static constexpr int HIGHEST_SKILL = 5;
 
     struct Limits {
         int reactionFrames;  // between seeing and acting

@@ -37,7 +37,7 @@ public:
 
     // Half the width of the deck across the upper track: a carriage on it
     // (6 pixels each side of the centre line) stays between the rails.
-    static const int HALF_WIDTH = 8;
+    static constexpr int HALF_WIDTH = 8;
 
 private:
     std::vector<Bridge> bridges;
