@@ -7,6 +7,7 @@
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
+#include <SDL/SDL_mixer.h>
 
 #include "app/OrbrailWorld.hpp"
 #include "app/PortableRandom.hpp"
@@ -20,6 +21,9 @@ int SDL_PrivateMouseMotion(Uint8 buttonstate, int relative, Sint16 x, Sint16 y);
 int SDL_PrivateMouseButton(Uint8 state, Uint8 button, Sint16 x, Sint16 y);
 int SDL_PrivateKeyboard(Uint8 state, SDL_keysym* key);
 int SDL_PrivateResize(int w, int h);
+// The browser build's SDL opens its audio without a thread: this fills a
+// buffer from the mixer, which the page then plays.
+int SDL_EmscriptenFillAudio(Uint8* stream, int len);
 }
 
 namespace {
@@ -177,8 +181,34 @@ EM_BOOL onResize(int, const EmscriptenUiEvent*, void*)
     return EM_FALSE;
 }
 
+// Sound the page keeps queued ahead of what it plays: frames come from
+// the browser's timers, which may be late.
+const double SOUND_AHEAD_SECONDS = 0.15;
+const int SOUND_CHUNK_SAMPLES = 1024;
+std::vector<Sint16> soundChunk;
+
+// Keeps the page's sound queue filled from the mixer. Nothing is drawn
+// before the page may play sound (after the first key or click).
+void pumpSound()
+{
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&frequency, &format, &channels) == 0 || format != AUDIO_S16SYS || frequency <= 0) return;
+    double ahead = EM_ASM_DOUBLE({ return Module.orbrailSoundAhead(); });
+    if (ahead < 0) return;
+    soundChunk.resize(static_cast<size_t>(SOUND_CHUNK_SAMPLES) * channels);
+    const int bytes = static_cast<int>(soundChunk.size() * sizeof(Sint16));
+    while (ahead < SOUND_AHEAD_SECONDS) {
+        if (SDL_EmscriptenFillAudio(reinterpret_cast<Uint8*>(soundChunk.data()), bytes) < 0) return;
+        EM_ASM({ Module.orbrailQueueSound($0, $1, $2, $3); }, soundChunk.data(), SOUND_CHUNK_SAMPLES, channels,
+               frequency);
+        ahead += static_cast<double>(SOUND_CHUNK_SAMPLES) / frequency;
+    }
+}
+
 void runOneFrame()
 {
+    pumpSound();
     if (frameStep()) return;
     emscripten_cancel_main_loop();
     if (frameFinish) frameFinish();

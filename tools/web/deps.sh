@@ -20,8 +20,9 @@ export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 jobs="${ORBRAIL_WEB_JOBS:-4}"
 
 # Raise when the libraries are to be built another way.
-recipe_version=2
-recipe="$( (echo "$recipe_version"; cat "$script_dir"/image/*; emcc --version | head -n 1) | sha256sum | cut -c1-12)"
+recipe_version=3
+recipe="$( (echo "$recipe_version"; cat "$script_dir"/image/* "$script_dir/sdl-page-audio.patch"; emcc --version | head -n 1) |
+    sha256sum | cut -c1-12)"
 prefix="$cache/prefix-$recipe"
 if [ -f "$prefix/.complete" ]; then
     echo "$prefix"
@@ -145,6 +146,7 @@ if ! built sdl; then
     # screen surface and feeds the input itself. No threads, shared objects or
     # CD-ROM in a browser. Configured as a System V host: as a Linux one it
     # would take Linux's joystick driver.
+    (cd "$build_root/sdl" && run patch -p1 -i "$script_dir/sdl-page-audio.patch")
     sdl_disable=(threads pthreads cdrom loadso sdl-dlopen assembly nasm altivec cpuinfo oss alsa esd pulseaudio arts
         nas diskaudio mintaudio video-nanox video-x11 dga video-photon video-carbon video-cocoa video-fbcon video-directfb
         video-ps2gs video-ps3 video-ggi video-svga video-vgl video-wscons video-aalib video-caca video-qtopia video-picogui
@@ -155,16 +157,42 @@ if ! built sdl; then
     done_with sdl
 fi
 
+if ! built ogg; then
+    say "libogg"
+    src="$(unpack libogg)"
+    rm -rf "${build_root:?}/ogg"
+    cp -a "$src" "$build_root/ogg"
+    (cd "$build_root/ogg" && run emconfigure ./configure --prefix="$prefix" --host=wasm32-unknown-linux \
+        --disable-shared --enable-static && run emmake make -j"$jobs" && run emmake make install)
+    done_with ogg
+fi
+
+if ! built vorbis; then
+    say "libvorbis"
+    src="$(unpack libvorbis)"
+    rm -rf "${build_root:?}/vorbis"
+    cp -a "$src" "$build_root/vorbis"
+    (cd "$build_root/vorbis" && run emconfigure ./configure --prefix="$prefix" --host=wasm32-unknown-linux \
+        --disable-shared --enable-static --disable-oggtest --disable-docs --disable-examples \
+        --with-ogg="$prefix" && run emmake make -j"$jobs" && run emmake make install)
+    done_with vorbis
+fi
+
 if ! built mixer; then
     say "SDL_mixer 1.2"
     src="$(unpack sdl-mixer1.2)"
     rm -rf "${build_root:?}/mixer"
     cp -a "$src" "$build_root/mixer"
-    # Sound effects are WAV files; the music's Ogg Vorbis is not decoded here.
-    (cd "$build_root/mixer" && run emconfigure ./configure --prefix="$prefix" --host=wasm32-unknown-linux --disable-shared \
+    # Sound effects are WAV files, music Ogg Vorbis.
+    (cd "$build_root/mixer" && CPPFLAGS="-I$prefix/include" LDFLAGS="-L$prefix/lib" LIBS="-lvorbis -logg" \
+        run emconfigure ./configure --prefix="$prefix" --host=wasm32-unknown-linux --disable-shared \
         --enable-static --with-sdl-prefix="$prefix" --disable-sdltest --disable-music-mod --disable-music-midi \
-        --disable-music-ogg --disable-music-flac --disable-music-mp3 --disable-music-mp3-mad-gpl --disable-smpegtest \
-        --disable-music-cmd && run emmake make -j"$jobs" && run emmake make install)
+        --enable-music-ogg --disable-music-ogg-shared --disable-music-flac --disable-music-mp3 \
+        --disable-music-mp3-mad-gpl --disable-smpegtest --disable-music-cmd &&
+        run emmake make -j"$jobs" && run emmake make install)
+    grep -q 'OGG_MUSIC' "$build_root/mixer/Makefile" || { echo "FAILED: SDL_mixer was configured without Ogg Vorbis" >&2; exit 1; }
+    # The game links the mixer alone: its decoders come with it.
+    sed -i 's/^Libs: \(.*\)-lSDL_mixer/Libs: \1-lSDL_mixer -lvorbisfile -lvorbis -logg/' "$prefix/lib/pkgconfig/SDL_mixer.pc"
     done_with mixer
 fi
 

@@ -8,7 +8,7 @@
 // Checks: the splash screen shows the splash picture; a key brings the main
 // menu; a game starts and its level plays on the canvas; an option changed
 // on the options screen (the aim guide) is still set after the page is reloaded; the page
-// logs no error. Prints the bytes the page transferred (at most 8 MB) and
+// logs no error; after the first keys the menu's music plays. Prints the bytes the page transferred (at most 8 MB) and
 // how long its first picture took.
 'use strict';
 
@@ -86,16 +86,24 @@ function difference(a, b, region) {
   return total / (3 * r.w * r.h);
 }
 
-// A check box's tick: its white cross in the region.
-function crossed(picture, r) {
-  let white = 0;
+// A check box's tick, its white cross, in the region: its middle, or null.
+function tickAt(picture, r) {
+  let white = 0, sumX = 0, sumY = 0;
   for (let y = r.y; y < r.y + r.h; y++) {
     for (let x = r.x; x < r.x + r.w; x++) {
       const i = (y * picture.width + x) * 4;
-      if (picture.data[i] > 200 && picture.data[i + 1] > 200 && picture.data[i + 2] > 200) white++;
+      if (picture.data[i] > 200 && picture.data[i + 1] > 200 && picture.data[i + 2] > 200) {
+        white++;
+        sumX += x;
+        sumY += y;
+      }
     }
   }
-  return white >= 8;
+  return white >= 8 ? { x: Math.round(sumX / white), y: Math.round(sumY / white) } : null;
+}
+
+function crossed(picture, r) {
+  return tickAt(picture, r) !== null;
 }
 
 // The colour of the message boxes (154, 53, 104) at a pixel of the screen.
@@ -204,14 +212,22 @@ async function main() {
     const toMenu = difference(menu, menuPicture), toSplash = difference(menu, intro);
     if (!(toMenu < toSplash && toMenu < 40)) fail(`no main menu after a key (menu ${toMenu.toFixed(1)}, splash ${toSplash.toFixed(1)})`);
 
+    // The keys have started the page's sound: the menu's music plays.
+    await sleep(1000);
+    const sound = await page.evaluate(() => [Module.soundChunks, Module.loudSoundChunks]);
+    console.log(`sound: ${sound[0]} chunks queued, ${sound[1]} of them not silent`);
+    if (!(sound[1] > 0)) fail('no sound after the first keys: ' + sound.join(' '));
+
     // The options: the aim guide off, then Ok.
     await key(page, 'o');
     const optionsBefore = await shot(page, '03-options');
     // The options window stands in the middle of the screen; its aim guide
-    // check box at (205, 80).
-    const aimGuideBox = { x: 200, y: 75, w: 12, h: 12 };
-    if (!crossed(optionsBefore, aimGuideBox)) fail('the aim guide check box is not ticked at first');
-    await click(page, 206, 81);
+    // check box right of the middle, near the top (where exactly depends on
+    // whether there is sound).
+    const aimGuideBox = { x: 196, y: 70, w: 24, h: 22 };
+    const tick = tickAt(optionsBefore, aimGuideBox);
+    if (!tick) fail('the aim guide check box is not ticked at first');
+    await click(page, tick ? tick.x : 205, tick ? tick.y : 80);
     const optionsAfter = await shot(page, '04-options-aim-guide-off');
     if (crossed(optionsAfter, aimGuideBox)) fail('the aim guide check box is still ticked after a click');
     await key(page, 'Escape');

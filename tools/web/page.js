@@ -120,3 +120,64 @@ Module['orbrailShow'] = function (pixels, width, height) {
   canvas.getContext('2d').putImageData(orbrailPicture, 0, 0);
   if (Module['onPicture']) Module['onPicture']();
 };
+
+// Sound: the game's mixer fills chunks (src/app/WebPage.cpp), which play one
+// after the other on the page's audio. Browsers let a page play sound only
+// after the player pressed a key or clicked: until then the queue is shut
+// (orbrailSoundAhead answers -1) and the game plays silently.
+var orbrailSound = { context: null, next: 0 };
+Module['soundChunks'] = 0;
+Module['loudSoundChunks'] = 0;
+
+function orbrailStartSound() {
+  if (orbrailSound.context) {
+    if (orbrailSound.context.state === 'suspended') orbrailSound.context.resume();
+    return;
+  }
+  var AudioContext = window.AudioContext || window.webkitAudioContext;
+  if (!AudioContext) return;
+  try {
+    orbrailSound.context = new AudioContext();
+    orbrailSound.context.resume();
+  } catch (error) {
+    console.warn('Orbrail: no sound in this browser: ' + error);
+  }
+}
+
+if (typeof window === 'object') {
+  ['keydown', 'mousedown', 'touchstart', 'pointerdown'].forEach(function (type) {
+    window.addEventListener(type, orbrailStartSound, true);
+  });
+}
+
+// Seconds of sound queued ahead; -1 while the page may not play sound.
+Module['orbrailSoundAhead'] = function () {
+  var context = orbrailSound.context;
+  if (!context || context.state !== 'running') return -1;
+  return Math.max(0, orbrailSound.next - context.currentTime);
+};
+
+// Queues a chunk of signed 16-bit samples, the channels interleaved.
+Module['orbrailQueueSound'] = function (pointer, samples, channels, rate) {
+  var context = orbrailSound.context;
+  var buffer = context.createBuffer(channels, samples, rate);
+  var pcm = HEAP16.subarray(pointer >> 1, (pointer >> 1) + samples * channels);
+  var loud = false;
+  for (var c = 0; c < channels; c++) {
+    var out = buffer.getChannelData(c);
+    for (var i = 0; i < samples; i++) {
+      var v = pcm[i * channels + c];
+      if (v !== 0) loud = true;
+      out[i] = v / 32768;
+    }
+  }
+  var source = context.createBufferSource();
+  source.buffer = buffer;
+  source.connect(context.destination);
+  // A queue that ran dry starts again a little ahead of now.
+  var start = Math.max(orbrailSound.next, context.currentTime + 0.02);
+  source.start(start);
+  orbrailSound.next = start + samples / rate;
+  Module['soundChunks']++;
+  if (loud) Module['loudSoundChunks']++;
+};
