@@ -255,7 +255,7 @@ std::vector<LevelProblem> LevelCheck::check(const LevelDocument& level, bool* tr
         std::vector<char> near;
         int open = self;
         for (size_t i = 0; i < sampled.points.size() && open > 0; i++) {
-            grid.tracksNear(sampled.points[i], TRACK_SEPARATION, near);
+            grid.tracksNear(sampled.points[i], TRACK_SEPARATION, self, near);
             for (int o = 0; o < self; o++) {
                 if (tooNearAt[o] != SampleGrid::NONE) continue;
                 nearAlong[o] = near[o] ? nearAlong[o] + SAMPLE_STEP : 0.0;

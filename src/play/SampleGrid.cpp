@@ -3,23 +3,44 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/OrbrailWorld.hpp"
+
 unsigned long long SampleGrid::work = 0;
 
 namespace {
 // Cells far off the screen are clamped to the edge of this range: a level may
 // place points anywhere, and a clamped cell only holds more candidates.
 const double MAX_CELL = 1 << 30;
+// The table covers the screen and this much round it.
+const double TABLE_MARGIN = 64.0;
+// Squared distances this far from the squared radius are decided without a
+// square root; nearer ones take it, as the checker measures.
+const double SURE_RATIO = 1e-9;
 }
 
-SampleGrid::SampleGrid(double cellSize) : cell(cellSize) {}
+SampleGrid::SampleGrid(double cellSize) : cell(cellSize)
+{
+    nearLeft = cellOf(-TABLE_MARGIN);
+    nearTop = cellOf(-TABLE_MARGIN);
+    nearColumns = cellOf(SCREEN_WIDTH + TABLE_MARGIN) - nearLeft + 1;
+    nearRows = cellOf(SCREEN_HEIGHT + TABLE_MARGIN) - nearTop + 1;
+    near.resize(static_cast<size_t>(nearColumns * nearRows));
+}
 
 int SampleGrid::addTrack(const std::vector<Point>& points)
 {
     int track = static_cast<int>(tracks.size());
     tracks.push_back(points);
-    for (size_t i = 0; i < points.size(); i++)
-        cells[cellKey(cellOf(points[i].x), cellOf(points[i].y))].push_back(Entry{track, i});
+    for (size_t i = 0; i < points.size(); i++) cellFor(cellOf(points[i].x), cellOf(points[i].y)).push_back(Entry{track, i});
     return track;
+}
+
+std::vector<SampleGrid::Entry>& SampleGrid::cellFor(long long column, long long row)
+{
+    long long c = column - nearLeft;
+    long long r = row - nearTop;
+    if (c >= 0 && c < nearColumns && r >= 0 && r < nearRows) return near[static_cast<size_t>(c * nearRows + r)];
+    return far[cellKey(column, row)];
 }
 
 long long SampleGrid::cellOf(double coordinate) const
@@ -40,8 +61,15 @@ long long SampleGrid::cellKey(long long column, long long row)
 const std::vector<SampleGrid::Entry>* SampleGrid::cellAt(long long column, long long row) const
 {
     work++;
-    auto found = cells.find(cellKey(column, row));
-    return found == cells.end() ? nullptr : &found->second;
+    long long c = column - nearLeft;
+    long long r = row - nearTop;
+    if (c >= 0 && c < nearColumns && r >= 0 && r < nearRows) {
+        const std::vector<Entry>& entries = near[static_cast<size_t>(c * nearRows + r)];
+        return entries.empty() ? nullptr : &entries;
+    }
+    if (far.empty()) return nullptr;
+    auto found = far.find(cellKey(column, row));
+    return found == far.end() ? nullptr : &found->second;
 }
 
 bool SampleGrid::closer(Point p, const Entry& entry, double radius) const
@@ -52,7 +80,11 @@ bool SampleGrid::closer(Point p, const Entry& entry, double radius) const
     const Point& q = tracks[entry.track][entry.index];
     double dx = static_cast<double>(p.x) - q.x;
     double dy = static_cast<double>(p.y) - q.y;
-    return std::sqrt(dx * dx + dy * dy) < radius;
+    double squared = dx * dx + dy * dy;
+    double limit = radius * radius;
+    if (squared > limit * (1 + SURE_RATIO)) return false;
+    if (squared < limit * (1 - SURE_RATIO)) return true;
+    return std::sqrt(squared) < radius;
 }
 
 size_t SampleGrid::firstNear(int track, Point p, double radius, size_t from) const
@@ -79,17 +111,18 @@ size_t SampleGrid::firstNear(int track, Point p, double radius, size_t from) con
     return best;
 }
 
-void SampleGrid::tracksNear(Point p, double radius, std::vector<char>& near) const
+void SampleGrid::tracksNear(Point p, double radius, int beforeTrack, std::vector<char>& found) const
 {
-    near.assign(tracks.size(), 0);
+    found.assign(tracks.size(), 0);
     const long long column = cellOf(p.x);
     const long long row = cellOf(p.y);
     for (long long c = column - 1; c <= column + 1; c++) {
         for (long long r = row - 1; r <= row + 1; r++) {
             const std::vector<Entry>* entries = cellAt(c, r);
             if (!entries) continue;
-            for (const Entry& entry : *entries)
-                if (!near[entry.track] && closer(p, entry, radius)) near[entry.track] = 1;
+            // Entries run by track: the later tracks' are passed over at once.
+            for (auto at = entries->begin(); at != entries->end() && at->track < beforeTrack; ++at)
+                if (!found[at->track] && closer(p, *at, radius)) found[at->track] = 1;
         }
     }
 }

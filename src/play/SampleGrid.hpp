@@ -26,9 +26,10 @@ public:
     // The first point of `track`, in track order, at index `from` or later,
     // closer than `radius` to `p`; NONE when there is none.
     size_t firstNear(int track, Point p, double radius, size_t from) const;
-    // Sets near[t] for every track t with a point closer than `radius` to `p`
-    // (`near` is resized to the number of tracks and cleared first).
-    void tracksNear(Point p, double radius, std::vector<char>& near) const;
+    // Sets near[t] for every track t before `beforeTrack` with a point closer
+    // than `radius` to `p` (`near` is resized to the number of tracks and
+    // cleared first).
+    void tracksNear(Point p, double radius, int beforeTrack, std::vector<char>& near) const;
 
     // Cells visited and distances measured by every grid so far: tests count
     // the work to see how it grows.
@@ -43,11 +44,19 @@ private:
     static long long cellKey(long long column, long long row);
     // The entries of the cell, or null for an empty one.
     const std::vector<Entry>* cellAt(long long column, long long row) const;
+    std::vector<Entry>& cellFor(long long column, long long row);
     bool closer(Point p, const Entry& entry, double radius) const;
 
     double cell;
     std::vector<std::vector<Point>> tracks;
-    std::unordered_map<long long, std::vector<Entry>> cells;
+    // Cells on and around the screen in a table, the rest (far off the
+    // screen, where a track may run) by key.
+    std::vector<std::vector<Entry>> near;
+    long long nearColumns;
+    long long nearRows;
+    long long nearLeft;
+    long long nearTop;
+    std::unordered_map<long long, std::vector<Entry>> far;
 
     static unsigned long long work;
 };

@@ -85,11 +85,11 @@ TEST_F(SampleGridTest, AnswersAsComparingEveryPair)
                     if (distance(p, tracks[t][j]) < RADIUS) expected = j;
                 EXPECT_EQ(grid.firstNear(static_cast<int>(t), p, RADIUS, from), expected) << t << " " << i << " " << from;
             }
-            grid.tracksNear(p, RADIUS, near);
+            grid.tracksNear(p, RADIUS, static_cast<int>(t), near);
             ASSERT_EQ(near.size(), tracks.size());
             for (size_t o = 0; o < tracks.size(); o++) {
                 bool any = false;
-                for (const Point& q : tracks[o]) any = any || distance(p, q) < RADIUS;
+                for (const Point& q : tracks[o]) any = any || (o < t && distance(p, q) < RADIUS);
                 EXPECT_EQ(near[o] != 0, any) << t << " " << i << " " << o;
             }
         }
