@@ -30,6 +30,7 @@
 
 #include <SDL/SDL.h>
 
+#include "app/Signals.hpp"
 #include "app/Clock.hpp"
 #include "app/GP2X.hpp"
 #include "app/Log.hpp"
@@ -180,6 +181,7 @@ int main(int argc, char** argv)
     srand(static_cast<unsigned>(seed));
     if (SDL_Init(SDL_INIT_VIDEO) < 0)
         Log::Instance()->die(EXIT_BAD_DATA, SEV_FATAL, "Couldn't initialize SDL: %s\n", SDL_GetError());
+    restoreTerminationSignals();
     if (!setScreenMode(SCREEN_WIDTH, SCREEN_HEIGHT))
         Log::Instance()->die(EXIT_NO_DEVICE, SEV_FATAL, "Couldn't set %d x %d x 16 video mode: %s\n", SCREEN_WIDTH, SCREEN_HEIGHT,
                              SDL_GetError());

@@ -22,6 +22,7 @@
 #include <SDL/SDL.h>
 #include <libxml/tree.h>
 
+#include "app/Signals.hpp"
 #include "app/Clock.hpp"
 #include "app/GP2X.hpp"
 #include "app/General.hpp"
@@ -144,6 +145,7 @@ int main(int argc, char** argv)
     Log::setDieHandler(reportDeath);
     srand(static_cast<unsigned>(seed));
     if (SDL_Init(SDL_INIT_VIDEO) < 0) Log::Instance()->die(EXIT_BAD_DATA, SEV_FATAL, "Couldn't initialize SDL: %s", SDL_GetError());
+    restoreTerminationSignals();
     if (!setScreenMode(SCREEN_WIDTH, SCREEN_HEIGHT))
         Log::Instance()->die(EXIT_NO_DEVICE, SEV_FATAL, "Couldn't set the video mode: %s", SDL_GetError());
     useVirtualClock(1000);

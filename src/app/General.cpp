@@ -9,12 +9,14 @@
 #include <deque>
 #include <string>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <libxml/xmlsave.h>
 #include <libxml/xpathInternals.h>
 
+#include "app/GP2X.hpp"
 #include "app/Log.hpp"
 
 static xmlDocPtr readXMLWithoutEntities(const char* file, const char** refusal);
@@ -426,7 +428,9 @@ bool saveXMLDocumentAtomic(xmlDocPtr doc, const char* file)
     char temp[TEXT_BUFFER_SIZE];
     int n = snprintf(temp, sizeof(temp), "%s.tmp%d", file, static_cast<int>(getpid()));
     if (n < 0 || static_cast<size_t>(n) >= sizeof(temp)) return false;
-    if (xmlSaveFormatFileEnc(temp, doc, "UTF-8", 1) == -1) {
+    // A link planted under the temporary name is removed, not written through.
+    unlink(temp);
+    if (xmlSaveFormatFileEnc(temp, doc, "UTF-8", 1) == -1 || !syncFile(temp)) {
         remove(temp);
         return false;
     }
@@ -434,7 +438,30 @@ bool saveXMLDocumentAtomic(xmlDocPtr doc, const char* file)
         remove(temp);
         return false;
     }
+    syncDirectoryOf(file);
     return true;
+}
+
+bool syncFile(const char* file)
+{
+    if (GP2X_HandheldBuild()) return true;
+    int descriptor = open(file, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0) return false;
+    bool synced = fsync(descriptor) == 0;
+    close(descriptor);
+    return synced;
+}
+
+void syncDirectoryOf(const char* file)
+{
+    if (GP2X_HandheldBuild()) return;
+    std::string directory(file);
+    size_t slash = directory.rfind('/');
+    directory = slash == std::string::npos ? "." : slash == 0 ? "/" : directory.substr(0, slash);
+    int descriptor = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) return;
+    fsync(descriptor);
+    close(descriptor);
 }
 
 Uint32 getPixel(SDL_Surface* s, int x, int y)

@@ -131,8 +131,17 @@ bool takePlayerNotice(char* out, size_t outSize);
 int removeStaleTemporaryFiles(const char* directory);
 
 // Replaces `file` with the document atomically: written to a temporary file
-// beside it and renamed over it. Returns false (old file untouched) on failure.
+// beside it, flushed to the disk, renamed over it, and the directory flushed
+// (a power cut then leaves the old file or the new one, never an empty one).
+// Returns false (old file untouched) on failure.
 bool saveXMLDocumentAtomic(xmlDocPtr doc, const char* file);
+
+// Flushes a file written by the game to the disk; false when the disk says it
+// could not. The handheld's memory card is not flushed (each flush costs it
+// seconds, and it is written only between levels): true there.
+bool syncFile(const char* file);
+// Flushes the directory holding `file`, so that a rename in it lasts.
+void syncDirectoryOf(const char* file);
 
 Uint32 getPixel(SDL_Surface* s, int x, int y);
 void putPixel(SDL_Surface* s, int x, int y, Uint32 pixel);

@@ -1,8 +1,11 @@
 #include "app/Log.hpp"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
 
 Log* Log::_instance = nullptr;
 
@@ -36,6 +39,24 @@ void writeToStandardError(const char* message)
     writeLine(stderr, message);
     fflush(stderr);
 }
+
+const char* const LOG_FILE_NAME = "log.txt";
+
+// The log opened for appending (and emptied first when `truncate`), never
+// through a symbolic link: one planted as "log.txt" would have the game empty
+// whatever it points to. A link found at the start of a run is removed (the
+// link, not what it names) and a file of the game's own made in its place.
+FILE* openLogFile(bool truncate)
+{
+    const int flags = O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC | (truncate ? O_TRUNC : 0);
+    int descriptor = open(LOG_FILE_NAME, flags, 0644);
+    if (descriptor < 0 && errno == ELOOP && truncate && unlink(LOG_FILE_NAME) == 0)
+        descriptor = open(LOG_FILE_NAME, flags, 0644);
+    if (descriptor < 0) return nullptr;
+    FILE* file = fdopen(descriptor, "a");
+    if (!file) close(descriptor);
+    return file;
+}
 }
 
 bool Log::write(Severity threshold, Severity severity, const char* message)
@@ -53,7 +74,7 @@ bool Log::write(Severity threshold, Severity severity, const char* message)
     case LOG_FILE:
         break;
     }
-    FILE* file = fopen("log.txt", firstTime ? "w+" : "a+");
+    FILE* file = openLogFile(firstTime);
     firstTime = false;
     // A log that cannot be opened or written (a read-only or full disk) must
     // not take the explanation with it: the line goes to standard error.

@@ -12,6 +12,7 @@
 #include "app/Clock.hpp"
 #include "app/GP2X.hpp"
 #include "app/DirectoryLock.hpp"
+#include "app/Signals.hpp"
 #include "app/General.hpp"
 #include "app/IWidget.hpp"
 #include "app/Log.hpp"
@@ -164,6 +165,7 @@ bool openSound(bool required)
     // use at a still menu, where 46 ms of buffer is not heard.
     bool opened = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
                   Mix_OpenAudio(22050, AUDIO_S16LSB, 2, mixerBufferSamples()) != -1;
+    restoreTerminationSignals();
     if (!opened) {
         char reason[TEXT_BUFFER_SIZE];
         snprintf(reason, sizeof(reason), "%s", SDL_GetError());
@@ -190,6 +192,7 @@ static void openSoundAndJoystick()
 {
     if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) < 0)
         Log::Instance()->die(EXIT_BAD_DATA, SEV_FATAL, "Couldn't initialize SDL: %s\n", SDL_GetError());
+    restoreTerminationSignals();
     GP2X_JoystickOpen();
     openSound(GP2X_HandheldBuild());
 }
@@ -208,6 +211,8 @@ void startUp()
     DirectoryLock::lockable(".");
     if (SDL_Init(SDL_INIT_VIDEO) < 0)
         Log::Instance()->die(EXIT_BAD_DATA, SEV_FATAL, "Couldn't initialize SDL: %s\n", SDL_GetError());
+    // SIGTERM and SIGINT end the game even in the middle of a long load.
+    restoreTerminationSignals();
     atexit(SDL_Quit);
     // Runs before SDL_Quit: a program ended by Log::die must not tear down
     // what the mixer's audio thread is still playing from.

@@ -1,5 +1,8 @@
+#include <csignal>
 #include <cstdio>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <string>
 
@@ -99,11 +102,27 @@ TEST_F(LogTest, ConsoleLevelSplitsStreams)
 // A full disk: every line the file refuses goes to standard error instead.
 TEST_F(LogTest, LinesTheFileRefusesGoToStandardError)
 {
-    ASSERT_EQ(symlink("/dev/full", "log.txt"), 0);
-    testing::internal::CaptureStderr();
-    Log::Instance()->log(SEV_WARNING, SEV_ERROR, "lost %d", 1);
-    Log::Instance()->log("lost %s", "too");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "lost 1\nlost too\n");
+    // A full disk (here: a process that may not write a byte to a file; its
+    // standard error is a pipe).
+    int errors[2];
+    ASSERT_EQ(pipe(errors), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        dup2(errors[1], 2);
+        signal(SIGXFSZ, SIG_IGN);
+        struct rlimit none = {0, 0};
+        setrlimit(RLIMIT_FSIZE, &none);
+        Log::Instance()->log(SEV_WARNING, SEV_ERROR, "lost %d", 1);
+        Log::Instance()->log("lost %s", "too");
+        _exit(0);
+    }
+    close(errors[1]);
+    waitpid(child, nullptr, 0);
+    char text[64] = {};
+    ssize_t length = read(errors[0], text, sizeof(text) - 1);
+    close(errors[0]);
+    EXPECT_EQ(std::string(text, length > 0 ? static_cast<size_t>(length) : 0), "lost 1\nlost too\n");
     unlink("log.txt");
 
     // A log that cannot be opened at all (here a directory).
@@ -137,4 +156,22 @@ TEST_F(LogTest, AFatalMessageAlwaysReachesStandardError)
     EXPECT_THROW(Log::Instance()->die(EXIT_QUIT, SEV_TRACE, "Quitting nicely"), int);
     Log::setDieHandler(nullptr);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// A link planted as "log.txt" had the game empty whatever it named. The link
+// itself is replaced by a log of the game's own; its target stays as it was.
+TEST_F(LogTest, ALinkPlantedAsTheLogIsNeverFollowed)
+{
+    writeFile("precious.txt", "the player's own\n");
+    ASSERT_EQ(symlink("precious.txt", "log.txt"), 0);
+    Log::Instance()->log(SEV_WARNING, SEV_ERROR, "first");
+    EXPECT_EQ(readFile("precious.txt"), "the player's own\n");
+    struct stat info;
+    ASSERT_EQ(lstat("log.txt", &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    // One planted in the middle of a run is not written through either.
+    ASSERT_EQ(unlink("log.txt"), 0);
+    ASSERT_EQ(symlink("precious.txt", "log.txt"), 0);
+    Log::Instance()->log(SEV_WARNING, SEV_ERROR, "second");
+    EXPECT_EQ(readFile("precious.txt"), "the player's own\n");
 }
