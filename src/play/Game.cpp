@@ -294,12 +294,15 @@ bool Game::pollKeyStates()
 
 void Game::draw(SDL_Surface* s)
 {
+    level->setGameFields(totalTime, livesLeft());
     level->draw(s);
-    hud.draw(s, totalTime, livesLeft());
+    hud.draw(s);
     if (!message) showPhaseMessage(s);
     if (message) message->draw(s);
-    volume.draw(s);
-    hud.drawNote(s, screenshot.getNote());
+    // Passing notes go in the HUD strip, where no cannon stands.
+    Rect free = level->arrangeHud().widestFree();
+    volume.draw(s, free);
+    hud.drawNote(s, screenshot.getNote(), free);
 }
 
 void Game::showPhaseMessage(SDL_Surface* s)

@@ -17,12 +17,9 @@ void Hud::countFrame()
     }
 }
 
-void Hud::draw(SDL_Surface* s, int totalTime, int lives) const
+void Hud::draw(SDL_Surface* s) const
 {
     Theme* theme = Theme::Instance();
-    theme->drawText(s, FONT_SCORE, Rect(71, 230, 130, 237), VA_CENTRE, HA_LEFT, "Sum %d", totalTime);
-    if (lives == -1) theme->drawText(s, FONT_SCORE, Rect(262, 230, 314, 237), VA_CENTRE, HA_LEFT, "Infinite");
-    else theme->drawText(s, FONT_SCORE, Rect(262, 230, 314, 237), VA_CENTRE, HA_LEFT, "Lives %d", lives);
     if (showFrames) {
         SDL_Rect box = {0, 0, 70, 12};
         SDL_FillRect(s, &box, SDL_MapRGB(s->format, 128, 128, 128));
@@ -30,11 +27,11 @@ void Hud::draw(SDL_Surface* s, int totalTime, int lives) const
     }
 }
 
-void Hud::drawNote(SDL_Surface* s, const char* note) const
+void Hud::drawNote(SDL_Surface* s, const char* note, Rect where) const
 {
-    if (!*note) return;
-    SDL_Rect strip = {0, 16, static_cast<Uint16>(s->w), 12};
-    SDL_FillRect(s, &strip, SDL_MapRGB(s->format, 24, 24, 40));
-    Theme::Instance()->drawText(s, FONT_DEFAULT_SMALL, Rect(0, 16, static_cast<float>(s->w), 28), VA_CENTRE,
-                                HA_CENTRE, "%s", note);
+    if (!*note || where.x2 <= where.x1) return;
+    SDL_Rect panel = {static_cast<Sint16>(where.x1), static_cast<Sint16>(where.y1),
+                      static_cast<Uint16>(where.x2 - where.x1), static_cast<Uint16>(where.y2 - where.y1)};
+    SDL_FillRect(s, &panel, SDL_MapRGB(s->format, 24, 24, 40));
+    Theme::Instance()->drawText(s, FONT_DEFAULT_SMALL, where, VA_CENTRE, HA_CENTRE, "%s", note);
 }

@@ -2,6 +2,8 @@
 
 #include <SDL/SDL.h>
 
+#include "app/Geometry.hpp"
+
 // What the game writes over the level's HUD strip and the top of the screen:
 // the game's total time, the lives left, the frame rate when asked for, and
 // the note of a screenshot. Counts the frames for the rate.
@@ -15,11 +17,13 @@ public:
     bool getShowFrames() const { return showFrames; }
     int getFramesPerSecond() const { return framesPerSecond; }
 
-    // `lives` -1 means no limit.
-    void draw(SDL_Surface* s, int totalTime, int lives) const;
-    // A strip near the top with `note`; nothing when it is empty. Drawn over
-    // everything else, the message box included.
-    void drawNote(SDL_Surface* s, const char* note) const;
+    // The frame rate when asked for. (The game's total time and lives are
+    // written by the level with its own fields, clear of the cannons.)
+    void draw(SDL_Surface* s) const;
+    // `note` on a dark panel over `where` (a free part of the HUD strip:
+    // never over play, nor over a cannon's next bubble); nothing when it is
+    // empty. Drawn over everything else, the message box included.
+    void drawNote(SDL_Surface* s, const char* note, Rect where) const;
 
     static constexpr Uint32 FRAME_COUNT_PERIOD = 1000;
 

@@ -25,7 +25,9 @@
 
 namespace {
 
-const Rect SCORE_AREA(131.0f, 230.0f, 193.0f, 237.0f);
+// The text's line within the HUD strip.
+const float HUD_TEXT_TOP = 230.0f;
+const float HUD_TEXT_BOTTOM = 237.0f;
 
 template <class T>
 void deleteValues(List<T*>& list)
@@ -503,13 +505,68 @@ void Level::drawForeground(SDL_Surface* target)
     for (cannonIter.start(); cannonIter.valid(); cannonIter.forth()) cannonIter.item()->draw(target);
     Log::Instance()->log(SEV_WARNING, SEV_TRACE, "Level::finsihed draw Cannons");
     Log::Instance()->log(SEV_WARNING, SEV_TRACE, "Level::Name");
-    if (number != 0)
-        theme->drawText(FONT_SCORE, Rect(194.0f, 230.0f, 246.0f, 237.0f), VA_CENTRE, HA_LEFT, "Level %d", number);
-    theme->drawText(FONT_SCORE, Rect(4.0f, 230.0f, 60.0f, 237.0f), VA_CENTRE, HA_LEFT, "Time %d",
-                    LevelTimer::Instance()->getTime());
-    // In the display strip, below every track: always in sight, never over one.
-    if (celebrating) theme->drawText(FONT_SCORE, SCORE_AREA, VA_CENTRE, HA_LEFT, "Score %d", score.total());
+    // In the display strip, below every track and clear of the cannons:
+    // always in sight, never over a track and never under a cannon.
+    arrangeHud();
+    for (int f = 0; f < HudLayout::FIELD_COUNT; f++) {
+        HudLayout::Field field = static_cast<HudLayout::Field>(f);
+        if (!hudLayout.placed(field)) continue;
+        Rect at = hudLayout.area(field);
+        theme->drawText(FONT_SCORE, Rect(at.x1, HUD_TEXT_TOP, at.x2 + 1, HUD_TEXT_BOTTOM), VA_CENTRE, HA_LEFT, "%s",
+                        hudText(field).c_str());
+    }
     Log::Instance()->log(SEV_WARNING, SEV_TRACE, "Level::Finished draw");
+}
+
+void Level::setGameFields(int totalTime, int lives)
+{
+    gameFieldsShown = true;
+    gameTotalTime = totalTime;
+    gameLives = lives;
+}
+
+const HudLayout& Level::arrangeHud()
+{
+    char text[TEXT_BUFFER_SIZE];
+    auto set = [&](HudLayout::Field f, bool shown, const char* wideFormat, const char* narrowFormat, int value) {
+        hudWide[f].clear();
+        hudNarrow[f].clear();
+        if (!shown) return;
+        snprintf(text, sizeof(text), wideFormat, value);
+        hudWide[f] = text;
+        snprintf(text, sizeof(text), narrowFormat, value);
+        hudNarrow[f] = text;
+    };
+    set(HudLayout::FIELD_TIME, true, "Time %d", "T%d", LevelTimer::Instance()->getTime());
+    set(HudLayout::FIELD_SUM, gameFieldsShown, "Sum %d", "S%d", gameTotalTime);
+    set(HudLayout::FIELD_SCORE, celebrating, "Score %d", "P%d", score.total());
+    set(HudLayout::FIELD_LEVEL, number != 0, "Level %d", "L%d", number);
+    if (gameFieldsShown && gameLives == -1) {
+        hudWide[HudLayout::FIELD_LIVES] = "Infinite";
+        hudNarrow[HudLayout::FIELD_LIVES] = "Inf";
+    } else {
+        set(HudLayout::FIELD_LIVES, gameFieldsShown, "Lives %d", "x%d", gameLives);
+    }
+    int wide[HudLayout::FIELD_COUNT], narrow[HudLayout::FIELD_COUNT];
+    for (int f = 0; f < HudLayout::FIELD_COUNT; f++) {
+        unsigned w = 0;
+        if (!hudWide[f].empty()) theme->textSize(FONT_SCORE, &w, nullptr, "%s", hudWide[f].c_str());
+        wide[f] = static_cast<int>(w);
+        w = 0;
+        if (!hudNarrow[f].empty()) theme->textSize(FONT_SCORE, &w, nullptr, "%s", hudNarrow[f].c_str());
+        narrow[f] = static_cast<int>(w);
+    }
+    hudLayout.clearCannons();
+    for (DListNode<Cannon*>* n = cannons.head; n; n = n->next)
+        hudLayout.addCannon(n->data->getPosition(), n->data->nextBulletPosition());
+    hudLayout.arrange(wide, narrow);
+    return hudLayout;
+}
+
+std::string Level::hudText(HudLayout::Field field) const
+{
+    if (!hudLayout.placed(field)) return "";
+    return hudLayout.isShort(field) ? hudNarrow[field] : hudWide[field];
 }
 
 int Level::getRemovedCount()

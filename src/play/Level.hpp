@@ -10,6 +10,7 @@
 #include "app/IWidget.hpp"
 #include "app/Geometry.hpp"
 #include "app/List.hpp"
+#include "play/HudLayout.hpp"
 #include "play/LevelBackdrop.hpp"
 #include "play/Score.hpp"
 #include "play/TrackBridges.hpp"
@@ -116,6 +117,15 @@ public:
     // Off: the score, the sparks and notes of bursts and the danger marks are
     // not drawn, to compare a screen with one of a game without them.
     void setCelebrating(bool on) { celebrating = on; }
+    // The game's own fields of the HUD strip, written with the level's:
+    // the game's total time and the lives left (-1: no limit). A level
+    // played alone (the tools) shows neither.
+    void setGameFields(int totalTime, int lives);
+    // Lays the HUD strip's fields out with the texts they show now, clear
+    // of the cannons and their previews; the layout for checks.
+    const HudLayout& arrangeHud();
+    // A field's text as arrangeHud placed it; empty when not shown.
+    std::string hudText(HudLayout::Field field) const;
 
 private:
     void deleteAll();
@@ -148,6 +158,13 @@ private:
     Score score;
     int par;
     bool celebrating;
+    HudLayout hudLayout{static_cast<float>(SCREEN_WIDTH), static_cast<float>(SCREEN_HEIGHT)};
+    bool gameFieldsShown = false;
+    int gameTotalTime = 0;
+    int gameLives = 0;
+    // Each field's long and short text, made by arrangeHud.
+    std::string hudWide[HudLayout::FIELD_COUNT];
+    std::string hudNarrow[HudLayout::FIELD_COUNT];
     LevelBackdrop backdrop;
     // The places the trains drew on in a frame (kept to spare reallocation).
     std::vector<SDL_Rect> trainAreas;

@@ -27,14 +27,16 @@ void VolumeControl::change(int step)
 
 bool VolumeControl::isShown() const { return changed && getTicks() - changedAt < SHOWN_MS; }
 
-void VolumeControl::draw(SDL_Surface* s) const
+void VolumeControl::draw(SDL_Surface* s, Rect where) const
 {
     if (!isShown()) return;
     Options* options = Options::Instance();
-    // A small panel in the top right corner: music above, effects below.
-    const Sint16 left = 236, top = 4;
-    const Uint16 barWidth = 48;
-    SDL_Rect panel = {left, top, 80, 14};
+    // A small panel in the middle of the free part: music above, effects below.
+    const Uint16 panelWidth = 80, barWidth = 48;
+    if (where.x2 - where.x1 < panelWidth) return;
+    const Sint16 left = static_cast<Sint16>((where.x1 + where.x2 - panelWidth) / 2);
+    const Sint16 top = static_cast<Sint16>(where.y1);
+    SDL_Rect panel = {left, top, panelWidth, 14};
     SDL_FillRect(s, &panel, SDL_MapRGB(s->format, 24, 24, 40));
     Theme::Instance()->drawText(s, FONT_DEFAULT_SMALL, Rect(left + 3, top, left + 27, top + 14), VA_CENTRE, HA_LEFT,
                                 "Vol");

@@ -2,6 +2,8 @@
 
 #include <SDL/SDL.h>
 
+#include "app/Geometry.hpp"
+
 // The volume keys in play: change music and effects together and show a
 // small bar for a moment after each change.
 class VolumeControl {
@@ -13,7 +15,8 @@ public:
     void change(int step);
     // The bar shows for a moment after each change.
     bool isShown() const;
-    void draw(SDL_Surface* s) const;
+    // In `where`, a free part of the HUD strip: never over play.
+    void draw(SDL_Surface* s, Rect where) const;
 
     // Volume keys change music and effects by this much.
     static constexpr int STEP = 8;

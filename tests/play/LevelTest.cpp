@@ -276,13 +276,15 @@ TEST_F(LevelTest, LevelNumberZeroDrawsNoLevelText)
         level->draw(surface);
         Uint32 sum = 0;
         for (int y = 230; y < 238; y++)
-            for (int x = 194; x < 246; x++) sum = sum * 31 + getPixel(surface, x, y);
+            for (int x = 0; x < 320; x++) sum = sum * 31 + getPixel(surface, x, y);
         return sum;
     };
     Uint32 none = hudText();
+    EXPECT_EQ(level->hudText(HudLayout::FIELD_LEVEL), "");
     level->setNum(7);
     Uint32 seven = hudText();
     EXPECT_NE(none, seven);
+    EXPECT_EQ(level->hudText(HudLayout::FIELD_LEVEL), "Level 7");
     level->setNum(0);
     EXPECT_EQ(hudText(), none);
 }
