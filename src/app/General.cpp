@@ -187,7 +187,8 @@ const NameValue GFX_NAMES[] = {
     {"GFX_BUBBLE_RED", 0}, {"GFX_BUBBLE_ORANGE", 1}, {"GFX_BUBBLE_GREEN", 2},
     {"GFX_BUBBLE_BLUE", 3}, {"GFX_BUBBLE_YELLOW", 4}, {"GFX_BUBBLE_BOMB", 5},
     {"GFX_BUBBLE_COLOURBOMB", 6}, {"GFX_BUBBLE_SPEED", 7}, {"GFX_CANNON", 8},
-    {"GFX_BACKGROUND", 9}, {"GFX_HUD", 10}, {"GFX_TRACK_END", 11}, {"GFX_TRACK_START", 12}};
+    {"GFX_BACKGROUND", 9}, {"GFX_HUD", 10}, {"GFX_TRACK_END", 11}, {"GFX_TRACK_START", 12},
+    {"GFX_BUBBLE_SPEED_BACK", 13}, {"GFX_BUBBLE_SPEED_BACK_FAST", 14}};
 const NameValue COLOUR_NAMES[] = {
     {"red", 1}, {"yellow", 3}, {"blue", 0}, {"green", 2}, {"orange", 4}};
 

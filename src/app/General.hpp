@@ -29,9 +29,13 @@ enum GfxRes {
     // element, which older readers pass over): the marks at a track's end
     // and at its start.
     GFX_TRACK_END = 11,
-    GFX_TRACK_START = 12
+    GFX_TRACK_START = 12,
+    // The speed bubble when it drives its train back slowly and fast (also
+    // decorations: a theme without them shows GFX_BUBBLE_SPEED).
+    GFX_BUBBLE_SPEED_BACK = 13,
+    GFX_BUBBLE_SPEED_BACK_FAST = 14
 };
-const int NUM_GFX = 13;
+const int NUM_GFX = 15;
 
 enum SndRes {
     SND_FIREBULLET = 0,

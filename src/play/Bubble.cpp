@@ -124,6 +124,16 @@ bool Bubble::onScreen(Rect r, bool wholly) const
            y - BUBBLE_HALF_SIZE <= r.y2;
 }
 
+GfxRes Bubble::speedGraphic(double multiplier)
+{
+    // Forward, back slowly (-0.5) or back fast (-1.5): each its own picture
+    // where the theme has one.
+    GfxRes wanted = multiplier > 0.0 ? GFX_BUBBLE_SPEED
+                    : multiplier > -1.0 ? GFX_BUBBLE_SPEED_BACK
+                                        : GFX_BUBBLE_SPEED_BACK_FAST;
+    return Theme::Instance()->hasGraphic(wanted) ? wanted : GFX_BUBBLE_SPEED;
+}
+
 void Bubble::draw(SDL_Surface* surface)
 {
     draw(surface, position);
@@ -134,7 +144,7 @@ void Bubble::draw(SDL_Surface* surface, Point p)
     (void)surface;
     GfxRes graphic;
     switch (type) {
-    case SFX_SPEED: graphic = GFX_BUBBLE_SPEED; break;
+    case SFX_SPEED: graphic = speedGraphic(speedMultiplier); break;
     case SFX_BOMB: graphic = GFX_BUBBLE_BOMB; break;
     case SFX_COLOUR_BOMB: graphic = GFX_BUBBLE_COLOURBOMB; break;
     default:

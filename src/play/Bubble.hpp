@@ -24,6 +24,8 @@ public:
     Point getPosition() const { return position; }
     void setPosition(Point p) { position = p; }
     double getSpeedMultiplier() const { return speedMultiplier; }
+    // The speed bubble's picture for an effect of `multiplier`.
+    static GfxRes speedGraphic(double multiplier);
     // For the editor and tests: a speed effect of a chosen strength.
     void setSpeedMultiplier(double m) { speedMultiplier = m; }
     SFX getType() const { return type; }

@@ -5,6 +5,7 @@
 #include "app/GP2X.hpp"
 #include "app/Options.hpp"
 #include "app/WindowManager.hpp"
+#include "play/Bubble.hpp"
 #include "theme/Theme.hpp"
 #include "widgets/Button.hpp"
 
@@ -35,13 +36,6 @@ std::string controlName(int key)
     }
     if (key >= SDLK_a && key <= SDLK_z) return std::string(1, static_cast<char>(key - SDLK_a + 'A'));
     return getKeyText(key);
-}
-
-// The speed bubble's picture for a speed effect.
-GfxRes speedGraphic(double speed)
-{
-    (void)speed;
-    return GFX_BUBBLE_SPEED;
 }
 
 std::vector<std::string> controlLines()
@@ -196,7 +190,7 @@ void HowToPlay::draw(SDL_Surface* target)
         case SFX_RAINBOW: picture = RAINBOW_COLOURS[(getTicks() / RAINBOW_STEP_MILLISECONDS) % 5]; break;
         case SFX_BOMB: picture = GFX_BUBBLE_BOMB; break;
         case SFX_COLOUR_BOMB: picture = GFX_BUBBLE_COLOURBOMB; break;
-        default: picture = speedGraphic(s.speed); break;
+        default: picture = Bubble::speedGraphic(s.speed); break;
         }
         theme->drawOffsetSurface(picture, centre, 0.0f, 50, 50);
         theme->drawText(target, FONT_DIALOG,

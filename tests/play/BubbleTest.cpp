@@ -6,6 +6,8 @@
 #include "PlayTestSupport.hpp"
 #include "app/Clock.hpp"
 #include "play/Bubble.hpp"
+#include "theme/Theme.hpp"
+#include <string>
 #include "play/Carriage.hpp"
 
 namespace {
@@ -167,3 +169,20 @@ TEST_F(BubbleTest, EveryKindDraws)
 }
 
 } // namespace
+
+// Each of the speed bubble's three effects has its own picture in every
+// shipped theme; a theme without the backward ones shows the forward one.
+TEST_F(BubbleTest, EachSpeedEffectHasItsOwnPicture)
+{
+    const std::string themes = sourcePath("data/themes/");
+    Theme::Instance()->load(themes.c_str(), "default");
+    EXPECT_EQ(Bubble::speedGraphic(0.5), GFX_BUBBLE_SPEED);
+    EXPECT_EQ(Bubble::speedGraphic(1.5), GFX_BUBBLE_SPEED);
+    EXPECT_EQ(Bubble::speedGraphic(-0.5), GFX_BUBBLE_SPEED_BACK);
+    EXPECT_EQ(Bubble::speedGraphic(-1.5), GFX_BUBBLE_SPEED_BACK_FAST);
+    for (const char* theme : {"default", "night", "dusk", "foundry"}) {
+        Theme::Instance()->load(themes.c_str(), theme);
+        EXPECT_TRUE(Theme::Instance()->hasGraphic(GFX_BUBBLE_SPEED_BACK)) << theme;
+        EXPECT_TRUE(Theme::Instance()->hasGraphic(GFX_BUBBLE_SPEED_BACK_FAST)) << theme;
+    }
+}

@@ -239,6 +239,37 @@ def speed_bubble(rim=None):
     return rgb, transparent
 
 
+# The speed bubble's other two effects: the train backs away slowly (one
+# chevron pointing back, cool blue) or fast (two, hot red). The forward
+# effect keeps the bolt.
+BACK_SLOW = ["..#..",
+             ".#...",
+             "#....",
+             ".#...",
+             "..#.."]
+
+BACK_FAST = ["..#..#",
+             ".#..#.",
+             "#..#..",
+             ".#..#.",
+             "..#..#"]
+
+
+def speed_back_bubble(fast, rim=None):
+    rgb, transparent = bubble_base((206, 216, 236), rim=rim, outline_scale=0.30)
+    if fast:
+        stamp(rgb, BACK_FAST, 3, 3, (0.92, 0.16, 0.10), shadow=(0.30, 0.05, 0.03))
+    else:
+        stamp(rgb, BACK_SLOW, 4, 3, (0.14, 0.36, 0.92), shadow=(0.04, 0.10, 0.30))
+    return rgb, transparent
+
+
+def save_speed_pictures(theme, t):
+    """The two backward speed pictures of a theme (the make's themes part writes them with the rest)."""
+    return [save_sprite(*speed_back_bubble(False, rim=t["speed_rim"]), "themes", theme, "bubble_speed_back.png"),
+            save_sprite(*speed_back_bubble(True, rim=t["speed_rim"]), "themes", theme, "bubble_speed_backfast.png")]
+
+
 def save_sprite(rgb, transparent, *parts):
     return common.save_rgb(rgb * 255.0, *parts, key=KEY, transparent=transparent)
 
@@ -510,6 +541,7 @@ def main():
         out.append(save_sprite(*bomb_bubble(t["bomb"]), "themes", theme, "bubble_bomb.png"))
         out.append(save_sprite(*colourbomb_bubble(), "themes", theme, "bubble_colourbomb.png"))
         out.append(save_sprite(*speed_bubble(rim=t["speed_rim"]), "themes", theme, "bubble_speed.png"))
+        out += save_speed_pictures(theme, t)
         out.append(save_sprite(*cannon(*t["cannon"]), "themes", theme, "cannon.png"))
         out.append(common.save_rgb(t["background"]() * 255.0, "themes", theme, "background.png"))
         img, tr = hud(*t["hud"])

@@ -25,10 +25,13 @@ GRAPHICS = [
 ]
 
 # Optional decorations, in an element of their own that readers without them
-# pass over: the track marks and the aim guide's colour.
+# pass over: the track marks, the speed bubble's backward pictures and the
+# aim guide's colour.
 DECORATIONS = [
     ("GFX_TRACK_END", "track_end.png"),
     ("GFX_TRACK_START", "track_start.png"),
+    ("GFX_BUBBLE_SPEED_BACK", "bubble_speed_back.png"),
+    ("GFX_BUBBLE_SPEED_BACK_FAST", "bubble_speed_backfast.png"),
 ]
 
 # Dark on the day's light background, light on the night's dark one.
