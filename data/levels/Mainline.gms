@@ -8,8 +8,8 @@
   <level src="main-06-switchback.xml" theme="default"/>
   <level src="main-07-sorting-sidings.xml" theme="default"/>
   <level src="main-08-rainbow-bridge.xml" theme="default"/>
-  <level src="main-09-spiral-staircase.xml" theme="default"/>
-  <level src="main-10-night-express.xml" theme="default"/>
+  <level src="main-09-night-express.xml" theme="default"/>
+  <level src="main-10-spiral-staircase.xml" theme="default"/>
   <level src="main-11-full-steam.xml" theme="night"/>
   <level src="main-12-twin-cannons.xml" theme="night"/>
   <level src="main-13-colour-burst.xml" theme="night"/>
