@@ -114,8 +114,8 @@ LevelEditor::LevelEditor(SDL_Surface* surface)
       outlineColour(0), statusLabel(nullptr), documentLabel(nullptr), problemList(nullptr), problems(), history(),
       pending(PENDING_NONE), overwritePath(), prompt(nullptr), dragged{HANDLE_NONE, nullptr, 0}, dragging(false),
       snap(false), namedButtons(), hovered(nullptr), quietHoverFrames(0),
-      checkedLevel(),
-      framesToCheck(0), mainToolBar(nullptr), trackToolBar(nullptr), lineButton(nullptr), arcButton(nullptr),
+      checks(),
+      framesToCheck(0), answeredInput(false), mainToolBar(nullptr), trackToolBar(nullptr), lineButton(nullptr), arcButton(nullptr),
       spiralButton(nullptr), trainPanel(nullptr), cannonPanel(nullptr), linePanel(nullptr), arcPanel(nullptr),
       spiralPanel(nullptr), gridPanel(nullptr),
       levelPanel(nullptr)
@@ -316,6 +316,7 @@ Rect LevelEditor::getTrackToolBarArea() const { return trackToolBar->getArea(); 
 
 bool LevelEditor::mouseDown(int x, int y)
 {
+    answeredInput = true;
     handleClick(x, y);
     noteChange("");
     return true;
@@ -755,7 +756,8 @@ SDL_Surface* LevelEditor::setVideoMode(int width, int height) { return setVideoM
 void LevelEditor::playTest()
 {
     LevelDocument document = toDocument();
-    for (const LevelProblem& problem : LevelCheck::check(document)) {
+    const std::vector<LevelProblem>* known = checks.knownFor(document);
+    for (const LevelProblem& problem : known ? *known : LevelCheck::check(document)) {
         if (!problem.unplayable) continue;
         char status[TEXT_BUFFER_SIZE];
         snprintf(status, sizeof(status), "Not played: %s", LevelCheck::describe(problem).c_str());
@@ -806,6 +808,9 @@ void LevelEditor::quitNow()
 namespace {
 // About three looks a second at the game's frame rate.
 const int CHECK_INTERVAL_FRAMES = 10;
+// The share of a frame the check may take: with the drawing, well within
+// the frame.
+const int CHECK_MILLISECONDS = 8;
 }
 
 void LevelEditor::animate()
@@ -832,29 +837,38 @@ void LevelEditor::animate()
     }
     if (--framesToCheck <= 0) {
         framesToCheck = CHECK_INTERVAL_FRAMES;
-        std::vector<std::string> before = problems;
-        checkLevel();
-        changed = changed || before != problems;
+        checks.look(toDocument());
     }
+    // A click or a key is answered in its own frame, the check goes on in
+    // the next.
+    if (!answeredInput && checks.proceed(CHECK_MILLISECONDS)) changed = showProblems() || changed;
+    answeredInput = false;
     if (changed) WindowManager::Instance()->invalidate();
 }
 
 void LevelEditor::checkLevel()
 {
-    LevelDocument current = toDocument();
-    if (current == checkedLevel && !problems.empty()) return;
-    checkedLevel = current;
-    std::vector<LevelProblem> found = LevelCheck::check(current);
+    checks.look(toDocument());
+    checks.finish();
+    showProblems();
+}
+
+bool LevelEditor::showProblems()
+{
+    std::vector<LevelProblem> found = checks.found();
     std::stable_sort(found.begin(), found.end(),
                      [](const LevelProblem& a, const LevelProblem& b) { return a.unplayable && !b.unplayable; });
-    problems.clear();
+    std::vector<std::string> lines;
     // The same lines as the level checker prints.
-    for (const LevelProblem& problem : found) problems.push_back(LevelCheck::line(problem));
-    if (problems.empty()) problems.push_back("No problems found: the level can be played");
+    for (const LevelProblem& problem : found) lines.push_back(LevelCheck::line(problem));
+    if (lines.empty()) lines.push_back("No problems found: the level can be played");
+    if (lines == problems) return false;
+    problems = lines;
     problemList->clearList();
     for (const std::string& problem : problems)
         for (const std::string& line : wrapText(problem, PROBLEM_TEXT_WIDTH, FONT_DEFAULT))
             problemList->addItem(line.c_str(), problem.c_str());
+    return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -1159,7 +1173,8 @@ void LevelEditor::overwriteAnswered(int answer)
 void LevelEditor::writeLevel(const std::string& path)
 {
     std::string status;
-    bool written = files.write(path.c_str(), toDocument(), &status);
+    LevelDocument document = toDocument();
+    bool written = files.write(path.c_str(), document, &status, checks.knownFor(document));
     statusLabel->setLabelText(status.c_str());
     PendingAction action = pending;
     pending = PENDING_NONE;
@@ -1287,6 +1302,7 @@ void LevelEditor::showDocumentLine()
 
 bool LevelEditor::keyPress(SDLKey key, SDLMod mod, unsigned short unicode)
 {
+    answeredInput = true;
     bool control = (mod & KMOD_CTRL) != 0;
     bool shift = (mod & KMOD_SHIFT) != 0;
     if (control) {

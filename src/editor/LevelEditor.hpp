@@ -6,6 +6,7 @@
 #include "app/Geometry.hpp"
 #include "app/List.hpp"
 #include "editor/EditorBackdrop.hpp"
+#include "editor/EditorCheck.hpp"
 #include "editor/EditHistory.hpp"
 #include "editor/GridPanel.hpp"
 #include "editor/LevelFiles.hpp"
@@ -52,10 +53,11 @@ public:
     // Drawn when something changed: input, or a status line that animate
     // rewrote (it then asks the window manager for a picture).
     void draw(SDL_Surface* screen) override;
-    // Checks the level a few times a second while it changes and shows its
-    // problems in the status line.
+    // Looks at the level a few times a second while it changes, checks it
+    // a share of each frame that answers no click or key, and shows its
+    // problems in the problem box once the check is through.
     void animate() override;
-    // Runs the level checks now and shows what they find.
+    // Runs the level checks to their end now and shows what they find.
     void checkLevel();
     // Clicks not taken by a tool bar or property window add a point for the
     // chosen tool; always claims the click. Whatever it changed is one step
@@ -195,6 +197,8 @@ public:
     LevelPanel* getLevelPanel() const { return levelPanel; }
 
 private:
+    // Lists what the last check found; true when the list changed.
+    bool showProblems();
     // What the editor was about to do when it asked about unsaved changes.
     enum PendingAction { PENDING_NONE, PENDING_QUIT, PENDING_LOAD, PENDING_NEW };
 
@@ -308,9 +312,11 @@ private:
     std::vector<NamedButton> namedButtons;
     const NamedButton* hovered;
     int quietHoverFrames;
-    // The level as last checked, and frames until the next look.
-    LevelDocument checkedLevel;
+    // The checks of the level, and frames until the next look at it.
+    EditorCheck checks;
     int framesToCheck;
+    // This frame answered a click or a key: the check waits for the next.
+    bool answeredInput;
     Window* mainToolBar;
     Window* trackToolBar;
     Button* lineButton;

@@ -145,11 +145,12 @@ bool LevelFiles::read(const char* path, LevelDocument* level, std::string* statu
     return true;
 }
 
-bool LevelFiles::write(const char* path, const LevelDocument& level, std::string* status)
+bool LevelFiles::write(const char* path, const LevelDocument& level, std::string* status,
+                       const std::vector<LevelProblem>* known)
 {
     Log::Instance()->log(SEV_WARNING, SEV_DEBUG, "LevelEditor::saveLevel");
     std::string why;
-    for (const LevelProblem& problem : LevelCheck::check(level)) {
+    for (const LevelProblem& problem : known ? *known : LevelCheck::check(level)) {
         if (!problem.unplayable) continue;
         why = LevelCheck::describe(problem);
         break;

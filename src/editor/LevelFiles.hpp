@@ -1,11 +1,13 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "app/Callback.hpp"
 #include "app/General.hpp"
 
 class LevelDocument;
+struct LevelProblem;
 
 // The editor's level files: the one last saved or loaded, the file boxes
 // that choose another, and reading and writing them. A file the game would
@@ -51,8 +53,10 @@ public:
     bool read(const char* path, LevelDocument* level, std::string* status);
     // Writes `level` to `path`, replacing an older file only once the new
     // one is complete; false when the file cannot be written. A level that
-    // cannot be played is written as a draft.
-    bool write(const char* path, const LevelDocument& level, std::string* status);
+    // cannot be played is written as a draft. `known`, when given, is what
+    // the checks found in this level already.
+    bool write(const char* path, const LevelDocument& level, std::string* status,
+               const std::vector<LevelProblem>* known = nullptr);
     // Whether the level last written was a draft.
     bool wroteDraft() const { return draft; }
 

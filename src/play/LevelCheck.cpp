@@ -178,101 +178,203 @@ double LevelCheck::trackLength(const LevelTrain& train)
 
 std::vector<LevelProblem> LevelCheck::check(const LevelDocument& level, bool* tracksCross)
 {
-    if (tracksCross) *tracksCross = false;
-    std::vector<LevelProblem> problems;
-    Report report(&problems);
-    if (level.cannons.empty()) report.add(true, 0, "no cannon");
-    if (level.trains.empty()) report.add(true, 0, "no train");
-    checkCannonsOnScreen(level, &report);
+    LevelCheckRun run(level);
+    while (!run.advance(LevelCheckRun::WHOLE)) {
+    }
+    if (tracksCross) *tracksCross = run.tracksCross();
+    return run.problems();
+}
 
-    // Every track's samples, indexed for the search of near points.
-    SampleGrid grid(TRACK_SEPARATION);
-    for (size_t t = 0; t < level.trains.size(); t++) {
-        const LevelTrain& train = level.trains[t];
-        int number = static_cast<int>(t) + 1;
-        if (train.sections.empty()) {
-            report.add(true, number, "the track has no sections");
-            grid.addTrack(std::vector<Point>());
-            continue;
-        }
-        Track track;
-        for (size_t s = 0; s < train.sections.size(); s++) {
-            const LevelSection& section = train.sections[s];
-            if (s > 0 && distance(train.sections[s - 1].end, section.start) > JOIN_TOLERANCE)
-                report.add(true, number, "a section starts at (%.1f, %.1f), away from the end of the one before",
-                           section.start.x, section.start.y);
-            track.appendSection(TrackSectionFactory::build(section));
-        }
-        Sampled sampled = sampleTrack(&track);
-        if (!sampled.reachedEnd) report.add(true, number, "a carriage cannot run to the end of the track");
+// ---------------------------------------------------------------------------
+// The check in steps
 
-        double along = 0.0;
-        for (size_t i = 0; i < sampled.points.size(); i++, along += SAMPLE_STEP) {
-            Point p = sampled.points[i];
-            double margin = along < STATION_LENGTH ? 0.0 : BUBBLE_HALF_SIZE;
-            if (p.x < margin || p.x > SCREEN_WIDTH - margin || p.y < margin || p.y > HUD_TOP - BUBBLE_HALF_SIZE) {
-                report.add(false, number, "the track leaves the screen or meets the display strip at (%.1f, %.1f)",
-                           p.x, p.y);
-                break;
-            }
-            bool reached = false;
-            bool clear = true;
-            for (const LevelCannon& cannon : level.cannons) {
-                if (distance(p, cannon.position) < CANNON_CLEARANCE) clear = false;
-                // A cannon turns a quarter turn either way from upright.
-                if (p.y < cannon.position.y - BUBBLE_HALF_SIZE) reached = true;
-            }
-            if (!clear) {
-                report.add(false, number, "the track runs into a cannon at (%.1f, %.1f)", p.x, p.y);
-                break;
-            }
-            if (!reached) {
-                report.add(false, number, "no cannon can reach the track at (%.1f, %.1f)", p.x, p.y);
-                break;
-            }
+LevelCheckRun::LevelCheckRun(const LevelDocument& checked)
+    : level(checked), found(), grid(new SampleGrid(TRACK_SEPARATION)), train(0), stage(STAGE_START), index(0),
+      track(), probe(), points(), reachedEnd(false), nearAlong(), tooNearAt(), near(), open(0), self(0),
+      crossing(false)
+{
+}
+
+LevelCheckRun::~LevelCheckRun() = default;
+
+bool LevelCheckRun::advance(size_t work)
+{
+    // Each pass does one point's share of a stage, or starts or ends one.
+    while (stage != STAGE_DONE) {
+        if (work == 0) return false;
+        work--;
+        switch (stage) {
+        case STAGE_START: {
+            Report report(&found);
+            if (level.cannons.empty()) report.add(true, 0, "no cannon");
+            if (level.trains.empty()) report.add(true, 0, "no train");
+            checkCannonsOnScreen(level, &report);
+            startTrain();
+            break;
         }
-        // Stretches of this track that are not neighbours along it stay apart.
-        // The grid finds, for each point, the first later point near it, as
-        // comparing every pair would, in time that grows with the track.
-        const int self = grid.addTrack(sampled.points);
-        size_t skip = static_cast<size_t>(NEIGHBOUR_ALONG / SAMPLE_STEP);
-        for (size_t i = 0; i < sampled.points.size(); i++) {
-            size_t j = grid.firstNear(self, sampled.points[i], TRACK_SEPARATION, i + skip);
-            if (j != SampleGrid::NONE) {
-                report.add(false, number, "the track comes back within %.0f pixels of itself at (%.1f, %.1f)",
-                           TRACK_SEPARATION, sampled.points[j].x, sampled.points[j].y);
-                break;
-            }
-        }
-        // Another train's track may cross this one, but only across it: a
-        // short stretch near it, where carriages pass over each other. Along
-        // a longer stretch the two trains would run side by side, touching.
-        // Each point asks the grid once which earlier tracks are near it; the
-        // first point along this track where a stretch near track o grows too
-        // long is reported for o, in the order of the earlier tracks.
-        std::vector<double> nearAlong(self, 0.0);
-        std::vector<size_t> tooNearAt(self, SampleGrid::NONE);
-        std::vector<char> near;
-        int open = self;
-        for (size_t i = 0; i < sampled.points.size() && open > 0; i++) {
-            grid.tracksNear(sampled.points[i], TRACK_SEPARATION, self, near);
-            for (int o = 0; o < self; o++) {
-                if (tooNearAt[o] != SampleGrid::NONE) continue;
-                nearAlong[o] = near[o] ? nearAlong[o] + SAMPLE_STEP : 0.0;
-                if (nearAlong[o] == SAMPLE_STEP && tracksCross) *tracksCross = true;
-                if (nearAlong[o] > CROSSING_LENGTH) {
-                    tooNearAt[o] = i;
-                    open--;
-                }
-            }
-        }
-        for (int o = 0; o < self; o++) {
-            if (tooNearAt[o] == SampleGrid::NONE) continue;
-            const Point& p = sampled.points[tooNearAt[o]];
-            report.add(false, number, "the track runs within %.0f pixels of train %d's at (%.1f, %.1f)",
-                       TRACK_SEPARATION, o + 1, p.x, p.y);
+        case STAGE_SAMPLE:
+            sampleStep();
+            break;
+        case STAGE_ALONG:
+            alongStep();
+            break;
+        case STAGE_SELF:
+            selfStep();
+            break;
+        case STAGE_OTHERS:
+            othersStep();
+            break;
+        case STAGE_DONE:
+            break;
         }
     }
-    checkBubbles(level, &report);
-    return problems;
+    return true;
+}
+
+void LevelCheckRun::startTrain()
+{
+    Report report(&found);
+    // The trains with no sections are passed at once.
+    while (train < level.trains.size() && level.trains[train].sections.empty()) {
+        report.add(true, static_cast<int>(train) + 1, "the track has no sections");
+        grid->addTrack(std::vector<Point>());
+        train++;
+    }
+    if (train >= level.trains.size()) {
+        checkBubbles(level, &report);
+        track.reset();
+        probe.reset();
+        stage = STAGE_DONE;
+        return;
+    }
+    const LevelTrain& current = level.trains[train];
+    const int number = static_cast<int>(train) + 1;
+    track.reset(new Track());
+    for (size_t s = 0; s < current.sections.size(); s++) {
+        const LevelSection& section = current.sections[s];
+        if (s > 0 && distance(current.sections[s - 1].end, section.start) > JOIN_TOLERANCE)
+            report.add(true, number, "a section starts at (%.1f, %.1f), away from the end of the one before",
+                        section.start.x, section.start.y);
+        track->appendSection(TrackSectionFactory::build(section));
+    }
+    probe.reset(new Carriage(BLUE));
+    probe->bubble->setPosition(track->getTrackStartPosition());
+    points.clear();
+    reachedEnd = false;
+    index = 0;
+    stage = STAGE_SAMPLE;
+}
+
+void LevelCheckRun::sampleStep()
+{
+    // Walks a probe carriage along the track as the game moves carriages.
+    Point before = probe->bubble->getPosition();
+    points.push_back(before);
+    bool stop = points.size() >= MAX_SAMPLES;
+    if (track->move(probe.get(), FORWARDS, SAMPLE_STEP) == TRACK_END_REACHED) {
+        reachedEnd = true;
+        stop = true;
+    } else {
+        Point after = probe->bubble->getPosition();
+        if (after.x == before.x && after.y == before.y) stop = true;
+    }
+    if (!stop) return;
+    if (!reachedEnd) {
+        Report report(&found);
+        report.add(true, static_cast<int>(train) + 1, "a carriage cannot run to the end of the track");
+    }
+    index = 0;
+    stage = STAGE_ALONG;
+}
+
+void LevelCheckRun::alongStep()
+{
+    Report report(&found);
+    const int number = static_cast<int>(train) + 1;
+    bool stop = true;
+    if (index < points.size()) {
+        const Point p = points[index];
+        const double along = static_cast<double>(index) * SAMPLE_STEP;
+        const double margin = along < STATION_LENGTH ? 0.0 : BUBBLE_HALF_SIZE;
+        bool reached = false;
+        bool clear = true;
+        for (const LevelCannon& cannon : level.cannons) {
+            if (distance(p, cannon.position) < CANNON_CLEARANCE) clear = false;
+            // A cannon turns a quarter turn either way from upright.
+            if (p.y < cannon.position.y - BUBBLE_HALF_SIZE) reached = true;
+        }
+        if (p.x < margin || p.x > SCREEN_WIDTH - margin || p.y < margin || p.y > HUD_TOP - BUBBLE_HALF_SIZE)
+            report.add(false, number, "the track leaves the screen or meets the display strip at (%.1f, %.1f)", p.x,
+                        p.y);
+        else if (!clear)
+            report.add(false, number, "the track runs into a cannon at (%.1f, %.1f)", p.x, p.y);
+        else if (!reached)
+            report.add(false, number, "no cannon can reach the track at (%.1f, %.1f)", p.x, p.y);
+        else
+            stop = false;
+        index++;
+    }
+    if (!stop) return;
+    // Stretches of this track that are not neighbours along it stay apart.
+    // The grid finds, for each point, the first later point near it, as
+    // comparing every pair would, in time that grows with the track.
+    self = grid->addTrack(points);
+    index = 0;
+    stage = STAGE_SELF;
+}
+
+void LevelCheckRun::selfStep()
+{
+    Report report(&found);
+    const size_t skip = static_cast<size_t>(NEIGHBOUR_ALONG / SAMPLE_STEP);
+    bool stop = index >= points.size();
+    if (!stop) {
+        size_t j = grid->firstNear(self, points[index], TRACK_SEPARATION, index + skip);
+        if (j != SampleGrid::NONE) {
+            report.add(false, static_cast<int>(train) + 1,
+                        "the track comes back within %.0f pixels of itself at (%.1f, %.1f)", TRACK_SEPARATION,
+                        points[j].x, points[j].y);
+            stop = true;
+        }
+        index++;
+    }
+    if (!stop) return;
+    // Another train's track may cross this one, but only across it: a
+    // short stretch near it, where carriages pass over each other. Along
+    // a longer stretch the two trains would run side by side, touching.
+    // Each point asks the grid once which earlier tracks are near it; the
+    // first point along this track where a stretch near track o grows too
+    // long is reported for o, in the order of the earlier tracks.
+    nearAlong.assign(static_cast<size_t>(self), 0.0);
+    tooNearAt.assign(static_cast<size_t>(self), SampleGrid::NONE);
+    open = self;
+    index = 0;
+    stage = STAGE_OTHERS;
+}
+
+void LevelCheckRun::othersStep()
+{
+    Report report(&found);
+    if (index < points.size() && open > 0) {
+        grid->tracksNear(points[index], TRACK_SEPARATION, self, near);
+        for (int o = 0; o < self; o++) {
+            if (tooNearAt[o] != SampleGrid::NONE) continue;
+            nearAlong[o] = near[o] ? nearAlong[o] + SAMPLE_STEP : 0.0;
+            if (nearAlong[o] == SAMPLE_STEP) crossing = true;
+            if (nearAlong[o] > CROSSING_LENGTH) {
+                tooNearAt[o] = index;
+                open--;
+            }
+        }
+        index++;
+        return;
+    }
+    for (int o = 0; o < self; o++) {
+        if (tooNearAt[o] == SampleGrid::NONE) continue;
+        const Point& p = points[tooNearAt[o]];
+        report.add(false, static_cast<int>(train) + 1, "the track runs within %.0f pixels of train %d's at (%.1f, %.1f)",
+                    TRACK_SEPARATION, o + 1, p.x, p.y);
+    }
+    train++;
+    startTrain();
 }

@@ -1,10 +1,16 @@
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
-class LevelDocument;
-struct LevelTrain;
+#include "app/Geometry.hpp"
+#include "play/LevelDocument.hpp"
+
+class Carriage;
+class SampleGrid;
+class Track;
 
 // One fault of a level, on one scale for the editor and the level checker.
 // An error (unplayable) stops the level from being played to its end (the
@@ -36,4 +42,55 @@ public:
     // How far a carriage runs from the station to the end (or to where it
     // stops), in pixels.
     static double trackLength(const LevelTrain& train);
+};
+
+// The same check taken a step at a time, so that the level editor can check
+// the level it shows between frames and answer the author at once however
+// long the tracks are: each call to `advance` does a bounded share of the
+// work. The level is copied: the author may go on editing meanwhile.
+class LevelCheckRun {
+public:
+    // Work without a bound: the whole check in one call.
+    static constexpr size_t WHOLE = static_cast<size_t>(-1);
+
+    explicit LevelCheckRun(const LevelDocument& level);
+    ~LevelCheckRun();
+    LevelCheckRun(const LevelCheckRun&) = delete;
+    LevelCheckRun& operator=(const LevelCheckRun&) = delete;
+
+    // Goes on for at most `work` steps (a step is about one sampled point
+    // of one track in one of the checks); true once the check is complete.
+    bool advance(size_t work);
+    bool done() const { return stage == STAGE_DONE; }
+    // The level being checked.
+    const LevelDocument& document() const { return level; }
+    // What LevelCheck::check returns, once done.
+    const std::vector<LevelProblem>& problems() const { return found; }
+    bool tracksCross() const { return crossing; }
+
+private:
+    enum Stage { STAGE_START, STAGE_SAMPLE, STAGE_ALONG, STAGE_SELF, STAGE_OTHERS, STAGE_DONE };
+    void startTrain();
+    void sampleStep();
+    void alongStep();
+    void selfStep();
+    void othersStep();
+
+    LevelDocument level;
+    std::vector<LevelProblem> found;
+    std::unique_ptr<SampleGrid> grid;
+    // The train checked, from 0, and where its check is.
+    size_t train;
+    Stage stage;
+    size_t index;
+    std::unique_ptr<Track> track;
+    std::unique_ptr<Carriage> probe;
+    std::vector<Point> points;
+    bool reachedEnd;
+    std::vector<double> nearAlong;
+    std::vector<size_t> tooNearAt;
+    std::vector<char> near;
+    int open;
+    int self;
+    bool crossing;
 };

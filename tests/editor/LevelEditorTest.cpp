@@ -1153,6 +1153,44 @@ TEST_F(LevelEditorTest, PoorLevelsShowWarningsAndAreSaved)
     EXPECT_EQ("No problems found: the level can be played", editor->getProblems().front());
 }
 
+// Long tracks take the checker a while: the editor checks them a share of
+// a frame at a time, so it answers every click at once, and shows the
+// problems once the check is through. An edit meanwhile is checked anew.
+TEST_F(LevelEditorTest, LongTracksAreCheckedAcrossFramesAndAnEditStartsAgain)
+{
+    std::string text = "<level><cannons><cannon pos='160,230'/></cannons><trainstations>";
+    for (int t = 0; t < 16; t++) {
+        std::string y = std::to_string(10 + 15 * t);
+        text += "<train speed='1'><track><line startpos='0," + y + "' endpos='20000," + y +
+                "'/></track><carriages random='1' colour-num='3' carriage-num='20'/></train>";
+    }
+    writeFile("long.lvl", text + "</trainstations></level>");
+    editor->loadLevel("long.lvl");
+    ASSERT_STREQ("long.lvl", editor->getFileName());
+    auto linesOf = [](const LevelDocument& level) {
+        std::vector<LevelProblem> found = LevelCheck::check(level);
+        std::stable_sort(found.begin(), found.end(),
+                         [](const LevelProblem& a, const LevelProblem& b) { return a.unplayable && !b.unplayable; });
+        std::vector<std::string> lines;
+        for (const LevelProblem& problem : found) lines.push_back(LevelCheck::line(problem));
+        return lines;
+    };
+    const std::vector<std::string> loaded = linesOf(editor->toDocument());
+    ASSERT_FALSE(loaded.empty());
+    // A few frames in, the last track goes: the check begins again.
+    int frames = 0;
+    for (; frames < 3; frames++) editor->animate();
+    EXPECT_NE(loaded, editor->getProblems());
+    clickTrackBar(REMOVE_TRACK);
+    const std::vector<std::string> edited = linesOf(editor->toDocument());
+    ASSERT_NE(loaded, edited);
+    for (; frames < 3000 && editor->getProblems() != edited; frames++) editor->animate();
+    EXPECT_EQ(edited, editor->getProblems());
+    // The work took more than the few frames before the edit and the one
+    // that answered it.
+    EXPECT_GT(frames, 5);
+}
+
 // Cannons are placed, chosen, moved and removed with clicks; one always stays.
 TEST_F(LevelEditorTest, CannonsAreAddedMovedAndRemovedByClicks)
 {

@@ -71,3 +71,55 @@ TEST_F(LevelCheckTest, EachFaultHasItsSeverity)
         EXPECT_EQ(problems.front().unplayable, LevelCheck::anyUnplayable(problems));
     }
 }
+
+// The editor checks a level a few steps at a time between frames: the steps
+// find what the whole check finds, in the same order, whatever their size.
+TEST_F(LevelCheckTest, ACheckInStepsFindsWhatTheWholeCheckFinds)
+{
+    const char* const levels[] = {
+        PLAYABLE,
+        // A cannon off the screen, a track with no sections and one with a gap.
+        "<level><cannons><cannon pos='400,150'/></cannons><trainstations><train speed='1'><track/><carriages random='1' colour-num='3' "
+        "carriage-num='20'/></train><train speed='1'><track><line startpos='0,40' endpos='300,40'/>"
+        "<line startpos='300,60' endpos='20,60'/></track><carriages random='1' colour-num='3' "
+        "carriage-num='20'/></train></trainstations></level>",
+        // A track that comes back near itself, one that runs beside it, one
+        // that crosses both, and one off the screen past the cannon.
+        "<level><cannons><cannon pos='160,230'><bullets colour-num='3'/></cannon></cannons><trainstations>"
+        "<train speed='1'><track><line startpos='0,40' endpos='280,40'/><arc startpos='280,40' endpos='280,50' "
+        "centre='280,45' rotation='clockwise'/><line startpos='280,50' endpos='0,50'/></track>"
+        "<carriages random='1' colour-num='3' carriage-num='20'/></train>"
+        "<train speed='1'><track><line startpos='0,62' endpos='300,62'/></track>"
+        "<carriages random='1' colour-num='3' carriage-num='20'/></train>"
+        "<train speed='1'><track><line startpos='150,0' endpos='150,150'/></track>"
+        "<carriages random='1' colour-num='3' carriage-num='20'/></train>"
+        "<train speed='1'><track><line startpos='100,200' endpos='400,200'/></track>"
+        "<carriages random='1' colour-num='5' carriage-num='20'/></train></trainstations></level>",
+    };
+    for (const char* text : levels) {
+        SCOPED_TRACE(text);
+        writeFile("level.tmp", text);
+        LevelDocument level;
+        std::string error;
+        ASSERT_TRUE(level.read("level.tmp", &error, LevelDocument::READ_DRAFT)) << error;
+        bool crossWhole = false;
+        std::vector<LevelProblem> whole = LevelCheck::check(level, &crossWhole);
+        EXPECT_FALSE(whole.empty() && text != PLAYABLE);
+        for (size_t steps : {size_t(1), size_t(7), size_t(1000)}) {
+            LevelCheckRun run(level);
+            int calls = 1;
+            while (!run.advance(steps)) calls++;
+            EXPECT_TRUE(run.done());
+            // A track of a few hundred points takes many single steps.
+            if (steps == 1) {
+                EXPECT_GT(calls, 100);
+            }
+            ASSERT_EQ(whole.size(), run.problems().size()) << steps;
+            for (size_t i = 0; i < whole.size(); i++)
+                EXPECT_EQ(LevelCheck::line(whole[i]), LevelCheck::line(run.problems()[i])) << steps;
+            EXPECT_EQ(crossWhole, run.tracksCross());
+            // Done is done.
+            EXPECT_TRUE(run.advance(1));
+        }
+    }
+}
