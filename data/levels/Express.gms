@@ -1,5 +1,5 @@
 <?xml version="1.0" encoding="UTF-8"?>
-<game order="2" description="Faster trains at dusk: crossings and long runs.">
+<game extralives="8000 20000 35000" order="2" description="Faster trains at dusk: crossings and long runs.">
   <level src="express-01-shuttle.xml" theme="dusk"/>
   <level src="express-02-whirlpool.xml" theme="dusk"/>
   <level src="express-03-overdrive.xml" theme="dusk"/>

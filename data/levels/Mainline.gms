@@ -1,5 +1,5 @@
 <?xml version="1.0" encoding="UTF-8"?>
-<game order="1" description="The first line: bends, spirals, bombs and more.">
+<game extralives="10000 25000 50000" order="1" description="The first line: bends, spirals, bombs and more.">
   <level src="main-01-first-steps.xml" theme="default"/>
   <level src="main-02-round-the-bend.xml" theme="default"/>
   <level src="main-03-chain-reaction.xml" theme="default"/>

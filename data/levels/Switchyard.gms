@@ -1,5 +1,5 @@
 <?xml version="1.0" encoding="UTF-8"?>
-<game order="3" description="The foundry yard: many short tracks side by side.">
+<game extralives="10000 25000 40000" order="3" description="The foundry yard: many short tracks side by side.">
   <level src="yard-01-freight-line.xml" theme="foundry"/>
   <level src="yard-02-signal-box.xml" theme="foundry"/>
   <level src="yard-03-shunting.xml" theme="foundry"/>

@@ -2,7 +2,9 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
+#include "app/DataValue.hpp"
 #include "app/General.hpp"
 #include "app/GP2X.hpp"
 #include "app/Log.hpp"
@@ -22,6 +24,7 @@ namespace {
 const char* const DEFAULT_THEME = "default";
 // The level's title may take this much of the box's line.
 const int TITLE_MAX_WIDTH = 290;
+const char* const EXTRA_LIFE_NOTE = "Extra life!";
 
 // A key as the hints on screen name it.
 std::string keyLabel(int key)
@@ -55,7 +58,7 @@ GameExits* Game::getExits() { return exits; }
 
 Game::Game(SDL_Surface* screen)
     : IWidget(), surface(screen), current(&levels, nullptr), level(nullptr), lives(0), totalTime(0), message(nullptr), levelTimeCounted(false), ended(false),
-      firstLevel(1), levelSkipped(false), askingToEnd(false), pausedBeforeAsking(false)
+      firstLevel(1), levelSkipped(false), levelChosen(false), extraLifeNoteFrames(0), askingToEnd(false), pausedBeforeAsking(false)
 {
     messageText[0] = '\0';
     refusal[0] = '\0';
@@ -140,6 +143,16 @@ void Game::load(xmlDocPtr doc, xmlNodePtr game)
         details->number = ++number;
         levels.append(details);
     }
+    std::vector<int> extraLives;
+    xmlChar* totals = game ? getAttribute(game, "extralives") : nullptr;
+    if (totals) {
+        if (!parseExtraLives(reinterpret_cast<const char*>(totals), &extraLives))
+            Log::Instance()->log(SEV_WARNING, SEV_WARNING,
+                                 "Game::load extralives of %s: only whole numbers above 0, at most %d (others left out)",
+                                 name.c_str(), MAX_EXTRA_LIVES);
+        xmlFree(totals);
+    }
+    level->getScore().setExtraLifeScores(extraLives);
     // A game is played level by level; one without any has nothing to show.
     if (levels.count == 0) Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Game::load failed no level found in %s", name.c_str());
     current.start();
@@ -226,7 +239,7 @@ bool Game::gameProcessEvents()
         loadLevel(path.c_str(), current.item());
         return true;
     case LEVEL_WON:
-        countLevelTime();
+        countWonLevel();
         LevelTimer::Instance()->reset();
         current.forth();
         if (current.valid()) {
@@ -243,11 +256,100 @@ bool Game::gameProcessEvents()
     }
 }
 
-void Game::countLevelTime()
+void Game::countWonLevel()
 {
     if (levelTimeCounted) return;
     totalTime += LevelTimer::Instance()->getTime();
+    level->getScore().bankLevel();
     levelTimeCounted = true;
+}
+
+int Game::getScore() const { return level ? level->getScore().total() : 0; }
+
+GameResult Game::result() const
+{
+    GameResult r;
+    r.game = name;
+    LevelDetails* details = getCurrentLevel();
+    int number = details ? details->number : 0;
+    bool won = details && level->getState() == LEVEL_WON;
+    r.level = won ? number : number - 1;
+    if (r.level < 0) r.level = 0;
+    r.totalTime = totalTime;
+    r.score = getScore();
+    const char* refused = fastestTimeRefusal();
+    r.timeRefusal = refused ? refused : "";
+    r.scoreCounts = scoreCounts();
+    return r;
+}
+
+bool Game::parseExtraLives(const char* text, std::vector<int>* totals)
+{
+    totals->clear();
+    bool good = true;
+    std::string part;
+    std::string all = text ? text : "";
+    all += ' ';
+    for (char c : all) {
+        if (c != ' ' && c != ',' && c != '\t' && c != '\n' && c != '\r') {
+            part += c;
+            continue;
+        }
+        if (part.empty()) continue;
+        int total = 0;
+        bool whole = part.find_first_not_of("0123456789") == std::string::npos;
+        if (whole && checkInteger(part.c_str(), 1, 2147483647, &total) == VALUE_OK &&
+            static_cast<int>(totals->size()) < MAX_EXTRA_LIVES)
+            totals->push_back(total);
+        else
+            good = false;
+        part.clear();
+    }
+    return good;
+}
+
+void Game::giveExtraLives()
+{
+    int earned = level->getScore().takeExtraLives();
+    if (earned <= 0) return;
+    if (lives != -1) lives = lives + earned > MAX_LIVES ? MAX_LIVES : lives + earned;
+    extraLifeNoteFrames = EXTRA_LIFE_NOTE_FRAMES;
+}
+
+const char* Game::getNote() const
+{
+    const char* shot = screenshot.getNote();
+    if (shot && shot[0]) return shot;
+    return extraLifeNoteFrames > 0 ? EXTRA_LIFE_NOTE : "";
+}
+
+std::string Game::wonSummary() const
+{
+    const Score& score = level->getScore();
+    char line[TEXT_BUFFER_SIZE];
+    std::string summary;
+    if (score.getBestChain() >= 2)
+        snprintf(line, sizeof(line), "Points %d   Best chain x%d", score.getLevelPoints(), score.getBestChain());
+    else
+        snprintf(line, sizeof(line), "Points %d   No chain", score.getLevelPoints());
+    summary += line;
+    int shots = score.getShots();
+    if (shots > 0) {
+        long long percent = static_cast<long long>(score.getBurstingShots()) * 100 / shots;
+        snprintf(line, sizeof(line), "\nAccuracy %lld%% (%d of %d shots burst)", percent, score.getBurstingShots(),
+                 shots);
+    } else {
+        snprintf(line, sizeof(line), "\nAccuracy - (no shots)");
+    }
+    summary += line;
+    if (score.getPar() > 0) {
+        if (score.isParBeaten())
+            snprintf(line, sizeof(line), "\nPar %d s beaten: bonus %d", score.getPar(), score.getParBonus());
+        else
+            snprintf(line, sizeof(line), "\nPar %d s not beaten", score.getPar());
+        summary += line;
+    }
+    return summary;
 }
 
 void Game::endGame()
@@ -255,25 +357,27 @@ void Game::endGame()
     ended = true;
     GP2X_MouseOn();
     LevelDetails* details = getCurrentLevel();
-    int number = details ? details->number : 0;
     bool won = details && level->getState() == LEVEL_WON;
-    int levelReached = won ? number : number - 1;
-    if (levelReached < 0) levelReached = 0;
-    if (won) countLevelTime();
+    if (won) countWonLevel();
+    GameResult outcome = result();
     SDL_Surface* video = ::screen;
     if (!exits) {
         Log::Instance()->log(SEV_WARNING, SEV_ERROR, "Game::endGame no screen to hand over to");
         winman->clear();
         return;
     }
-    const char* refused = fastestTimeRefusal();
     if (won && !current.node->next) {
         winman->clear();
-        winman->push(exits->createGameEnd(video, name.c_str(), levelReached, totalTime, refused));
-    } else if (!refused && totalTime > 0 && exits->earnsFastestTime(name.c_str(), levelReached, totalTime)) {
+        winman->push(exits->createGameEnd(video, outcome));
+        return;
+    }
+    bool fastest = outcome.timeRefusal.empty() && outcome.totalTime > 0 &&
+                   exits->earnsFastestTime(name.c_str(), outcome.level, outcome.totalTime);
+    bool best = outcome.scoreCounts && outcome.score > 0 && exits->earnsBestScore(name.c_str(), outcome.score);
+    if (fastest || best) {
         // The game stays below the name entry, which replaces it later.
         level->setActive(false);
-        winman->push(exits->createNameEntry(video, name.c_str(), levelReached, totalTime));
+        winman->push(exits->createNameEntry(video, outcome, fastest, best));
     } else {
         winman->clear();
         winman->push(exits->createMainMenu(video));
@@ -283,6 +387,8 @@ void Game::endGame()
 void Game::animate()
 {
     level->animate();
+    giveExtraLives();
+    if (extraLifeNoteFrames > 0) extraLifeNoteFrames--;
     hud.countFrame();
 }
 
@@ -302,7 +408,7 @@ void Game::draw(SDL_Surface* s)
     // Passing notes go in the HUD strip, where no cannon stands.
     Rect free = level->arrangeHud().widestFree();
     volume.draw(s, free);
-    hud.drawNote(s, screenshot.getNote(), free);
+    hud.drawNote(s, getNote(), free);
 }
 
 void Game::showPhaseMessage(SDL_Surface* s)
@@ -350,7 +456,7 @@ void Game::showPhaseMessage(SDL_Surface* s)
         else showMessage(s, "You lose - Try again");
         break;
     case LEVEL_WON:
-        showMessage(s, "Cool - Time %d", LevelTimer::Instance()->getTime());
+        showMessage(s, "Cool - Time %d\n%s", LevelTimer::Instance()->getTime(), wonSummary().c_str());
         break;
     case LEVEL_PLAYING:
     default:
@@ -443,6 +549,7 @@ bool Game::keyPress(SDLKey key, SDLMod mod, unsigned short unicode)
             DListNode<LevelDetails*>* previous = current.node ? current.node->prev : nullptr;
             if (previous) {
                 current.node = previous;
+                levelChosen = true;
                 loadLevel(path.c_str(), current.item());
             }
             deleteMessage();
@@ -454,6 +561,7 @@ bool Game::keyPress(SDLKey key, SDLMod mod, unsigned short unicode)
             if (next) {
                 current.node = next;
                 levelSkipped = true;
+                levelChosen = true;
                 loadLevel(path.c_str(), current.item());
             }
             deleteMessage();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <SDL/SDL.h>
 
@@ -9,6 +10,7 @@
 #include "app/IWidget.hpp"
 #include "app/List.hpp"
 #include "app/Screenshot.hpp"
+#include "play/GameExits.hpp"
 #include "play/Hud.hpp"
 #include "play/VolumeControl.hpp"
 
@@ -51,6 +53,23 @@ public:
     // Why this game's result cannot enter the fastest times (it started past
     // the first level, or a level was skipped); null while it can.
     const char* fastestTimeRefusal() const;
+    // Whether the game's score may enter the best scores: false once a level
+    // was chosen with L or R (a level played again would score twice).
+    bool scoreCounts() const { return !levelChosen; }
+    // The game's points: the levels won and the level in play.
+    int getScore() const;
+    // How the game stands now, as the screens after it are told.
+    GameResult result() const;
+    // The game file's optional "extralives": the score totals that each give
+    // a life, separated by spaces or commas. False when a part of it is not
+    // a whole number above 0 (that part is left out).
+    static bool parseExtraLives(const char* text, std::vector<int>* totals);
+    // The most totals a game file may give.
+    static constexpr int MAX_EXTRA_LIVES = 32;
+    // The most lives extra lives bring a player to.
+    static constexpr int MAX_LIVES = 99;
+    // How long "Extra life!" shows in the HUD strip.
+    static constexpr int EXTRA_LIFE_NOTE_FRAMES = 60;
     // Moves on from a finished phase; false while the level is being played.
     bool gameProcessEvents();
     // Leaves the game for the game end screen, the name entry or the menu.
@@ -90,12 +109,18 @@ public:
     bool isAskingToEnd() const { return askingToEnd; }
     // The volume bar shows for a moment after each change.
     bool isVolumeShown() const { return volume.isShown(); }
-    // The note on screen after a screenshot; empty when none is shown.
-    const char* getNote() const { return screenshot.getNote(); }
+    // The note on screen after a screenshot, else the one of an extra life;
+    // empty when none is shown.
+    const char* getNote() const;
+    // The summary of the won level shown under its title.
+    std::string wonSummary() const;
 
 private:
     void deleteMessage();
-    void countLevelTime();
+    // Counts a won level once: its time into the total, its points banked.
+    void countWonLevel();
+    // Gives the lives the score has earned since last asked.
+    void giveExtraLives();
     void showMessage(SDL_Surface* s, const char* format, ...) __attribute__((format(printf, 3, 4)));
     void resume();
     void askToEnd();
@@ -113,8 +138,8 @@ private:
     int totalTime;
     MessageBox* message;
     char messageText[TEXT_BUFFER_SIZE];
-    // Whether the won level's time is in the total: a game ended while a
-    // won level's result is shown still counts that level's time.
+    // Whether the won level's time is in the total and its points banked: a
+    // game ended while a won level's result is shown still counts it.
     bool levelTimeCounted;
     // Set once the game has handed over; events that still reach it before
     // the window manager drops it in the next frame are swallowed.
@@ -124,6 +149,10 @@ private:
     // fastest times, whose times must come from every level played.
     int firstLevel;
     bool levelSkipped;
+    // Whether a level was chosen with L or R while paused.
+    bool levelChosen;
+    // Frames "Extra life!" is still shown for.
+    int extraLifeNoteFrames;
     char refusal[TEXT_BUFFER_SIZE];
     bool askingToEnd;
     // Whether the game was paused when the question came up: a "no" goes back

@@ -13,6 +13,7 @@
 #include "app/WindowManager.hpp"
 #include "play/ExplodingBubble.hpp"
 #include "play/TextExplodingBubble.hpp"
+#include "screens/BestScores.hpp"
 #include "screens/FastestTime.hpp"
 #include "screens/FastestTimeText.hpp"
 #include "screens/MainMenu.hpp"
@@ -51,16 +52,31 @@ void deleteOffScreen(List<T*>& bubbles, Rect onScreenArea)
 
 GameEnd::GameEnd(SDL_Surface* screen, const char* name, int levelReached, int total, const char* refused)
     : Window(screen, Rect(0, 0, static_cast<float>(screen->w), static_cast<float>(screen->h))), gameName(nullptr),
-      refusal(refused ? refused : ""), level(levelReached), totalTime(total), writtenAt(0), holdTime(HOLD_MILLISECONDS), messagesWritten(0),
-      finished(false)
+      refusal(refused ? refused : ""), level(levelReached), totalTime(total), score(0), scoreCounts(false), writtenAt(0),
+      holdTime(HOLD_MILLISECONDS), messagesWritten(0), finished(false)
+{
+    gameName = strdup(name ? name : "");
+    start();
+}
+
+GameEnd::GameEnd(SDL_Surface* screen, const GameResult& result)
+    : Window(screen, Rect(0, 0, static_cast<float>(screen->w), static_cast<float>(screen->h))), gameName(nullptr),
+      refusal(result.timeRefusal), level(result.level), totalTime(result.totalTime), score(result.score),
+      scoreCounts(result.scoreCounts), writtenAt(0), holdTime(HOLD_MILLISECONDS), messagesWritten(0), finished(false)
+{
+    gameName = strdup(result.game.c_str());
+    start();
+}
+
+void GameEnd::start()
 {
     Theme::Instance()->load("", "default");
     loadBackgroundImage("../gfx/endgame.png");
-    gameName = strdup(name ? name : "");
     addMessage("Congratulations");
     addMessage("Level\n%s\nCompleted", gameName);
     addMessage("Your\nGood");
     addMessage("Total Time %d", totalTime);
+    if (score > 0) addMessage("Score %d", score);
     addMessage("Brought to you\nby");
     addMessage("the Orbrail team");
     addMessage("and");
@@ -144,10 +160,23 @@ void GameEnd::animate()
     if (letters.count == 0) {
         if (!nextMessage.valid()) {
             finished = true;
-            if (refusal.empty() && FastestTime::Instance()->checkAddHS(gameName, level, totalTime)) {
+            bool fastest = refusal.empty() && FastestTime::Instance()->checkAddHS(gameName, level, totalTime);
+            bool best = false;
+            if (scoreCounts && score > 0) {
+                BestScores::Instance()->reload();
+                best = BestScores::Instance()->qualifies(gameName, score);
+            }
+            if (fastest || best) {
                 Log::Instance()->log("GameEnd::Displaying fastest time name entry box");
                 WindowManager::Instance()->remove(this);
-                WindowManager::Instance()->push(new FastestTimeText(video, gameName, level, totalTime));
+                GameResult result;
+                result.game = gameName;
+                result.level = level;
+                result.totalTime = totalTime;
+                result.score = score;
+                result.timeRefusal = refusal;
+                result.scoreCounts = scoreCounts;
+                WindowManager::Instance()->push(new FastestTimeText(video, result, fastest, best));
             } else {
                 Log::Instance()->log("GameEnd::Your rubbish displaying the main menu");
                 WindowManager::Instance()->clear();

@@ -6,6 +6,7 @@
 
 #include "app/Geometry.hpp"
 #include "app/List.hpp"
+#include "play/GameExits.hpp"
 #include "widgets/Window.hpp"
 
 class ExplodingBubble;
@@ -26,6 +27,10 @@ public:
     // enter the fastest times: it is shown under the messages, and the
     // screen ends with the main menu.
     GameEnd(SDL_Surface* screen, const char* gameName, int level, int totalTime, const char* refusal = nullptr);
+    // The same for a whole result: its score is written after the time
+    // when above 0, and a score that earns a place in the game's best scores
+    // goes to the name entry as well.
+    GameEnd(SDL_Surface* screen, const GameResult& result);
     ~GameEnd() override;
 
     void animate() override;
@@ -56,11 +61,14 @@ private:
     void addMessage(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void loadMenu();
     void deleteLetters();
+    void start();
 
     char* gameName;
     std::string refusal;
     int level;
     int totalTime;
+    int score;
+    bool scoreCounts;
     List<char*> messages;
     DListIterator<char*> nextMessage;
     List<TextExplodingBubble*> letters;

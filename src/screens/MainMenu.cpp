@@ -6,6 +6,7 @@
 #include "app/Log.hpp"
 #include "app/WindowManager.hpp"
 #include "screens/AboutUs.hpp"
+#include "screens/BestScoresScreen.hpp"
 #include "screens/FastestTimeScreen.hpp"
 #include "screens/GameSelect.hpp"
 #include "screens/HowToPlay.hpp"
@@ -29,7 +30,7 @@ const int PANEL_TOP = 31;
 const int PANEL_HEIGHT = 182;
 const float BUTTON_LEFT = 32;
 const float BUTTON_WIDTH = 104;
-const int BUTTON_HEIGHT = 26;
+const int BUTTON_HEIGHT = 20;
 const int MAX_BUTTON_PITCH = 30;
 }
 
@@ -60,6 +61,7 @@ MainMenu::MainMenu(SDL_Surface* screen) : Window(screen)
     const Entry entries[] = {{&MainMenu::newGame, "New Game", SDLK_ESCAPE},
                              {&MainMenu::howToPlay, "How to Play", HOW_TO_PLAY_KEY},
                              {&MainMenu::FastestTime, "Fastest Times", SDLK_h},
+                             {&MainMenu::bestScores, "Best Scores", SDLK_b},
                              {&MainMenu::options, "Options", SDLK_o},
                              {&MainMenu::levelEditor, "Level Editor", LEVEL_EDITOR_KEY},
                              {&MainMenu::aboutUs, "About Us", SDLK_a},
@@ -101,6 +103,8 @@ void MainMenu::addMenuButton(void (MainMenu::*action)(), const char* caption, Re
 void MainMenu::newGame() { WindowManager::Instance()->push(new GameSelect(parentSurface)); }
 
 void MainMenu::FastestTime() { WindowManager::Instance()->push(new FastestTimeScreen(parentSurface)); }
+
+void MainMenu::bestScores() { WindowManager::Instance()->push(new BestScoresScreen(parentSurface)); }
 
 void MainMenu::options() { WindowManager::Instance()->push(new OptionsScreen(parentSurface)); }
 

@@ -25,6 +25,8 @@ public:
 
     void newGame();
     void FastestTime();
+    // The best scores, each game's in turn (key b).
+    void bestScores();
     void options();
     void howToPlay();
     void aboutUs();

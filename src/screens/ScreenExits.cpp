@@ -3,6 +3,7 @@
 #include "app/General.hpp"
 #include "app/WindowManager.hpp"
 #include "play/Game.hpp"
+#include "screens/BestScores.hpp"
 #include "screens/FastestTime.hpp"
 #include "screens/FastestTimeText.hpp"
 #include "screens/GameEnd.hpp"
@@ -39,10 +40,9 @@ StartupHooks ScreenExits::startupHooks()
     return hooks;
 }
 
-IWidget* ScreenExits::createGameEnd(SDL_Surface* screen, const char* game, int level, int totalTime,
-                                    const char* refusal)
+IWidget* ScreenExits::createGameEnd(SDL_Surface* screen, const GameResult& result)
 {
-    return new GameEnd(screen, game, level, totalTime, refusal);
+    return new GameEnd(screen, result);
 }
 
 bool ScreenExits::earnsFastestTime(const char* game, int level, int totalTime)
@@ -50,9 +50,18 @@ bool ScreenExits::earnsFastestTime(const char* game, int level, int totalTime)
     return FastestTime::Instance()->checkAddHS(game, level, totalTime);
 }
 
-IWidget* ScreenExits::createNameEntry(SDL_Surface* screen, const char* game, int level, int totalTime)
+bool ScreenExits::earnsBestScore(const char* game, int score)
 {
-    return new FastestTimeText(screen, game, level, totalTime);
+    BestScores* table = BestScores::Instance();
+    // Another copy of the game may have filled the table since.
+    table->reload();
+    return table->qualifies(game, score);
+}
+
+IWidget* ScreenExits::createNameEntry(SDL_Surface* screen, const GameResult& result, bool fastestTime,
+                                      bool bestScore)
+{
+    return new FastestTimeText(screen, result, fastestTime, bestScore);
 }
 
 IWidget* ScreenExits::createMainMenu(SDL_Surface* screen) { return new MainMenu(screen); }

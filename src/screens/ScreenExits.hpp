@@ -19,10 +19,10 @@ public:
     static void pauseSounds(bool pause);
     static StartupHooks startupHooks();
 
-    IWidget* createGameEnd(SDL_Surface* screen, const char* game, int level, int totalTime,
-                           const char* refusal) override;
+    IWidget* createGameEnd(SDL_Surface* screen, const GameResult& result) override;
     bool earnsFastestTime(const char* game, int level, int totalTime) override;
-    IWidget* createNameEntry(SDL_Surface* screen, const char* game, int level, int totalTime) override;
+    bool earnsBestScore(const char* game, int score) override;
+    IWidget* createNameEntry(SDL_Surface* screen, const GameResult& result, bool fastestTime, bool bestScore) override;
     IWidget* createMainMenu(SDL_Surface* screen) override;
 
 private:

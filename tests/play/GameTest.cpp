@@ -40,10 +40,11 @@ struct ExitCall {
 
 class RecordingExits : public GameExits {
 public:
-    IWidget* createGameEnd(SDL_Surface*, const char* game, int level, int totalTime, const char* refusal) override
+    IWidget* createGameEnd(SDL_Surface*, const GameResult& result) override
     {
-        calls.push_back({"game end", game, level, totalTime});
-        refusals.push_back(refusal ? refusal : "");
+        calls.push_back({"game end", result.game, result.level, result.totalTime});
+        refusals.push_back(result.timeRefusal);
+        results.push_back(result);
         return new Marker("game end");
     }
     bool earnsFastestTime(const char* game, int level, int totalTime) override
@@ -51,9 +52,16 @@ public:
         asked.push_back({"asked", game, level, totalTime});
         return qualifies;
     }
-    IWidget* createNameEntry(SDL_Surface*, const char* game, int level, int totalTime) override
+    bool earnsBestScore(const char* game, int score) override
     {
-        calls.push_back({"name entry", game, level, totalTime});
+        bestAsked.push_back({game, score});
+        return scoreQualifies;
+    }
+    IWidget* createNameEntry(SDL_Surface*, const GameResult& result, bool fastestTime, bool bestScore) override
+    {
+        calls.push_back({"name entry", result.game, result.level, result.totalTime});
+        results.push_back(result);
+        entered.push_back({fastestTime, bestScore});
         return new Marker("name entry");
     }
     IWidget* createMainMenu(SDL_Surface*) override
@@ -65,7 +73,12 @@ public:
     std::vector<ExitCall> calls;
     std::vector<ExitCall> asked;
     std::vector<std::string> refusals;
+    std::vector<GameResult> results;
+    std::vector<std::pair<std::string, int>> bestAsked;
+    // For each name entry: whether a fastest time and a best score go in.
+    std::vector<std::pair<bool, bool>> entered;
     bool qualifies = false;
+    bool scoreQualifies = false;
 };
 
 class GameTest : public GameWorldTest {
@@ -942,6 +955,174 @@ TEST_F(GameTest, SpaceAfterGameOverGoesOnAndInPlayAsksToEnd)
     EXPECT_NE(message(), "End this game?");
     ASSERT_EQ(exits.calls.size(), 1u) << "the game is over: it goes on to the menu";
     EXPECT_EQ(exits.calls[0].what, "main menu");
+}
+
+// --- Points over a game --------------------------------------------------
+
+class GameScoreTest : public GameTest {
+protected:
+    // A game file of won levels with the root's own attributes.
+    static void writeScoredGame(const std::string& file, int count, const std::string& rootAttributes, int par = 0)
+    {
+        std::string stem = file.substr(0, file.find('.'));
+        std::string text = "<?xml version=\"1.0\"?>\n<game " + rootAttributes + ">\n";
+        for (int n = 1; n <= count; n++) {
+            std::string level = stem + "-" + std::to_string(n) + ".xml";
+            writeWonLevel(level);
+            if (par > 0) {
+                std::string body = readFile("../levels/" + level);
+                size_t at = body.find("<level");
+                body.insert(at + 6, " par=\"" + std::to_string(par) + "\"");
+                writeFile("../levels/" + level, body);
+            }
+            text += "  <level src=\"" + level + "\"/>\n";
+        }
+        writeFile("../levels/" + file, text + "</game>\n");
+    }
+    // Starts the level, lets a shot burst `carriages` (and one shot miss
+    // when `miss`) and plays on until it is won.
+    void scoreAndWin(int carriages, bool miss = false, int seconds = 0)
+    {
+        ASSERT_EQ(game->getLevel()->getState(), LEVEL_READY);
+        press(SDLK_x);
+        Score& score = game->getLevel()->getScore();
+        score.shotFired();
+        score.burst(carriages, 1, Point(100, 100), RED);
+        score.shotLanded(true);
+        if (miss) {
+            score.shotFired();
+            score.shotMissed();
+        }
+        advanceVirtualClock(static_cast<Uint32>(seconds) * 1000);
+        ASSERT_TRUE(playUntil(LEVEL_WON));
+        frame();
+    }
+};
+
+TEST_F(GameScoreTest, WonLevelsAddUpAndAnExtraLifeComesAtItsTotal)
+{
+    Options::Instance()->setCredits(3);
+    writeScoredGame("points.gms", 2, "extralives=\"50, 1000\"");
+    start("points.gms");
+    scoreAndWin(3);
+    EXPECT_EQ(game->getScore(), 30);
+    EXPECT_EQ(game->getLives(), 3);
+    press(SDLK_x);
+    EXPECT_EQ(game->getScore(), 30) << "the won level's points are kept for the next";
+    scoreAndWin(3);
+    EXPECT_EQ(game->getScore(), 60);
+    EXPECT_EQ(game->getLives(), 4) << "50 points give a life";
+    EXPECT_STREQ(game->getNote(), "Extra life!");
+    for (int i = 0; i < Game::EXTRA_LIFE_NOTE_FRAMES; i++) frame();
+    EXPECT_STREQ(game->getNote(), "");
+    press(SDLK_x);
+    ASSERT_EQ(exits.results.size(), 1u);
+    EXPECT_EQ(exits.calls[0].what, "game end");
+    EXPECT_EQ(exits.results[0].score, 60);
+    EXPECT_TRUE(exits.results[0].scoreCounts);
+}
+
+TEST_F(GameScoreTest, ALostLevelsPointsGoAndTheScoreIsAskedForTheBestScores)
+{
+    Options::Instance()->setCredits(3);
+    writeLostLevel("lost.xml");
+    writeGame("mixed.gms", {{"mixed-1.xml", ""}, {"lost.xml", ""}});
+    writeWonLevel("mixed-1.xml");
+    start("mixed.gms");
+    scoreAndWin(3);
+    press(SDLK_x);
+    press(SDLK_x);
+    game->getLevel()->getScore().burst(4, 1, Point(100, 100), RED);
+    EXPECT_EQ(game->getScore(), 70);
+    ASSERT_TRUE(playUntil(LEVEL_LOST));
+    frame();
+    press(SDLK_x);
+    EXPECT_EQ(game->getScore(), 30) << "the level is played again from nothing";
+
+    exits.scoreQualifies = true;
+    press(SDLK_SPACE);
+    press(SDLK_SPACE);
+    ASSERT_EQ(exits.bestAsked.size(), 1u);
+    EXPECT_EQ(exits.bestAsked[0].first, "mixed.gms");
+    EXPECT_EQ(exits.bestAsked[0].second, 30);
+    ASSERT_EQ(exits.calls.size(), 1u);
+    EXPECT_EQ(exits.calls[0].what, "name entry");
+    ASSERT_EQ(exits.entered.size(), 1u);
+    EXPECT_TRUE(exits.entered[0].second) << "a best score goes in";
+    EXPECT_EQ(exits.results[0].score, 30);
+}
+
+TEST_F(GameScoreTest, ALevelChosenWithLOrRKeepsTheScoreOutOfTheBestScores)
+{
+    writeScoredGame("chosen.gms", 3, "");
+    for (SDLKey key : {SDLK_r, SDLK_l}) {
+        exits = RecordingExits();
+        exits.scoreQualifies = true;
+        start("chosen.gms");
+        if (key == SDLK_l) {
+            scoreAndWin(3);
+            press(SDLK_x);
+        }
+        EXPECT_TRUE(game->scoreCounts());
+        game->overrideActive(false);
+        press(key);
+        EXPECT_FALSE(game->scoreCounts());
+        game->overrideActive(true);
+        game->endGame();
+        EXPECT_TRUE(exits.bestAsked.empty());
+        WindowManager::Instance()->clearList();
+    }
+}
+
+TEST_F(GameScoreTest, TheWonLevelsBoxSumsItUp)
+{
+    struct Case {
+        const char* name;
+        int par;
+        int seconds;
+        bool miss;
+        const char* summary;
+    } cases[] = {
+        {"no par", 0, 5, false, "Points 30   No chain\nAccuracy 100% (1 of 1 shots burst)"},
+        {"par beaten", 20, 5, true, "Points 780   No chain\nAccuracy 50% (1 of 2 shots burst)\nPar 20 s beaten: bonus 750"},
+        {"par missed", 20, 25, false, "Points 30   No chain\nAccuracy 100% (1 of 1 shots burst)\nPar 20 s not beaten"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeScoredGame("summed.gms", 1, "", c.par);
+        start("summed.gms");
+        scoreAndWin(3, c.miss, c.seconds);
+        EXPECT_EQ(std::string(game->getMessageText()),
+                  "Cool - Time " + std::to_string(c.seconds) + "\n" + c.summary);
+        WindowManager::Instance()->clearList();
+    }
+}
+
+TEST(GameExtraLivesTest, TheGameFilesTotalsAreWholeNumbersAboveZero)
+{
+    struct Case {
+        const char* text;
+        bool good;
+        std::vector<int> totals;
+    } cases[] = {
+        {"10000 25000 50000", true, {10000, 25000, 50000}},
+        {"5000,15000, 30000", true, {5000, 15000, 30000}},
+        {"", true, {}},
+        {"0 100", false, {100}},
+        {"-5 7", false, {7}},
+        {"1e3 12x 40", false, {40}},
+        {"99999999999", false, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> totals;
+        EXPECT_EQ(Game::parseExtraLives(c.text, &totals), c.good) << c.text;
+        EXPECT_EQ(totals, c.totals) << c.text;
+    }
+    std::string many;
+    for (int i = 1; i <= Game::MAX_EXTRA_LIVES + 3; i++) many += std::to_string(i * 100) + " ";
+    std::vector<int> totals;
+    EXPECT_FALSE(Game::parseExtraLives(many.c_str(), &totals));
+    EXPECT_EQ(static_cast<int>(totals.size()), Game::MAX_EXTRA_LIVES);
 }
 
 }  // namespace

@@ -147,7 +147,7 @@ IWidget* buildEditor(SDL_Surface*)
 TEST_F(MainMenuTest, TheLevelEditorIsOneClickAwayOnADesktopAndAbsentOnTheHandheld)
 {
     ASSERT_EQ(MainMenu::getLevelEditorFactory(), nullptr);
-    EXPECT_EQ(countButtons(menu), 6) << "nothing to open without an editor";
+    EXPECT_EQ(countButtons(menu), 7) << "nothing to open without an editor";
     EXPECT_EQ(findButton(menu, "Level Editor"), nullptr);
     press(SDLK_e);
     frame();
@@ -158,7 +158,7 @@ TEST_F(MainMenuTest, TheLevelEditorIsOneClickAwayOnADesktopAndAbsentOnTheHandhel
     MainMenu* handheld = new MainMenu(surface);
     WindowManager::Instance()->push(handheld);
     frame();
-    EXPECT_EQ(countButtons(handheld), 6);
+    EXPECT_EQ(countButtons(handheld), 7);
     EXPECT_EQ(findButton(handheld, "Level Editor"), nullptr);
     press(SDLK_e);
     frame();
@@ -170,7 +170,7 @@ TEST_F(MainMenuTest, TheLevelEditorIsOneClickAwayOnADesktopAndAbsentOnTheHandhel
         WindowManager::Instance()->clear();
         WindowManager::Instance()->push(desktop);
         frame();
-        EXPECT_EQ(countButtons(desktop), 7);
+        EXPECT_EQ(countButtons(desktop), 8);
         if (byClick) EXPECT_TRUE(clickButton(desktop, "Level Editor"));
         else EXPECT_TRUE(press(SDLK_e));
         frame();
@@ -230,7 +230,7 @@ TEST_F(MainMenuTest, TheButtonUnderThePointerIsHighlightedAndDrawnAgain)
 
 TEST_F(MainMenuTest, TabAndTheArrowsMoveAFocusThatReturnPresses)
 {
-    const char* order[] = {"New Game", "How to Play", "Fastest Times", "Options", "About Us", "Quit"};
+    const char* order[] = {"New Game", "How to Play", "Fastest Times", "Best Scores", "Options", "About Us", "Quit"};
     EXPECT_EQ(menu->getFocusedButton(), nullptr) << "no focus until a key asks for it";
     for (const char* caption : order) {
         EXPECT_TRUE(press(SDLK_DOWN));
@@ -242,6 +242,7 @@ TEST_F(MainMenuTest, TabAndTheArrowsMoveAFocusThatReturnPresses)
     EXPECT_STREQ(menu->getFocusedButton()->getText(), "New Game") << "round from the last to the first";
     press(SDLK_UP);
     EXPECT_STREQ(menu->getFocusedButton()->getText(), "Quit");
+    press(SDLK_UP);
     press(SDLK_UP);
     press(SDLK_UP);
     press(SDLK_UP);

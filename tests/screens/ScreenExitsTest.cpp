@@ -309,7 +309,7 @@ TEST_F(ScreenWalkTest, WithTheHandheldButtonsAloneThroughAWonGameAndItsEndScreen
     EXPECT_EQ(stackSize(), 1);
 
     // "Quit" has no button of its own: the pointer goes down and left onto it.
-    button(GP2X_BUTTON_DOWNLEFT, 14);
+    button(GP2X_BUTTON_DOWNLEFT, 16);
     expectQuit([&] { button(GP2X_BUTTON_X); });
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/Clock.hpp"
 #include "app/OrbrailWorld.hpp"
+#include "screens/BestScores.hpp"
 #include "screens/FastestTime.hpp"
 #include "screens/ScreenExits.hpp"
 #include "theme/Theme.hpp"
@@ -14,12 +15,14 @@ void ScreensTest::SetUp()
     // As start-up leaves it.
     Theme::Instance()->load("", "default");
     ScreenExits::install();
+    BestScores::forget();
 }
 
 void ScreensTest::TearDown()
 {
     WindowManager::Instance()->clearList();
     if (FastestTime::hasInstance()) delete FastestTime::Instance();
+    BestScores::forget();
     GameWorldTest::TearDown();
 }
 

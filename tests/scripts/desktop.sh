@@ -80,13 +80,13 @@ shot 01-how-to-play  # a first start: the rules come up over the menu
 differs 0 0 320 240 01-splash 01-how-to-play >/dev/null
 key Escape           # closes them
 shot 01-menu
-# The pointer over "Options" (the fourth of seven buttons, at 32..136 x
-# 109..135): it lights up.
+# The pointer over "Options" (the fifth of eight buttons, at 32..136 x
+# 123..143): it lights up.
 xdotool mousemove --window "$window" $(( 300 * scale )) $(( 20 * scale )); sleep 0.6
 shot 01-menu-still
-xdotool mousemove --window "$window" $(( 84 * scale )) $(( 122 * scale )); sleep 0.6
+xdotool mousemove --window "$window" $(( 84 * scale )) $(( 133 * scale )); sleep 0.6
 shot 01-menu-hover
-lit="$(differs 32 109 104 26 01-menu-still 01-menu-hover)"
+lit="$(differs 32 123 104 20 01-menu-still 01-menu-hover)"
 [ "${lit:-0}" -gt 50 ] || fail "no highlight under the pointer (${lit} pixels changed)"
 # Options: the music slider's knob (window at 40, 40; slider 72..152 at
 # y 75, value 64 of 128: x 112) dragged to the right end.

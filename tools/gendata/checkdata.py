@@ -23,9 +23,10 @@ GRAPHIC_SIZES = {
     "GFX_BACKGROUND": (320, 240), "GFX_HUD": (320, 14),
 }
 SCREENS = {
-    "intro.png": ((320, 240), False), "menu.png": ((320, 240), False), "menubutton.png": ((104, 26), True),
+    "intro.png": ((320, 240), False), "menu.png": ((320, 240), False), "menubutton.png": ((104, 20), True),
     "aboutus.png": ((300, 200), True), "endgame.png": ((320, 240), False), "options.png": ((240, 160), True),
     "FastestTime.png": ((240, 160), True),
+    "BestScores.png": ((240, 160), True),
 }
 
 

@@ -90,10 +90,11 @@ def menu():
 
 
 def menubutton():
-    w, h = 104, 26
-    lay = art.panel(w, h, (0, 0, 104, 26), 9, (0.28, 0.60, 0.90), (0.10, 0.28, 0.62), border=(150, 210, 255),
+    # Eight of them share the menu's panel (182 pixels) with a little room.
+    w, h = 104, 20
+    lay = art.panel(w, h, (0, 0, 104, 20), 8, (0.28, 0.60, 0.90), (0.10, 0.28, 0.62), border=(150, 210, 255),
                     border_w=0.0, outline=(0.05, 0.08, 0.22))
-    lay = common.over(lay, art.gloss(w, h, (0, 0, 104, 26), 9, 0.28))
+    lay = common.over(lay, art.gloss(w, h, (0, 0, 104, 20), 8, 0.28))
     lay = flatten_on(lay, (0.05, 0.08, 0.22))
     return lay
 
@@ -243,6 +244,47 @@ def fastest():
     return lay
 
 
+def best_scores():
+    """The best scores' frame: as the fastest times', with a trophy, the
+    game's name in the band and a score column."""
+    w, h = 240, 160
+    lay = art.panel(w, h, (0, 0, 240, 160), 10, (0.26, 0.16, 0.42), (0.14, 0.08, 0.26), border=(232, 196, 110),
+                    border_w=1.0)
+    lay = flatten_on(lay, (0.06, 0.05, 0.12))
+    rgb = lay[..., :3].copy()
+    rgb = art.text(rgb, (128, 15), "Best Scores", 13, gradient=((1.0, 0.97, 0.8), (1.0, 0.7, 0.25), 8, 22),
+                   outline=(0.2, 0.08, 0.16), anchor="mm")
+    draw_trophy(rgb, 44, 15)
+    # The band where the game's name is written (y = 30, 10 pixels tall).
+    band = art.panel(w, h, (4, 28, 236, 42), 4, (0.42, 0.28, 0.60), (0.34, 0.22, 0.50), border=None,
+                     outline=(0.20, 0.12, 0.30))
+    rgb = art.paste(rgb, band)
+    for i in range(10):
+        y0 = 50 + 10 * i
+        shade = np.array([1.0, 1.0, 1.0]) * (0.06 if i % 2 == 0 else 0.0)
+        rgb[y0:y0 + 10, 5:235] = rgb[y0:y0 + 10, 5:235] * 0.94 + shade
+    for x in (45,):
+        rgb[44:150, x] = rgb[44:150, x] * 0.7 + np.array([0.6, 0.45, 0.75]) * 0.3
+    lay[..., :3] = rgb
+    return lay
+
+
+def draw_trophy(rgb, x, y):
+    gold = np.array([1.0, 0.8, 0.3])
+    dark = np.array([0.55, 0.35, 0.08])
+    # Cup, handles, stem and foot.
+    for j in range(-7, 1):
+        half = 5 if j < -2 else 5 + j + 2 - 1
+        half = max(half, 2)
+        rgb[y + j, x - half:x + half + 1] = gold
+    for j in range(-6, -2):
+        rgb[y + j, x - 7] = dark
+        rgb[y + j, x + 7] = dark
+    rgb[y + 1:y + 4, x - 1:x + 2] = gold
+    rgb[y + 4:y + 6, x - 4:x + 5] = dark
+    rgb[y - 6:y - 3, x - 3] = np.array([1.0, 0.97, 0.8])
+
+
 def draw_stopwatch(rgb, x, y):
     h, w = rgb.shape[:2]
     lay = art.bubble_layer(w, h, x, y + 1, 8.0, (236, 236, 246))
@@ -297,6 +339,7 @@ def main():
     out.append(save_opaque(endgame(), "gfx", "endgame.png"))
     out.append(save_keyed(options(), "gfx", "options.png"))
     out.append(save_keyed(fastest(), "gfx", "FastestTime.png"))
+    out.append(save_keyed(best_scores(), "gfx", "BestScores.png"))
     # Window icon for SDL (colour-keyed like the other pictures) and desktop icons with alpha.
     out.append(save_keyed(icon(32), "gfx", "icon.png"))
     for size in (64, 128):
