@@ -387,7 +387,7 @@ void LevelEditor::refreshPanels()
 {
     showTrain();
     showCannon();
-    levelPanel->show(level.name);
+    levelPanel->show(level);
     gridPanel->show(grid);
     TrackSection* section = getCurrentSection();
     SectionPanel* panel = section ? getSectionPanel(section->getSectionType()) : nullptr;
@@ -1026,7 +1026,7 @@ void LevelEditor::levelChanged(int id)
     case LevelPanel::UNDO: undo(); break;
     case LevelPanel::REDO: redo(); break;
     case LevelPanel::HELP: showHelp(); break;
-    default: level.name = levelPanel->read(); break;
+    default: levelPanel->apply(id, &level); break;
     }
 }
 
@@ -1063,7 +1063,7 @@ void LevelEditor::startNewLevel()
     level.clear();
     setCannonDefaults();
     showCannon();
-    levelPanel->show(level.name);
+    levelPanel->show(level);
     files.forget();
     newTrack();
     history.reset(captureState());
@@ -1235,7 +1235,7 @@ void LevelEditor::showState(const EditState& state)
     currentCannon = state.cannon >= 0 && static_cast<size_t>(state.cannon) < level.cannons.size()
                         ? static_cast<size_t>(state.cannon) : 0;
     showCannon();
-    levelPanel->show(level.name);
+    levelPanel->show(level);
     if (tracks.count == 0) {
         newTrack();
         return;

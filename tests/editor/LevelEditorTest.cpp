@@ -1386,6 +1386,30 @@ TEST_F(LevelEditorTest, TheLevelsNameIsTypedSavedAndShownByTheGame)
     EXPECT_EQ(std::string::npos, readFile("unnamed.lvl").find("name=")) << readFile("unnamed.lvl");
 }
 
+// The par time is typed beside the name, saved as the root's "par", played
+// by the game, shown again when loaded; cleared, no par is written.
+TEST_F(LevelEditorTest, TheParTimeIsTypedSavedAndPlayedByTheGame)
+{
+    clickTrackBar(LINE);
+    click(0, 40);
+    click(300, 40);
+    enter(editor->getLevelPanel(), LevelPanel::PAR, "45");
+    editor->saveLevel("par.lvl");
+    EXPECT_NE(std::string::npos, readFile("par.lvl").find("par=\"45\"")) << readFile("par.lvl");
+    {
+        Level level(screen);
+        level.load("", "par.lvl");
+        EXPECT_EQ(level.getPar(), 45);
+    }
+    LevelEditor* loaded = new LevelEditor(screen);
+    winman->push(loaded);
+    loaded->loadLevel("par.lvl");
+    EXPECT_STREQ("45", loaded->getLevelPanel()->getText(LevelPanel::PAR));
+    enter(loaded->getLevelPanel(), LevelPanel::PAR, "");
+    loaded->saveLevel("nopar.lvl");
+    EXPECT_EQ(std::string::npos, readFile("nopar.lvl").find("par=")) << readFile("nopar.lvl");
+}
+
 // Every kind of change is one step, undone and redone with the keys; undone
 // all the way, the level is the one loaded, written byte for byte as it was.
 TEST_F(LevelEditorTest, EveryChangeIsUndoneAndRedone)

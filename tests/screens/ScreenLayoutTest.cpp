@@ -8,6 +8,7 @@
 
 #include "app/OrbrailWorld.hpp"
 #include "screens/AboutUs.hpp"
+#include "screens/BestScoresScreen.hpp"
 #include "screens/FastestTimeScreen.hpp"
 #include "screens/FastestTimeText.hpp"
 #include "screens/GameSelect.hpp"
@@ -124,6 +125,15 @@ TEST_F(ScreenLayoutTest, NoTwoControlsOfAnyScreenMeet)
         {"game select", [this] { return new GameSelect(surface); }, {}},
         {"fastest times", [this] { return new FastestTimeScreen(surface); }, {}},
         {"name entry", [this] { return new FastestTimeText(surface, "walk", 2, 80); }, {}},
+        {"name entry for a best score",
+         [this] {
+             GameResult result;
+             result.game = "walk.gms";
+             result.score = 1234;
+             return new FastestTimeText(surface, result, true, true);
+         },
+         {}},
+        {"best scores", [this] { return new BestScoresScreen(surface); }, {}},
         {"about", [this] { return new AboutUs(surface); }, {}},
         // A message box's catch-all button, never drawn, lies where the box
         // lies on the screen: it answers any key, not the pointer.
