@@ -21,7 +21,7 @@ long clampCount(long n)
 
 } // namespace
 
-short BulletFactory::incDec = -1;
+short BulletFactory::incDec = INITIAL_INC_DEC;
 
 BulletFactory::BulletFactory() : colourNumber(0)
 {

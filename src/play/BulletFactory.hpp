@@ -27,6 +27,10 @@ public:
 
     int getColourNumber() const { return colourNumber; }
     int getCount(int index) const { return counts[index]; }
+    // Every level starts its factories' scans the same way, whatever the
+    // levels before it fired: a level and seed always hand out the same
+    // bubbles.
+    static void newLevel() { incDec = INITIAL_INC_DEC; }
     // For tests: the direction of the next scan.
     static short getIncDec() { return incDec; }
     static void setIncDec(short d) { incDec = d; }
@@ -36,5 +40,6 @@ private:
 
     int colourNumber;
     int counts[NUM_COUNTS];
+    static const short INITIAL_INC_DEC = -1;
     static short incDec;
 };

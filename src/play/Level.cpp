@@ -12,6 +12,7 @@
 #include "play/AimGuide.hpp"
 #include "play/Bubble.hpp"
 #include "play/Bullet.hpp"
+#include "play/BulletFactory.hpp"
 #include "play/Cannon.hpp"
 #include "play/LevelDocument.hpp"
 #include "play/LevelFile.hpp"
@@ -151,9 +152,10 @@ void Level::load(const char* path, const char* file)
 void Level::load(xmlDocPtr document, xmlNodePtr level)
 {
     Log::Instance()->log(SEV_WARNING, SEV_TRACE, "Level:: load node");
-    // The first bullets are chosen while loading: flags left over from the
-    // previous level must not steer them.
+    // The first bullets are chosen while loading: flags and the scan
+    // direction left over from the previous level must not steer them.
     bubColorsSetup = false;
+    BulletFactory::newLevel();
     backdrop.invalidate();
     char text[TEXT_BUFFER_SIZE];
     name = readTextAttribute(level, "name", text, sizeof(text)) ? text : "";

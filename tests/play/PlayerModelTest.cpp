@@ -1,8 +1,6 @@
 #include <cstdlib>
 #include <memory>
-
-#include <sys/wait.h>
-#include <unistd.h>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -31,30 +29,10 @@ protected:
     }
 
     // Plays a test level to its end (or the frame limit) as the model of
-    // `skill` with `seed`, or as the bot itself when skill is 0, in a
-    // process of its own as the headless player does: what one game leaves
-    // behind in the process (caches of the play classes) must not count.
+    // `skill` with `seed`, or as the bot itself when skill is 0, as the
+    // headless player does. Nothing a level before it left behind in the
+    // process may change how it plays.
     Outcome play(const char* file, int skill, unsigned long seed)
-    {
-        int channel[2];
-        if (pipe(channel) != 0) return Outcome{-1, 0, 0};
-        pid_t child = fork();
-        if (child == 0) {
-            close(channel[0]);
-            Outcome outcome = playHere(file, skill, seed);
-            ssize_t written = write(channel[1], &outcome, sizeof outcome);
-            _exit(written == static_cast<ssize_t>(sizeof outcome) ? 0 : 1);
-        }
-        close(channel[1]);
-        Outcome outcome{-1, 0, 0};
-        if (read(channel[0], &outcome, sizeof outcome) != static_cast<ssize_t>(sizeof outcome)) outcome = Outcome{-1, 0, 0};
-        close(channel[0]);
-        int status = 0;
-        waitpid(child, &status, 0);
-        return outcome;
-    }
-
-    Outcome playHere(const char* file, int skill, unsigned long seed)
     {
         // As the headless player starts: the clock and the draws from the start.
         useVirtualClock(1000);
@@ -105,6 +83,31 @@ TEST_F(PlayerModelTest, ALevelSeedAndSkillAlwaysPlayOutTheSame)
     }
     // Another seed draws other errors (and the level other bubbles).
     EXPECT_FALSE(play("gentle.xml", 1, 7) == play("gentle.xml", 1, 8));
+}
+
+TEST_F(PlayerModelTest, ALevelPlaysTheSameWhateverWasPlayedBeforeIt)
+{
+    // Levels played one after another in one process, as a game plays them:
+    // each plays as it did the first time, however many bubbles the levels
+    // between fired (two cannons share a level's bubbles too).
+    struct Run {
+        const char* file;
+        int skill;
+        unsigned long seed;
+    };
+    const std::vector<Run> runs = {
+        {"gentle.xml", 0, 5}, {"pairs.xml", 0, 5},     {"crossing.xml", 3, 5},
+        {"twin-cannons.xml", 3, 5}, {"gentle.xml", 3, 2},
+    };
+    std::vector<Outcome> first;
+    for (const Run& run : runs) first.push_back(play(run.file, run.skill, run.seed));
+    for (int round = 0; round < 2; round++) {
+        for (size_t i = 0; i < runs.size(); i++) {
+            const Run& run = runs[(i + round) % runs.size()];
+            EXPECT_EQ(play(run.file, run.skill, run.seed), first[(i + round) % runs.size()])
+                << run.file << " skill " << run.skill << " round " << round;
+        }
+    }
 }
 
 TEST_F(PlayerModelTest, TheTopSkillIsTheBot)
