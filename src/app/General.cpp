@@ -179,7 +179,9 @@ const NameValue SFX_NAMES[] = {
 const NameValue SND_NAMES[] = {
     {"SND_FIREBULLET", 0}, {"SND_CANNONMOVE", 1}, {"SND_CANNONRELOAD", 2},
     {"SND_REMOVEDGROUP", 3}, {"SND_GAMEOVER", 4}, {"SND_GAMEWON", 5},
-    {"SND_BOMB", 6}, {"SND_COLOURBOMB", 7}, {"SND_CLICK", 8}};
+    {"SND_BOMB", 6}, {"SND_COLOURBOMB", 7}, {"SND_CLICK", 8}, {"SND_WHISTLE", 9},
+    {"SND_WARNING", 10}, {"SND_CHAIN_2", 11}, {"SND_CHAIN_3", 12}, {"SND_CHAIN_4", 13},
+    {"SND_CHAIN_5", 14}};
 const NameValue FONT_NAMES[] = {
     {"FONT_DEFAULT_LARGE", 0}, {"FONT_DEFAULT", 1}, {"FONT_DEFAULT_SMALL", 2},
     {"FONT_SCORE", 3}, {"FONT_MENU", 4}, {"FONT_BUTTON", 5}, {"FONT_DIALOG", 6}};

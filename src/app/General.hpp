@@ -46,9 +46,19 @@ enum SndRes {
     SND_GAMEWON = 5,
     SND_BOMB = 6,
     SND_COLOURBOMB = 7,
-    SND_CLICK = 8
+    SND_CLICK = 8,
+    // Optional (theme decorations: a theme without them is silent there,
+    // and a chain without its steps sounds as any burst).
+    SND_WHISTLE = 9,
+    SND_WARNING = 10,
+    SND_CHAIN_2 = 11,
+    SND_CHAIN_3 = 12,
+    SND_CHAIN_4 = 13,
+    SND_CHAIN_5 = 14
 };
-const int NUM_SND = 9;
+const int NUM_SND = 15;
+// The sounds every theme must name.
+const int NUM_REQUIRED_SND = 9;
 
 enum FontRes {
     FONT_DEFAULT_LARGE = 0,

@@ -207,7 +207,7 @@ double BotJudge::score(Bullet* bullet, const BotHit& hit) const
     if (hit.frames < 0.0 && value > 0.0) value *= UNSURE_FACTOR;
     if (type != SFX_BOMB && type != SFX_COLOUR_BOMB) {
         const BotCar& car = view.cars[static_cast<size_t>(hit.car)];
-        double moved = car.pushed ? view.velocity * std::fabs(hit.frames) : 0.0;
+        double moved = car.pushed ? BotSight::advance(view, std::fabs(hit.frames)) : 0.0;
         if ((car.index + moved) * BotSight::SAMPLE_STEP < INSERT_PUSH) value = std::min(value, MOUTH_PENALTY);
     }
     return value;

@@ -154,6 +154,8 @@ void BotSight::look()
         view.train = s->data->getTrain();
         view.table = tableFor(view.train->getTrack());
         view.velocity = 0.0;
+        view.rushFrames = 0.0;
+        view.afterVelocity = 0.0;
         view.urgency = 0.0;
         view.mouth = view.train->getTrack()->getTrackStartPosition();
         view.sending = s->data->getFactory()->count() > 0;
@@ -180,8 +182,16 @@ void BotSight::look()
             view.cars[i].pushed = true;
             if (!view.cars[i].touchesAhead) break;
         }
-        double pixelsPerFrame = view.train->getSpeed() * view.train->getSpeedMultiplier();
+        double pixelsPerFrame = view.train->getCurrentSpeed() * view.train->getSpeedMultiplier();
         view.velocity = pixelsPerFrame / SAMPLE_STEP;
+        view.afterVelocity = view.velocity;
+        if (view.train->isRushing() && !view.cars.empty() && view.velocity > 0.0) {
+            // The rush ends after the frame that carries the leading
+            // carriage far enough.
+            double toGo = view.train->getRushEndDistance() - view.train->getLeadDistance();
+            view.rushFrames = std::max(0.0, std::ceil(toGo / pixelsPerFrame));
+            view.afterVelocity = view.train->getSpeed() * view.train->getSpeedMultiplier() / SAMPLE_STEP;
+        }
         if (!view.cars.empty()) {
             // Frames until the pushed group, closing every gap ahead of it,
             // would drive the front carriage off the end.
@@ -232,8 +242,8 @@ void BotSight::boundReach(int wait, int latestFire, int frame)
                 left = right = p.x;
                 top = bottom = p.y;
             } else {
-                double a = car.index + view.velocity * reachFireLow;
-                double b = car.index + view.velocity * framesHigh;
+                double a = car.index + advance(view, reachFireLow);
+                double b = car.index + advance(view, framesHigh);
                 if (!std::isfinite(a) || !std::isfinite(b)) continue;
                 double last = static_cast<double>(s.size() - 1);
                 size_t from = static_cast<size_t>(std::max(0.0, std::min(std::min(a, b), last)));
@@ -263,7 +273,7 @@ Point BotSight::predicted(const BotTrainView& view, const BotCar& car, double fr
 {
     if (!car.pushed || view.velocity == 0.0) return car.carriage->bubble->getPosition();
     const std::vector<Point>& s = view.table->samples;
-    double index = car.index + view.velocity * frames;
+    double index = car.index + advance(view, frames);
     double last = static_cast<double>(s.size() - 1);
     if (!std::isfinite(index)) return car.carriage->bubble->getPosition();
     index = std::max(0.0, std::min(index, last));

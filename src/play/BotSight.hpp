@@ -40,6 +40,10 @@ struct BotTrainView {
     const BotTrackTable* table;
     std::vector<BotCar> cars;
     double velocity;  // samples per frame of the pushed group
+    // While the train rushes: the frames until its leading carriage ends
+    // the rush, and the velocity after it (0 and `velocity` otherwise).
+    double rushFrames;
+    double afterVelocity;
     // 0 while the front carriage is far from the end of the track, rising
     // to 1 as it gets near.
     double urgency;
@@ -69,6 +73,12 @@ public:
     // Where `car` will be `frames` from now: a pushed carriage moves along
     // its track at the group's speed, any other stays where it is.
     Point predicted(const BotTrainView& view, const BotCar& car, double frames) const;
+    // How many samples the pushed group moves in `frames` frames from now.
+    static double advance(const BotTrainView& view, double frames)
+    {
+        if (!(view.rushFrames > 0.0) || frames <= view.rushFrames) return view.velocity * frames;
+        return view.velocity * view.rushFrames + view.afterVelocity * (frames - view.rushFrames);
+    }
 
     const std::vector<BotTrainView>& getViews() const { return views; }
 

@@ -12,6 +12,7 @@
 #include "play/Cannon.hpp"
 #include "play/Carriage.hpp"
 #include "play/LevelDocument.hpp"
+#include "play/Rules.hpp"
 #include "play/SampleGrid.hpp"
 #include "play/Track.hpp"
 #include "play/TrackSection.hpp"
@@ -105,6 +106,27 @@ void checkCannonsOnScreen(const LevelDocument& level, Report* report)
     }
 }
 
+// The game plays any rush, taking its values within bounds; values it has
+// to take so are the author's mistake.
+void checkRush(const LevelTrain& train, int number, Report* report)
+{
+    double trainSpeed = train.speed.value_or(DEFAULT_TRAIN_SPEED);
+    if (train.rush && !(*train.rush >= 0.0 && *train.rush <= MAX_RUSH_SHARE))
+        report->add(false, number, "the rush share %.2f is not within 0 to %.2f: the game takes %.2f", *train.rush,
+                    MAX_RUSH_SHARE, rushShareOf(*train.rush));
+    if (train.rushSpeed && !(*train.rushSpeed > 0.0 && *train.rushSpeed <= MAX_RUSH_SPEED))
+        report->add(false, number, "the rush speed %.2f is not above 0 and at most %.2f: the game takes %.2f",
+                    *train.rushSpeed, MAX_RUSH_SPEED, rushSpeedOf(true, *train.rushSpeed, trainSpeed));
+    bool rushes = train.rush && rushShareOf(*train.rush) > 0.0;
+    if (train.rushSpeed && !rushes) report->add(false, number, "a rush speed without a rush share: no rush");
+    if (rushes && trainSpeed > 0.0) {
+        double rushSpeed = rushSpeedOf(train.rushSpeed.has_value(), train.rushSpeed.value_or(0.0), trainSpeed);
+        if (rushSpeed <= trainSpeed)
+            report->add(false, number, "the rush (speed %.2f) is no faster than the train (speed %.2f)", rushSpeed,
+                        trainSpeed);
+    }
+}
+
 void checkBubbles(const LevelDocument& level, Report* report)
 {
     int unlimited = 0;
@@ -118,6 +140,7 @@ void checkBubbles(const LevelDocument& level, Report* report)
         int number = static_cast<int>(t) + 1;
         if (train.speed && *train.speed <= 0.0)
             report->add(true, number, "the train does not move (speed %.2f)", *train.speed);
+        checkRush(train, number, report);
         int highest = 0;
         if (train.isRandom()) {
             highest = train.colourNum.value_or(0);

@@ -129,7 +129,7 @@ LevelTrain::LevelTrain() : hasColour(false), red(0), green(0), blue(0) {}
 
 bool LevelTrain::operator==(const LevelTrain& o) const
 {
-    return speed == o.speed && hasColour == o.hasColour &&
+    return speed == o.speed && rush == o.rush && rushSpeed == o.rushSpeed && hasColour == o.hasColour &&
            (!hasColour || (red == o.red && green == o.green && blue == o.blue)) && sections == o.sections &&
            random == o.random && colourNum == o.colourNum && carriageNum == o.carriageNum &&
            carriages == o.carriages && other == o.other && trackOther == o.trackOther &&
@@ -331,11 +331,15 @@ bool LevelDocument::readSection(xmlNodePtr node, LevelSection* section, std::str
 bool LevelDocument::readTrain(xmlDocPtr document, xmlNodePtr node, LevelTrain* train, std::string* error,
                               ReadRule rule)
 {
-    static const char* const known[] = {"speed", nullptr};
+    static const char* const known[] = {"speed", "rush", "rushspeed", nullptr};
     static const char* const knownTrack[] = {"colour", nullptr};
     static const char* const knownCarriages[] = {"random", "colour-num", "carriage-num", nullptr};
     double speed = 0.0;
     if (readRealAttribute(node, "speed", &speed)) train->speed = speed;
+    double rush = 0.0;
+    if (readRealAttribute(node, "rush", &rush)) train->rush = rush;
+    double rushSpeed = 0.0;
+    if (readRealAttribute(node, "rushspeed", &rushSpeed)) train->rushSpeed = rushSpeed;
     train->other = otherAttributes(node, known);
 
     std::vector<xmlNodePtr> tracks = selectElements(document, node, "track");
@@ -431,6 +435,8 @@ xmlDocPtr LevelDocument::toXml() const
         xmlNodePtr node = addChildElement(stations, "train");
         if (!node) continue;
         if (train.speed) writeReal(node, "speed", *train.speed);
+        if (train.rush) writeReal(node, "rush", *train.rush);
+        if (train.rushSpeed) writeReal(node, "rushspeed", *train.rushSpeed);
         writeOther(node, train.other);
         xmlNodePtr track = addChildElement(node, "track");
         if (track) {

@@ -64,6 +64,11 @@ struct LevelTrain {
     bool isRandom() const { return random == "1"; }
     // Absent: the train's default speed.
     std::optional<double> speed;
+    // The opening rush: "rush", the share of the track the leading carriage
+    // covers at "rushspeed" before the train runs at its own speed. Absent:
+    // no rush, and a rush speed of four times the train's.
+    std::optional<double> rush;
+    std::optional<double> rushSpeed;
     bool hasColour;
     Uint8 red;
     Uint8 green;

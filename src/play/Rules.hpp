@@ -29,6 +29,33 @@ inline bool runBursts(int run) { return run >= BURST_RUN; }
 // A train moves this many pixels a frame when its level does not say.
 const double DEFAULT_TRAIN_SPEED = 2.0;
 
+// A train may open with a rush: its carriages roll out at the rush speed
+// until the leading one has covered the rush's share of its track, and from
+// then on at the train's own speed. A rush speed the level does not give is
+// this many times the train's speed. Shares and speeds beyond the limits are
+// taken at the limits; a share of 0 (or none) is no rush.
+const double RUSH_SPEED_FACTOR = 4.0;
+const double MAX_RUSH_SPEED = BUBBLE_DIAMETER;
+const double MAX_RUSH_SHARE = 0.9;
+// The share a "rush" value stands for: within 0 to MAX_RUSH_SHARE.
+inline double rushShareOf(double share)
+{
+    if (!(share > 0.0)) return 0.0;
+    return share < MAX_RUSH_SHARE ? share : MAX_RUSH_SHARE;
+}
+// The speed of a rush: the given one, or RUSH_SPEED_FACTOR times the
+// train's; above 0 and at most MAX_RUSH_SPEED.
+inline double rushSpeedOf(bool given, double rushSpeed, double trainSpeed)
+{
+    double s = given && rushSpeed > 0.0 ? rushSpeed : RUSH_SPEED_FACTOR * trainSpeed;
+    if (!(s > 0.0)) return DEFAULT_TRAIN_SPEED;
+    return s < MAX_RUSH_SPEED ? s : MAX_RUSH_SPEED;
+}
+
+// The danger: once a train's leading carriage is this near the end of its
+// track (along the track), its end mark pulses red and a warning ticks.
+const double DANGER_DISTANCE = 6.0 * BUBBLE_DIAMETER;
+
 // The cannon turns by this much a frame while a turning key is held, up to
 // a quarter turn either way from straight up.
 const double CANNON_TURN_STEP = M_PI / 60.0;

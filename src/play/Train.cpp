@@ -13,7 +13,9 @@
 #include "play/ExplodingBubble.hpp"
 #include "play/Score.hpp"
 #include "play/LevelFile.hpp"
+#include "play/Rules.hpp"
 #include "play/Track.hpp"
+#include "play/TrackProgress.hpp"
 #include "theme/Theme.hpp"
 
 bool bubColors[NUM_COLOURS] = {false, false, false, false, false};
@@ -49,6 +51,18 @@ double centreDistance(Carriage* a, Carriage* b)
     return squared > 0.0 ? squareRoot(squared) : 0.0;
 }
 
+// A burst a chain set off sounds higher at each step down the chain (as
+// high as the theme's steps go); a theme without them sounds every burst
+// alike.
+SndRes burstSound(int depth)
+{
+    static const SndRes steps[] = {SND_CHAIN_2, SND_CHAIN_3, SND_CHAIN_4, SND_CHAIN_5};
+    const int count = static_cast<int>(sizeof(steps) / sizeof(steps[0]));
+    if (depth < 2) return SND_REMOVEDGROUP;
+    SndRes step = steps[std::min(depth - 2, count - 1)];
+    return Theme::Instance()->hasSound(step) ? step : SND_REMOVEDGROUP;
+}
+
 Rect screenRect()
 {
     SDL_Surface* video = ::screen;
@@ -61,7 +75,8 @@ Rect screenRect()
 Train::Train(Track* t)
     : carriages(), carriageIter(&carriages, nullptr), explodingBubbles(), track(t), state(TRAIN_EMPTY),
       speedMultiplier(1.0), speed(DEFAULT_TRAIN_SPEED), removedCount(0), score(nullptr), shotsToSettle(0), chainDepth(0),
-      pulledSinceBurst(false)
+      pulledSinceBurst(false), rushShare(0.0), rushSpeed(DEFAULT_TRAIN_SPEED), rushing(false), whistled(false),
+      progress(nullptr), progressSections(-1), leadCursor(-1), leadDistance(0.0)
 {
     bubColorsSetup = false;
 }
@@ -72,6 +87,8 @@ Train::~Train()
     explodingBubbles.clear();
     for (DListNode<Carriage*>* n = carriages.head; n; n = n->next) delete n->data;
     carriages.clear();
+    delete progress;
+    progress = nullptr;
 }
 
 void Train::load(xmlDocPtr document, xmlNodePtr node)
@@ -79,6 +96,56 @@ void Train::load(xmlDocPtr document, xmlNodePtr node)
     (void)document;
     // Missing or empty: the default speed stays.
     readRealAttribute(node, "speed", &speed);
+    double share = 0.0;
+    double given = 0.0;
+    bool hasSpeed = readRealAttribute(node, "rushspeed", &given);
+    if (readRealAttribute(node, "rush", &share)) setRush(share, rushSpeedOf(hasSpeed, given, speed));
+}
+
+void Train::setRush(double share, double s)
+{
+    rushShare = rushShareOf(share);
+    rushSpeed = rushSpeedOf(true, s, speed);
+    rushing = rushShare > 0.0;
+    whistled = false;
+}
+
+void Train::measureTrack()
+{
+    if (progress && progressSections == track->getSectionCount()) return;
+    delete progress;
+    progress = new TrackProgress(track);
+    progressSections = track->getSectionCount();
+    leadCursor = -1;
+}
+
+double Train::getTrackLength()
+{
+    measureTrack();
+    return progress->length();
+}
+
+double Train::getRushEndDistance()
+{
+    return rushShare * getTrackLength();
+}
+
+double Train::getDistanceToEnd()
+{
+    double length = getTrackLength();
+    if (!carriages.head) return length;
+    return std::max(0.0, length - leadDistance);
+}
+
+void Train::followLead()
+{
+    if (!carriages.head) {
+        leadDistance = 0.0;
+        return;
+    }
+    measureTrack();
+    leadDistance = progress->distanceAt(carriages.head->data->bubble->getPosition(), &leadCursor);
+    if (rushing && leadDistance >= rushShare * progress->length()) rushing = false;
 }
 
 void Train::updateStatus()
@@ -88,7 +155,19 @@ void Train::updateStatus()
 
 void Train::addCarriage(Carriage* c)
 {
-    c->bubble->setPosition(track->getTrackStartPosition());
+    Point start = track->getTrackStartPosition();
+    c->bubble->setPosition(start);
+    // A train with a rush lets its carriages out a diameter behind the one
+    // before, not at the start: the one before has run on further than that
+    // by the time the station sees it gone, and the train would stand still
+    // at every carriage until the newcomer caught up (for several frames
+    // once the rush is over and the gap it left is crawled at the train's
+    // own speed).
+    if (rushShare > 0.0 && carriages.tail && carriages.tail->data->state == CARRIAGE_ON_TRACK) {
+        double squared = TrackSection::squaredDistanceBetween(carriages.tail->data->bubble->getPosition(), start);
+        if (squared > 0.0 && rootAbove(squared, BUBBLE_DIAMETER))
+            track->move(c, FORWARDS, squareRoot(squared) - BUBBLE_DIAMETER);
+    }
     c->state = CARRIAGE_ON_TRACK;
     carriages.append(c);
     // A carriage already past the end has lost the level: a newcomer must not
@@ -141,9 +220,14 @@ void Train::animate(LevelState levelState)
     animateExplosion();
     if (levelState != LEVEL_PLAYING || state == TRAIN_EMPTY || carriages.count == 0) return;
 
+    if (rushing && !whistled) {
+        whistled = true;
+        Theme::Instance()->playSound(SND_WHISTLE);
+    }
     updateSpeedMultiplier();
     bool backwards = speedMultiplier < 0.0;
-    double distance = backwards ? std::fabs(speed * speedMultiplier) : speed * speedMultiplier;
+    double base = getCurrentSpeed();
+    double distance = backwards ? std::fabs(base * speedMultiplier) : base * speedMultiplier;
     DListIterator<Carriage*> pusher =
         backwards ? pushedGroupFront() : DListIterator<Carriage*>(&carriages, carriages.tail);
     // A carriage moved further than a radius at once can land beyond the one
@@ -161,6 +245,7 @@ void Train::animate(LevelState levelState)
         n->data->animate();
     }
     removeGroupedCarriages();
+    followLead();
 }
 
 void Train::draw(SDL_Surface* surface)
@@ -372,7 +457,7 @@ void Train::burstGroup(DListNode<Carriage*>* front, int run)
     chainDepth = depth;
     carriageIter = DListIterator<Carriage*>(&carriages, front);
     removeCarriageGroup(run);
-    Theme::Instance()->playSound(SND_REMOVEDGROUP);
+    Theme::Instance()->playSound(burstSound(depth));
 }
 
 void Train::scanForRuns()

@@ -12,6 +12,7 @@ class Carriage;
 class ExplodingBubble;
 class Score;
 class Track;
+class TrackProgress;
 
 // The colours carried by the trains in the current frame of play. The level
 // clears them before animating its stations, every train marks the colour of
@@ -34,7 +35,8 @@ public:
     Train(const Train&) = delete;
     Train& operator=(const Train&) = delete;
 
-    // Reads "speed" from a train element.
+    // Reads "speed", and the optional rush ("rush", "rushspeed"), from a
+    // train element.
     void load(xmlDocPtr document, xmlNodePtr node) override;
     using ILoadSave::load;
 
@@ -78,6 +80,30 @@ public:
 
     double getSpeed() const { return speed; }
     void setSpeed(double s) { speed = s; }
+    // Opens the train with a rush over `share` of its track at `rushSpeed`
+    // (both as rushShareOf and rushSpeedOf take them); a share of 0 is none.
+    void setRush(double share, double rushSpeed);
+    double getRushShare() const { return rushShare; }
+    double getRushSpeed() const { return rushSpeed; }
+    // While the rush lasts: its leading carriage has not yet covered the
+    // rush's share of the track.
+    bool isRushing() const { return rushing; }
+    // The speed the train runs at now, before any speed bubble: the rush's
+    // while it lasts, else its own.
+    double getCurrentSpeed() const { return rushing ? rushSpeed : speed; }
+    // The length of the track as carriages cover it, and how far along it
+    // the leading carriage stood after the last frame of play (0 without
+    // carriages).
+    double getTrackLength();
+    double getLeadDistance() const { return leadDistance; }
+    // Where the rush ends, in pixels from the station (0 without a rush).
+    double getRushEndDistance();
+    // How far the leading carriage still has to go to the end of the track;
+    // the whole length when there is none.
+    double getDistanceToEnd();
+    // Follows the track to measure it, when not done yet: at loading, so
+    // that no frame of play pays for it.
+    void measureTrack();
     double getSpeedMultiplier() const { return speedMultiplier; }
     Track* getTrack() { return track; }
     // Head first: the head is furthest along the track.
@@ -102,6 +128,9 @@ private:
     void burstGroup(DListNode<Carriage*>* front, int run);
     // A bomb of either kind removed `removed` carriages around `at`.
     void bombed(int removed, Point at, Colour colour);
+    // Finds the leading carriage along the track again and ends a rush it
+    // has carried far enough.
+    void followLead();
 
     List<Carriage*> carriages;
     DListIterator<Carriage*> carriageIter;
@@ -118,4 +147,16 @@ private:
     // a run that then bursts without a shot in between goes one deeper.
     int chainDepth;
     bool pulledSinceBurst;
+    // The rush: its share of the track (0: none) and speed, whether it still
+    // runs and whether its whistle has blown.
+    double rushShare;
+    double rushSpeed;
+    bool rushing;
+    bool whistled;
+    // The track measured, the sections it was measured with, and where the
+    // leading carriage was found on it.
+    TrackProgress* progress;
+    int progressSections;
+    long leadCursor;
+    double leadDistance;
 };

@@ -51,6 +51,7 @@ void TrainStation::load(xmlDocPtr document, xmlNodePtr node)
     xmlNodePtr carriagesNode = singleElement(document, node, "carriages");
     if (!carriagesNode) Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Train: Need carriages for a train\n");
     factory->load(document, carriagesNode);
+    train->measureTrack();
 }
 
 void TrainStation::draw(SDL_Surface* surface)

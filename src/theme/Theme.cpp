@@ -215,6 +215,9 @@ void Theme::loadSounds(xmlDoc* doc, xmlNode* root)
     static const ResourceKind kind = {"sounds/sound", "Theme: Sound ResourceID not found\n",
                                       "Theme: Sound ResourceFilename not found\n"};
     readResourceFiles(doc, root, basePath, themeName, kind, mapSndResourceID, soundFiles);
+    static const ResourceKind decorations = {"decorations/sound", "Theme: Sound ResourceID not found\n",
+                                             "Theme: Sound ResourceFilename not found\n"};
+    readResourceFiles(doc, root, basePath, themeName, decorations, mapSndResourceID, soundFiles);
     // Every sound is checked and loaded now, so that one the mixer cannot
     // play is refused as the theme loads, never at a shot in the middle of
     // a level.
@@ -359,6 +362,8 @@ void Theme::playSound(SndRes id)
 {
     if (!Options::Instance()->getSoundEnabled()) return;
     if (!mixerOpen()) return;
+    // The optional sounds a theme leaves out are silence.
+    if (id >= NUM_REQUIRED_SND && !soundFiles[id]) return;
     Mix_Chunk* chunk = getSound(id);
     // A refused sound was reported once, when it was refused.
     if (!chunk && refusedSounds[id]) return;

@@ -73,7 +73,9 @@ public:
     Mix_Chunk* getSound(SndRes id);
     bool soundRefused(SndRes id) const { return refusedSounds[id]; }
 
-    // Both do nothing while sound is switched off in the options.
+    bool hasSound(SndRes id) const { return soundFiles[id] != nullptr; }
+    // Both do nothing while sound is switched off in the options; an
+    // optional sound the theme does not name plays nothing.
     void playSound(SndRes id);
     // Plays `file` looping forever, unless it is the file already started.
     // Fatal (exit code 2) when it fails the sound check or does not load.

@@ -1041,6 +1041,12 @@ TEST_F(LevelEditorTest, EveryShippedLevelComesBackUnchanged)
                              "main-12-twin-cannons.xml", "main-17-grand-terminus.xml", "express-05-crossfire.xml",
                              "express-09-five-lines.xml"})
         levels.push_back(std::string("../levels/") + name);
+    // A train that opens with a rush keeps it.
+    writeFile("rush.xml", "<level><cannons><cannon pos='160,230'><bullets colour-num='3'/></cannon></cannons>"
+                          "<trainstations><train speed='0.5' rush='0.35' rushspeed='2.25'><track>"
+                          "<line startpos='0,40' endpos='300,40'/></track><carriages random='1' colour-num='3' "
+                          "carriage-num='20'/></train></trainstations></level>");
+    levels.push_back("rush.xml");
     DIR* directory = opendir("../levels");
     ASSERT_NE(nullptr, directory);
     while (dirent* entry = readdir(directory)) {
@@ -1062,6 +1068,10 @@ TEST_F(LevelEditorTest, EveryShippedLevelComesBackUnchanged)
         ASSERT_TRUE(copy.read("copy.xml", &error)) << error;
         EXPECT_TRUE(copy == original);
         EXPECT_EQ(original.cannons.size(), editor->getCannons().size());
+        if (path == "rush.xml") {
+            EXPECT_EQ(0.35, copy.trains[0].rush.value_or(0.0));
+            EXPECT_EQ(2.25, copy.trains[0].rushSpeed.value_or(0.0));
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include "app/GP2X.hpp"
 #include "app/Options.hpp"
 #include "play/Bot.hpp"
+#include "play/BotSight.hpp"
 #include "play/Bubble.hpp"
 #include "play/Bullet.hpp"
 #include "play/Cannon.hpp"
@@ -251,3 +252,49 @@ TEST_F(BotTest, PlaysATrackThatRunsFarOffTheScreen)
 }
 
 } // namespace
+
+// The bot sees a rushing train slow down where its rush ends: the leading
+// carriage is where it foresaw, before, at and after the end of the rush.
+TEST_F(BotTest, ForeseesWhereARushEnds)
+{
+    srand(1);
+    Level level(surface);
+    level.load(sourcePath("tests/play/levels/").c_str(), "rush.xml");
+    level.startLevel();
+    Train* train = level.getStations().head->data->getTrain();
+    for (int i = 0; i < 40; i++) {
+        level.animate();
+        advanceVirtualClock(33);
+    }
+    ASSERT_TRUE(train->isRushing());
+    BotSight sight(&level);
+    sight.refreshTables();
+    sight.look();
+    const BotTrainView& view = sight.getViews()[0];
+    ASSERT_FALSE(view.cars.empty());
+    EXPECT_GT(view.rushFrames, 10.0);
+    int beyond = static_cast<int>(view.rushFrames) + 60;
+    std::vector<Point> foreseen;
+    for (int f = 1; f <= beyond; f++) foreseen.push_back(sight.predicted(view, view.cars[0], f));
+    Carriage* head = train->getCarriages().head->data;
+    for (int f = 1; f <= beyond; f++) {
+        level.animate();
+        advanceVirtualClock(33);
+        ASSERT_EQ(train->getCarriages().head->data, head);
+        Point p = head->bubble->getPosition();
+        Point q = foreseen[static_cast<size_t>(f - 1)];
+        EXPECT_LT(std::hypot(p.x - q.x, p.y - q.y), 2.0) << "frame " << f;
+    }
+    EXPECT_FALSE(train->isRushing());
+}
+
+TEST_F(BotTest, WinsARushingLevel)
+{
+    int won = 0;
+    for (unsigned seed = 1; seed <= 4; seed++) {
+        Level level(surface);
+        play("rush.xml", seed, level, 20000);
+        if (level.getState() == LEVEL_WON) won++;
+    }
+    EXPECT_GE(won, 3);
+}

@@ -37,6 +37,8 @@ TEST_F(LevelCheckTest, EachFaultHasItsSeverity)
     };
     const Case cases[] = {
         {"a playable level", [](LevelDocument*) {}, ""},
+        {"a playable rush", [](LevelDocument* l) { l->trains[0].rush = 0.9; l->trains[0].rushSpeed = 12.0; }, ""},
+        {"a rush at four times the speed", [](LevelDocument* l) { l->trains[0].rush = 0.3; }, ""},
         {"a cannon right of the screen", [](LevelDocument* l) { l->cannons[0].position = Point(400, 150); },
          "error: cannon 1 stands off the screen at (400.0, 150.0)"},
         {"a cannon above and left of it", [](LevelDocument* l) { l->cannons[0].position = Point(-50, -50); },
@@ -53,6 +55,14 @@ TEST_F(LevelCheckTest, EachFaultHasItsSeverity)
              l->trains[0].sections.push_back(next);
          },
          "error: train 1: a section starts at (300.0, 60.0), away from the end of the one before"},
+        {"a rush past the end", [](LevelDocument* l) { l->trains[0].rush = 1.5; },
+         "warning: train 1: the rush share 1.50 is not within 0 to 0.90: the game takes 0.90"},
+        {"a rush too fast", [](LevelDocument* l) { l->trains[0].rush = 0.3; l->trains[0].rushSpeed = 20.0; },
+         "warning: train 1: the rush speed 20.00 is not above 0 and at most 12.00: the game takes 12.00"},
+        {"a rush speed and no rush", [](LevelDocument* l) { l->trains[0].rushSpeed = 3.0; },
+         "warning: train 1: a rush speed without a rush share: no rush"},
+        {"a slow rush", [](LevelDocument* l) { l->trains[0].rush = 0.3; l->trains[0].rushSpeed = 0.5; },
+         "warning: train 1: the rush (speed 0.50) is no faster than the train (speed 1.00)"},
         {"a track into the display strip", [](LevelDocument* l) { l->trains[0].sections[0].end = Point(300, 235); },
          "warning: train 1: the track leaves the screen or meets the display strip"},
     };

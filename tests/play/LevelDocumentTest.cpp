@@ -26,7 +26,7 @@ const char* const TWO_CANNONS = R"(<?xml version="1.0"?>
     </cannon>
   </cannons>
   <trainstations>
-    <train speed="0.125">
+    <train speed="0.125" rush="0.35" rushspeed="1.5">
       <track colour="#FF8000">
         <line startpos="0,20" endpos="120,20"/>
         <arc startpos="120,20" endpos="120,80" centre="120,50" rotation="clockwise"/>
@@ -140,6 +140,9 @@ TEST_F(LevelDocumentTest, KeepsWhatTheEditorDoesNotEdit)
     EXPECT_EQ(first.bullets[1].number, 5);
     const LevelTrain& train = level.trains[0];
     EXPECT_EQ(train.speed, 0.125);
+    EXPECT_EQ(train.rush, 0.35);
+    EXPECT_EQ(train.rushSpeed, 1.5);
+    EXPECT_FALSE(level.trains[0].other.size());
     EXPECT_TRUE(train.hasColour);
     EXPECT_EQ(train.green, 0x80);
     ASSERT_EQ(train.sections.size(), 3u);
@@ -152,7 +155,7 @@ TEST_F(LevelDocumentTest, KeepsWhatTheEditorDoesNotEdit)
     EXPECT_NE(text.find("<!-- An author's note -->"), std::string::npos);
     EXPECT_NE(text.find("name=\"Two of a kind\""), std::string::npos);
     EXPECT_NE(text.find("pos=\"220.5,227.25\""), std::string::npos);
-    EXPECT_NE(text.find("speed=\"0.125\""), std::string::npos);
+    EXPECT_NE(text.find("speed=\"0.125\" rush=\"0.35\" rushspeed=\"1.50\""), std::string::npos);
     EXPECT_NE(text.find("type=\"rotation\""), std::string::npos);
 }
 

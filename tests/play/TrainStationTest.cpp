@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include "play/Bubble.hpp"
 #include "play/Carriage.hpp"
 #include "play/CarriageFactory.hpp"
+#include "play/Track.hpp"
 #include "play/TrainStation.hpp"
 #include "play/Train.hpp"
 
@@ -157,3 +159,98 @@ TEST_F(TrainStationDeathTest, TrainNeedsOneTrackAndOneCarriagesElement)
 }
 
 } // namespace
+
+// --- The rush ---------------------------------------------------------------
+
+// How far a carriage covers from the start to the end of the track, walked in
+// small steps as carriages move.
+double coveredLength(Track* track)
+{
+    Carriage probe(RED);
+    probe.bubble->setPosition(track->getTrackStartPosition());
+    const double step = 0.25;
+    double covered = 0.0;
+    while (track->move(&probe, FORWARDS, step) != TRACK_END_REACHED && covered < 100000.0) covered += step;
+    return covered;
+}
+
+TEST_F(TrainStationTest, ARushEndsOnceTheLeadingCarriageHasCoveredItsShare)
+{
+    const std::string line = "<line startpos=\"0,100\" endpos=\"300,100\"/>";
+    const std::string spiral = "<spiral startpos=\"300,120\" endpos=\"160,70\" centre=\"160,120\" rotation=\"anticlockwise\"/>";
+    struct Case {
+        const char* name;
+        std::string track;
+        const char* rush;  // the train's extra attributes
+        double share;
+        double rushSpeed;
+        double speed;
+    } cases[] = {
+        {"half a line at eight pixels", line, "rush=\"0.5\" rushspeed=\"8\"", 0.5, 8.0, 2.0},
+        {"a third of a line at four times the speed", line, "rush=\"0.33\"", 0.33, 8.0, 2.0},
+        {"a share past the limit is taken at it", line, "rush=\"3\" rushspeed=\"6\"", 0.9, 6.0, 2.0},
+        {"a rush speed past the limit is taken at it", line, "rush=\"0.25\" rushspeed=\"40\"", 0.25, 12.0, 2.0},
+        {"a slow train on a spiral", spiral, "rush=\"0.4\" rushspeed=\"3\"", 0.4, 3.0, 0.5},
+        {"most of a spiral", spiral, "rush=\"0.75\"", 0.75, 2.0, 0.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TrainStation station;
+        char speed[32];
+        snprintf(speed, sizeof(speed), "%.2f", c.speed);
+        // Pairs of colours: nothing bursts.
+        std::string carriages;
+        for (int i = 0; i < 40; i++) carriages += i % 2 ? "<carriage type=\"red\" number=\"2\"/>" : "<carriage type=\"blue\" number=\"2\"/>";
+        load(station, std::string("<train speed=\"") + speed + "\" " + c.rush + "><track>" + c.track +
+                          "</track><carriages random=\"0\">" + carriages + "</carriages></train>");
+        Train* train = station.getTrain();
+        EXPECT_DOUBLE_EQ(train->getRushShare(), c.share);
+        EXPECT_DOUBLE_EQ(train->getRushSpeed(), c.rushSpeed);
+        double length = coveredLength(station.getTrack());
+        // Steps of other lengths cover a curve a little differently.
+        EXPECT_NEAR(train->getTrackLength(), length, 1.0 + length * 0.005);
+        double end = c.share * length;
+        EXPECT_TRUE(train->isRushing());
+        double before = 0.0;
+        int frames = 0;
+        bool ended = false;
+        for (; frames < 5000 && train->getState() != TRAIN_REACHED_END; frames++) {
+            bool rushing = train->isRushing();
+            station.animate(LEVEL_PLAYING);
+            double lead = train->getLeadDistance();
+            // The leading carriage moves at the rush's speed, then no faster
+            // than the train's (it stands a frame as a carriage comes in).
+            if (frames > 2 && rushing) {
+                EXPECT_NEAR(lead - before, c.rushSpeed, 0.05 * c.rushSpeed) << frames;
+            } else if (frames > 2) {
+                EXPECT_LT(lead - before, c.speed * 1.05) << frames;
+            }
+            if (rushing && !train->isRushing()) {
+                ended = true;
+                EXPECT_GE(lead, end - 1.0);
+                EXPECT_LT(lead, end + c.rushSpeed + 1.0);
+            }
+            if (train->isRushing()) {
+                EXPECT_LT(lead, end + 1.0) << frames;
+            }
+            before = lead;
+        }
+        EXPECT_TRUE(ended);
+    }
+}
+
+TEST_F(TrainStationTest, WithoutARushTheTrainRunsAtItsOwnSpeed)
+{
+    TrainStation station;
+    loadFixture(station);
+    Train* train = station.getTrain();
+    EXPECT_FALSE(train->isRushing());
+    EXPECT_EQ(train->getRushShare(), 0.0);
+    for (int i = 0; i < 10; i++) station.animate(LEVEL_PLAYING);
+    EXPECT_NEAR(train->getLeadDistance(), train->getCarriages().head->data->bubble->getPosition().x, 1e-3);
+    // A rush of nothing is none.
+    TrainStation none;
+    load(none, "<train speed=\"2\" rush=\"0\" rushspeed=\"9\"><track><line startpos=\"0,100\" endpos=\"300,100\"/>"
+               "</track><carriages random=\"0\"><carriage type=\"red\"/></carriages></train>");
+    EXPECT_FALSE(none.getTrain()->isRushing());
+}

@@ -64,6 +64,7 @@ def main():
         graphics = {g.get("id"): g.get("src") for g in root.findall("graphics/graphic")}
         fonts = {f.get("id"): f.get("src") for f in root.findall("fonts/font")}
         sounds = {s.get("id"): s.get("src") for s in root.findall("sounds/sound")}
+        optional = {s.get("id"): s.get("src") for s in root.findall("decorations/sound")}
         tracks = [t.get("src") for t in root.findall("music/track")]
         if set(graphics) != set(GRAPHIC_SIZES):
             problems.append("%s: graphics named %s" % (theme, sorted(graphics)))
@@ -71,6 +72,9 @@ def main():
             problems.append("%s: %d fonts named" % (theme, len(fonts)))
         if len(sounds) != 9:
             problems.append("%s: %d sounds named" % (theme, len(sounds)))
+        if len(optional) != 6:
+            problems.append("%s: %d optional sounds named" % (theme, len(optional)))
+        sounds.update(optional)
         if theme == "default" and len(tracks) < 3:
             problems.append("default theme has %d music tracks" % len(tracks))
         for gid, src in graphics.items():

@@ -1,4 +1,7 @@
-"""Sound effects: nine short mono WAV files at 22050 Hz per theme."""
+"""Sound effects: short mono WAV files at 22050 Hz per theme: the nine every
+theme names and the optional ones of the danger and the celebration (a
+train's whistle as it rushes out, the warning tick near the end of a track,
+and the steps of a chain, each higher than the one before)."""
 
 import os
 
@@ -125,6 +128,45 @@ def click(v):
     return synth.normalise(synth.fade_edges(c, 0.0003, 0.006), 0.55)
 
 
+def whistle(v):
+    # Two pipes a sixth apart, breathy, with a rise into the note and a
+    # little fall off it: a steam whistle as a train rushes out.
+    n = int(0.75 * RATE)
+    t = np.arange(n) / RATE
+    base = 740 * v["pitch"]
+    bend = 1.0 - 0.06 * np.exp(-t / 0.05) - 0.03 * np.clip((t - 0.55) / 0.2, 0, 1)
+    out = np.zeros(n)
+    for ratio, level in ((1.0, 0.6), (1.68, 0.45), (2.0, 0.15)):
+        out += osc("sine", base * ratio * bend, n) * level
+    breath = synth.lowpass_fast(synth.highpass_fast(noise(n, 21), 1200), 4200) * 0.35
+    env = synth.env_adsr(n, a=0.06, d=0.1, s=0.85, r=0.18, hold=0.5)
+    out = (out + breath) * env
+    out = synth.echo(out, 0.12, 0.2, 2)
+    return synth.normalise(synth.fade_edges(out, 0.002, 0.05), 0.6)
+
+
+def warning(v):
+    # Played faster and faster as a train nears the end: short and dry, a
+    # wooden tick with a low pitched knock under it.
+    n = int(0.07 * RATE)
+    tick = osc("square", 1500 * v["pitch"], n) * env_exp(n, 0.006, 0.0005) * 0.5
+    knock = osc("sine", 330 * v["pitch"], n) * env_exp(n, 0.018, 0.0008)
+    click = synth.highpass_fast(noise(n, 22), 2500) * env_exp(n, 0.002, 0.0002) * 0.4
+    return synth.normalise(synth.fade_edges(tick + knock + click, 0.0003, 0.01), 0.6)
+
+
+def chain_step(step):
+    # The burst's own sparkle, a whole tone higher at each step down a
+    # chain, with one more bell on top each time.
+    def make(v):
+        lifted = dict(v)
+        lift = 2 * (step - 1)
+        notes = [note + lift for note in v["sparkle"]] + [v["sparkle"][-1] + lift + 4 * k for k in range(1, step)]
+        lifted["sparkle"] = notes[:6]
+        return removed_group(lifted)
+    return make
+
+
 VARIANTS = {
     "default": {"pitch": 1.0, "sparkle": [84, 88, 91, 96], "bell_ratio": 3.5, "root": 60,
                 "shimmer": [84, 86, 88, 91, 93, 96]},
@@ -143,6 +185,12 @@ EFFECTS = [
     ("bomb.wav", bomb),
     ("colourbomb.wav", colour_bomb),
     ("click.wav", click),
+    ("whistle.wav", whistle),
+    ("warning.wav", warning),
+    ("chain2.wav", chain_step(2)),
+    ("chain3.wav", chain_step(3)),
+    ("chain4.wav", chain_step(4)),
+    ("chain5.wav", chain_step(5)),
 ]
 
 

@@ -52,6 +52,16 @@ SOUNDS = [
     ("SND_CLICK", "click.wav"),
 ]
 
+# Optional: a theme without them is silent there (a chain sounds as any burst).
+DECORATION_SOUNDS = [
+    ("SND_WHISTLE", "whistle.wav"),
+    ("SND_WARNING", "warning.wav"),
+    ("SND_CHAIN_2", "chain2.wav"),
+    ("SND_CHAIN_3", "chain3.wav"),
+    ("SND_CHAIN_4", "chain4.wav"),
+    ("SND_CHAIN_5", "chain5.wav"),
+]
+
 MUSIC = {
     "default": ["meadow.ogg", "junction.ogg", "signalbox.ogg"],
     "night": ["lantern.ogg", "moonlit.ogg"],
@@ -81,6 +91,7 @@ def theme_xml(name):
     out += ['    <track src="%s"/>' % t for t in MUSIC[name]]
     out += ["  </music>", "  <decorations>"]
     out += ['    <graphic id="%s" src="%s"/>' % g for g in DECORATIONS]
+    out += ['    <sound id="%s" src="%s"/>' % s for s in DECORATION_SOUNDS]
     out += ['    <colour id="AIM_GUIDE" value="%s"/>' % AIM_GUIDE[name]]
     out += ["  </decorations>", "</theme>", ""]
     return "\n".join(out)
