@@ -76,7 +76,8 @@ unpack() { # package
     if [ -f "$dir/.unpacked" ]; then echo "$dir"; return 0; fi
     apt_prepare
     local download="$cache/download/$package" version
-    mkdir -p "$download"
+    # dpkg-source puts a copy of the tarballs beside the unpacked tree.
+    mkdir -p "$download" "$cache/src"
     for version in $(apt-cache "${apt_options[@]}" showsrc "$package" | sed -n 's/^Version: //p' | sort -rV | uniq); do
         rm -f "$download"/*
         if (cd "$download" && apt-get "${apt_options[@]}" source --download-only -qq "$package=$version" >>"$log" 2>&1); then
@@ -101,7 +102,8 @@ done_with() { rm -rf "${build_root:?}/$1"; touch "$prefix/.built-$1"; }
 export CFLAGS="-O2"
 export PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig"
 
-if ! built zlib; then
+build_zlib() {
+    built zlib && return 0
     say "zlib"
     src="$(unpack zlib)"
     rm -rf "${build_root:?}/zlib"
@@ -109,9 +111,10 @@ if ! built zlib; then
     (cd "$build_root/zlib" && run emconfigure ./configure --static --prefix="$prefix" && run emmake make -j"$jobs" libz.a &&
         run emmake make install)
     done_with zlib
-fi
+}
 
-if ! built libpng; then
+build_libpng() {
+    built libpng && return 0
     say "libpng"
     src="$(unpack libpng1.6)"
     rm -rf "${build_root:?}/libpng"
@@ -121,9 +124,10 @@ if ! built libpng; then
     run cmake --build "$build_root/libpng" -j"$jobs"
     run cmake --install "$build_root/libpng"
     done_with libpng
-fi
+}
 
-if ! built libxml2; then
+build_libxml2() {
+    built libxml2 && return 0
     say "libxml2"
     src="$(unpack libxml2)"
     rm -rf "${build_root:?}/libxml2"
@@ -135,9 +139,10 @@ if ! built libxml2; then
     run cmake --build "$build_root/libxml2" -j"$jobs"
     run cmake --install "$build_root/libxml2"
     done_with libxml2
-fi
+}
 
-if ! built sdl; then
+build_sdl() {
+    built sdl && return 0
     say "SDL 1.2"
     src="$(unpack libsdl1.2)"
     rm -rf "${build_root:?}/sdl"
@@ -155,9 +160,10 @@ if ! built sdl; then
     (cd "$build_root/sdl" && run emconfigure ./configure --prefix="$prefix" --host=wasm32-unknown-sysv5 --enable-static \
         "${sdl_disable[@]/#/--disable-}" && run emmake make -j"$jobs" && run emmake make install)
     done_with sdl
-fi
+}
 
-if ! built ogg; then
+build_ogg() {
+    built ogg && return 0
     say "libogg"
     src="$(unpack libogg)"
     rm -rf "${build_root:?}/ogg"
@@ -165,9 +171,10 @@ if ! built ogg; then
     (cd "$build_root/ogg" && run emconfigure ./configure --prefix="$prefix" --host=wasm32-unknown-linux \
         --disable-shared --enable-static && run emmake make -j"$jobs" && run emmake make install)
     done_with ogg
-fi
+}
 
-if ! built vorbis; then
+build_vorbis() {
+    built vorbis && return 0
     say "libvorbis"
     src="$(unpack libvorbis)"
     rm -rf "${build_root:?}/vorbis"
@@ -176,9 +183,10 @@ if ! built vorbis; then
         --disable-shared --enable-static --disable-oggtest --disable-docs --disable-examples \
         --with-ogg="$prefix" && run emmake make -j"$jobs" && run emmake make install)
     done_with vorbis
-fi
+}
 
-if ! built mixer; then
+build_mixer() {
+    built mixer && return 0
     say "SDL_mixer 1.2"
     src="$(unpack sdl-mixer1.2)"
     rm -rf "${build_root:?}/mixer"
@@ -194,9 +202,10 @@ if ! built mixer; then
     # The game links the mixer alone: its decoders come with it.
     sed -i 's/^Libs: \(.*\)-lSDL_mixer/Libs: \1-lSDL_mixer -lvorbisfile -lvorbis -logg/' "$prefix/lib/pkgconfig/SDL_mixer.pc"
     done_with mixer
-fi
+}
 
-if ! built image; then
+build_image() {
+    built image && return 0
     say "picture loaders"
     # Debian's mirror offers no source of SDL_image 1.2: the game's few loaders
     # are written here (tools/web/image/) over libpng and SDL.
@@ -215,7 +224,42 @@ if ! built image; then
         echo "Cflags: -I\${prefix}/include/SDL"
     } >"$prefix/lib/pkgconfig/SDL_image.pc"
     done_with image
-fi
+}
+
+# The sources first, one at a time (one package state); then the libraries
+# that need none of the others side by side, each chain with its own log:
+# most of the time goes into configure scripts, which run one check at a
+# time.
+sources=()
+built zlib || sources+=(zlib)
+built libpng || sources+=(libpng1.6)
+built libxml2 || sources+=(libxml2)
+built sdl || sources+=(libsdl1.2)
+built ogg || sources+=(libogg)
+built vorbis || sources+=(libvorbis)
+built mixer || sources+=(sdl-mixer1.2)
+for package in "${sources[@]}"; do
+    unpack "$package" >/dev/null
+done
+chain() { # name build-function...
+    local name="$1"
+    shift
+    log="$cache/build-$name.log"
+    : >"$log"
+    local step
+    for step in "$@"; do "$step"; done
+}
+chains=()
+chain png build_zlib build_libpng & chains+=($!)
+chain xml build_libxml2 & chains+=($!)
+chain sdl build_sdl & chains+=($!)
+chain vorbis build_ogg build_vorbis & chains+=($!)
+failed=0
+for pid in "${chains[@]}"; do
+    wait "$pid" || failed=1
+done
+[ "$failed" = 0 ] || { echo "FAILED: a library did not build (logs: $cache/build-*.log)" >&2; exit 1; }
+chain mixer build_mixer build_image
 
 rm -rf "$build_root"
 touch "$prefix/.complete"
