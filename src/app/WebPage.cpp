@@ -9,6 +9,7 @@
 #include <emscripten/html5.h>
 #include <SDL/SDL_mixer.h>
 
+#include "app/Options.hpp"
 #include "app/OrbrailWorld.hpp"
 #include "app/PortableRandom.hpp"
 
@@ -222,6 +223,18 @@ inline Uint32 channel(Uint32 pixel, Uint32 mask, Uint8 shift, Uint8 loss)
 }
 } // namespace
 
+// The page's buttons for a touch screen without keys (index.html): a key
+// pressed and let go, which play takes as a tap of it. 0 is the swap key the
+// player chose, 1 pauses as START does on the handheld (Esc on a keyboard).
+extern "C" EMSCRIPTEN_KEEPALIVE void orbrailPageButton(int button)
+{
+    SDL_keysym keysym = {};
+    keysym.sym = button == 0 ? static_cast<SDLKey>(Options::Instance()->getSwapKey()) : SDLK_ESCAPE;
+    if (keysym.sym <= SDLK_UNKNOWN || keysym.sym >= SDLK_LAST) return;
+    SDL_PrivateKeyboard(SDL_PRESSED, &keysym);
+    SDL_PrivateKeyboard(SDL_RELEASED, &keysym);
+}
+
 // Play, the bot and the headless player draw with rand(): in WebAssembly it
 // draws what the GNU C library draws on a desktop, so that a seed plays the
 // same game in both.
@@ -256,6 +269,12 @@ void WebPage::listen()
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onResize);
     fitStage();
+    // SDL would draw its own arrow into the picture, behind the browser's
+    // pointer (and where a finger last was): its cursor draws nothing, and
+    // the browser's pointer shows over the canvas while the game shows one.
+    static Uint8 blank[1] = {0};
+    static SDL_Cursor* invisible = SDL_CreateCursor(blank, blank, 8, 1, 0, 0);
+    if (invisible) SDL_SetCursor(invisible);
 }
 
 void WebPage::show(SDL_Surface* surface)
@@ -277,6 +296,12 @@ void WebPage::show(SDL_Surface* surface)
     }
     SDL_UnlockSurface(surface);
     EM_ASM({ Module.orbrailShow($0, $1, $2); }, rgba.data(), w, h);
+    static int pointerShown = -1;
+    const int shown = SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE ? 1 : 0;
+    if (shown != pointerShown) {
+        pointerShown = shown;
+        EM_ASM({ if (Module.canvas) Module.canvas.style.cursor = $0 ? '' : 'none'; }, shown);
+    }
 }
 
 void WebPage::runFrames(bool (*frame)(), void (*finish)())

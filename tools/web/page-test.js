@@ -7,9 +7,13 @@
 //
 // Checks: the splash screen shows the splash picture; a key brings the main
 // menu; a game starts and its level plays on the canvas; an option changed
-// on the options screen (the aim guide) is still set after the page is reloaded; the page
-// logs no error; after the first keys the menu's music plays. Prints the bytes the page transferred (at most 8 MB) and
-// how long its first picture took.
+// on the options screen (the aim guide) is still set after the page is
+// reloaded; a reload in the middle of a save leaves the player's files as
+// they were before it or as saved, whole; the "Full screen" button; a second
+// tab waits until the first is closed; on a touch screen the Swap and Pause
+// buttons show and work and a tap starts a level; the level editor opens; the page logs no error;
+// after the first keys the menu's music plays. Prints the bytes the page
+// transferred (at most 8 MB) and how long its first picture took.
 'use strict';
 
 const fs = require('fs');
@@ -135,6 +139,16 @@ async function click(page, x, y, wait = 600) {
   await sleep(wait);
 }
 
+// A tap of a finger on a pixel of the game's screen.
+async function tap(page, x, y, wait = 600) {
+  const box = await (await page.$('#canvas')).boundingBox();
+  const size = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+  const l = layout(size[0], size[1]);
+  await page.touchscreen.tap(box.x + (l.x + (x + 0.5) * l.scale) * box.width / size[0],
+                             box.y + (l.y + (y + 0.5) * l.scale) * box.height / size[1]);
+  await sleep(wait);
+}
+
 // The game's configuration file as the page holds it; empty when there is none.
 async function configuration(page) {
   return page.evaluate(() => {
@@ -150,6 +164,153 @@ async function waitForPicture(page) {
   await page.waitForFunction(() => window.Module && Module.firstPicture, { timeout: 30000 });
 }
 
+function watch(page, name) {
+  page.on('console', (message) => {
+    if (message.type() === 'error') fail(name + ': console error: ' + message.text());
+  });
+  page.on('pageerror', (error) => fail(name + ': page error: ' + error.message));
+  page.on('requestfailed', (request) => fail(name + ': request failed: ' + request.url()));
+}
+
+// A reload while the player's files are written back to IndexedDB: the
+// write-back is one transaction, so after the reload the files are as
+// before the save or as saved, and never a mix. A large file written (and
+// not yet closed, so no write-back of its own) before the save makes the
+// write-back long enough to be cut off.
+async function reloadDuringSave(page, aimGuideBox) {
+  await key(page, 'o');
+  const options = await shot(page, '11-options-before-save');
+  const box = tickAt(options, aimGuideBox) ? null : { x: aimGuideBox.x + 9, y: aimGuideBox.y + 10 };
+  if (!box) fail('the aim guide check box is ticked again after the reload');
+  const BALLAST = 48 * 1024 * 1024;
+  await page.evaluate((size) => {
+    const stream = FS.open('/orbrail/home/ballast.bin', 'w');
+    FS.write(stream, new Uint8Array(size).fill(7), 0, size);
+    window.orbrailBallast = stream;
+  }, BALLAST);
+  await click(page, box ? box.x : 205, box ? box.y : 80, 0);
+  let cut = false;
+  try {
+    await page.waitForFunction(() => Module.orbrailSaving(), { timeout: 5000, polling: 1 });
+    cut = true;
+  } catch (error) {
+    fail('no write-back after the option was changed');
+  }
+  await page.reload({ waitUntil: 'load' });
+  await waitForPicture(page);
+  const after = await page.evaluate(() => {
+    let ballast = -1;
+    try { ballast = FS.stat('/orbrail/home/ballast.bin').size; } catch (error) { /* not there */ }
+    let text = '';
+    try { text = FS.readFile('/orbrail/home/configuration.xml', { encoding: 'utf8' }); } catch (error) { /* none */ }
+    return { ballast, text };
+  });
+  const whole = /<\/\w+>\s*$/.test(after.text);
+  const saved = /aimguide="1"/.test(after.text), before = /aimguide="0"/.test(after.text);
+  console.log(`reload during a save (${cut ? 'cut off' : 'after it'}): ` +
+              (saved ? 'the new settings' : before ? 'the settings from before' : 'no settings') +
+              `, the large file ${after.ballast < 0 ? 'not there' : after.ballast + ' bytes'}`);
+  if (!whole || !(saved || before)) fail('the configuration is broken after a reload during a save: ' + after.text);
+  if (after.ballast >= 0 && after.ballast !== BALLAST) fail(`the large file came back with ${after.ballast} bytes`);
+  if (saved !== (after.ballast === BALLAST)) fail('the files came back from different saves');
+  await page.evaluate(() => { try { FS.unlink('/orbrail/home/ballast.bin'); } catch (error) { /* not there */ } });
+  await page.waitForFunction(() => !Module.orbrailSaving(), { timeout: 10000 });
+}
+
+// Whether the canvas's columns from..to are black from top to bottom: the
+// border of a picture narrower than the menu's at the page's scale.
+async function blackColumns(page, from, to) {
+  return page.evaluate((a, b) => {
+    const c = document.getElementById('canvas');
+    const data = c.getContext('2d').getImageData(a, 0, b - a, c.height).data;
+    for (let i = 0; i < data.length; i += 4) if (data[i] || data[i + 1] || data[i + 2]) return false;
+    return true;
+  }, from, to);
+}
+
+// The level editor opens from the menu on its larger picture (640x480, at
+// scale 1 in a 1024x800 page), and Escape brings the menu back.
+async function levelEditor(page) {
+  const menuBorder = await blackColumns(page, 40, 180);
+  await key(page, 'e', 1500);
+  await shot(page, '09-level-editor');
+  const editorBorder = await blackColumns(page, 40, 180);
+  await key(page, 'Escape', 1000);
+  const back = await blackColumns(page, 40, 180);
+  await shot(page, '09-menu-after-editor');
+  if (menuBorder || !editorBorder || back) fail(`the level editor did not open and close (${menuBorder} ${editorBorder} ${back})`);
+}
+
+// The "Full screen" button puts the page in full screen, and takes it out
+// again; the game's picture fills the page pixel for pixel meanwhile.
+async function fullScreen(page) {
+  await page.click('#fullscreen');
+  await sleep(600);
+  const on = await page.evaluate(() => !!document.fullscreenElement);
+  const fills = await page.evaluate(() => {
+    const c = document.getElementById('canvas'), stage = document.getElementById('stage');
+    return c.width === stage.clientWidth && c.height === stage.clientHeight;
+  });
+  await shot(page, '10-full-screen');
+  await page.click('#fullscreen');
+  await sleep(600);
+  const off = await page.evaluate(() => !document.fullscreenElement);
+  console.log(`full screen: ${on ? 'on' : 'not on'}, then ${off ? 'off' : 'still on'}`);
+  if (!on || !off) fail('the "Full screen" button does not switch full screen on and off');
+  if (!fills) fail('in full screen the canvas does not fill the page');
+}
+
+// A touch screen, in a second tab that waited for the first: the Swap and
+// Pause buttons show; a tap starts the level; Pause pauses it and a tap goes
+// on; Swap swaps the cannon's bubbles (retried after a shot while both are of
+// one colour).
+async function touchScreen(browser, first, url) {
+  const page = await browser.newPage();
+  watch(page, 'touch tab');
+  await page.setViewport({ width: 800, height: 640, hasTouch: true, isMobile: true });
+  await page.goto(url, { waitUntil: 'load' });
+  await sleep(1500);
+  const waiting = await page.evaluate(() => [!!Module.firstPicture, document.getElementById('status').textContent]);
+  if (waiting[0] || !/another tab/.test(waiting[1])) fail('a second tab did not wait for the first: ' + waiting.join(' '));
+  await page.screenshot({ path: path.join(shots, '12-second-tab-waiting.png') });
+  await first.close();
+  await waitForPicture(page);
+  await sleep(500);
+  const buttons = await page.evaluate(() => ['swap', 'pause'].map((id) => {
+    const r = document.getElementById(id).getBoundingClientRect();
+    return r.width > 0 && r.height > 0;
+  }));
+  if (!buttons[0] || !buttons[1]) fail('no Swap and Pause buttons on a touch screen');
+  await key(page, 'Space');
+  await key(page, 'Escape');
+  await key(page, 'Enter', 1500);
+  const levelBox = await shot(page, '13-touch-level-box');
+  if (!boxed(levelBox, 30, 120)) fail('touch: no level box');
+  await tap(page, 160, 60, 1000);
+  const playing = await shot(page, '14-touch-playing');
+  if (boxed(playing, 30, 120)) fail('touch: a tap did not start the level');
+  // The cannon and its bubbles.
+  const cannon = { x: 130, y: 196, w: 60, h: 44 };
+  let swapped = false;
+  for (let attempt = 0; attempt < 10 && !swapped; attempt++) {
+    const before = await shot(page, '15-touch-before-swap');
+    await page.tap('#swap');
+    await sleep(400);
+    const after = await shot(page, '16-touch-after-swap');
+    if (difference(before, after, cannon) > 0) swapped = true;
+    else await tap(page, 20 + 30 * attempt, 20, 1000);
+  }
+  if (!swapped) fail('touch: the Swap button did not swap the bubbles');
+  await page.tap('#pause');
+  await sleep(600);
+  const paused = await shot(page, '17-touch-paused');
+  if (!boxed(paused, 160, 120)) fail('touch: the Pause button did not pause');
+  await tap(page, 160, 60, 800);
+  const resumed = await shot(page, '18-touch-resumed');
+  if (boxed(resumed, 160, 120)) fail('touch: a tap did not end the pause');
+  await page.close();
+}
+
 async function main() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'orbrail-chromium-'));
   const browser = await puppeteer.launch({
@@ -163,11 +324,7 @@ async function main() {
   try {
     const page = await browser.newPage();
     await page.setViewport({ width: 1024, height: 800 });
-    page.on('console', (message) => {
-      if (message.type() === 'error') fail('console error: ' + message.text());
-    });
-    page.on('pageerror', (error) => fail('page error: ' + error.message));
-    page.on('requestfailed', (request) => fail('request failed: ' + request.url()));
+    watch(page, 'page');
 
     // Bytes on the wire, compressed where the server compressed them.
     const cdp = await page.createCDPSession();
@@ -258,6 +415,11 @@ async function main() {
     if (crossed(optionsReloaded, aimGuideBox)) fail('the aim guide setting was lost on reload');
     const reloaded = await configuration(page);
     if (!/aimguide="0"/.test(reloaded)) fail('configuration.xml lost the setting on reload: ' + reloaded);
+    await key(page, 'Escape');
+    await levelEditor(page);
+    await fullScreen(page);
+    await reloadDuringSave(page, aimGuideBox);
+    await touchScreen(browser, page, url);
   } finally {
     await browser.close();
     fs.rmSync(profile, { recursive: true, force: true });

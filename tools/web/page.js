@@ -15,6 +15,11 @@
 var ORBRAIL_SAVED = ['/orbrail/home', '/orbrail/levels'];
 var ORBRAIL_SHIPPED_LEVELS = '/orbrail/shipped/levels';
 
+//
+// One tab plays at a time: a write-back stores the files as this page has
+// them, so a second tab would write over what the first saved. A page opened
+// while another plays waits, and starts (reading what the other saved) once
+// that one is closed.
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
   ORBRAIL_SAVED.forEach(function (dir) {
@@ -22,13 +27,38 @@ Module['preRun'].push(function () {
     FS.mount(IDBFS, {}, dir);
   });
   addRunDependency('orbrail-saved-files');
-  FS.syncfs(true, function (error) {
-    // Without IndexedDB (some private windows) the game still plays; its
-    // files last as long as the page.
-    if (error) console.warn('Orbrail: the saved files could not be read: ' + error);
-    removeRunDependency('orbrail-saved-files');
+  orbrailOnlyTab(function () {
+    FS.syncfs(true, function (error) {
+      // Without IndexedDB (some private windows) the game still plays; its
+      // files last as long as the page.
+      if (error) console.warn('Orbrail: the saved files could not be read: ' + error);
+      removeRunDependency('orbrail-saved-files');
+    });
   });
 });
+
+// Calls `start` once this page is the only one of the game's playing in
+// this browser, and keeps the others waiting while the page is open.
+function orbrailOnlyTab(start) {
+  var locks = typeof navigator === 'object' && navigator.locks;
+  if (!locks || !locks.request) {
+    start();
+    return;
+  }
+  var waiting = setTimeout(function () {
+    if (Module['onWaitingForOtherTab']) Module['onWaitingForOtherTab']();
+  }, 200);
+  locks.request('orbrail-player-files', function () {
+    clearTimeout(waiting);
+    start();
+    // Held until the page goes.
+    return new Promise(function () {});
+  }).catch(function (error) {
+    clearTimeout(waiting);
+    console.warn('Orbrail: ' + error);
+    start();
+  });
+}
 
 // Saving: every file the game closes after writing, renames or removes under
 // the saved directories asks for a write-back, made once the frame is over.
