@@ -241,6 +241,17 @@ async function levelEditor(page) {
   if (menuBorder || !editorBorder || back) fail(`the level editor did not open and close (${menuBorder} ${editorBorder} ${back})`);
 }
 
+// The best scores open from the menu ("b"), over the menu's picture, and
+// Esc brings the menu back.
+async function bestScores(page, menu) {
+  await key(page, 'b', 1000);
+  const scores = await shot(page, '09-best-scores');
+  await key(page, 'Escape', 1000);
+  const back = await shot(page, '09-menu-after-best-scores');
+  const opened = difference(scores, menu), closed = difference(back, menu);
+  if (!(opened > 10 && closed < opened / 3)) fail(`the best scores did not open and close (${opened.toFixed(1)} ${closed.toFixed(1)})`);
+}
+
 // The "Full screen" button puts the page in full screen, and takes it out
 // again; the game's picture fills the page pixel for pixel meanwhile.
 async function fullScreen(page) {
@@ -417,6 +428,7 @@ async function main() {
     if (!/aimguide="0"/.test(reloaded)) fail('configuration.xml lost the setting on reload: ' + reloaded);
     await key(page, 'Escape');
     await levelEditor(page);
+    await bestScores(page, await canvasPixels(page));
     await fullScreen(page);
     await reloadDuringSave(page, aimGuideBox);
     await touchScreen(browser, page, url);
