@@ -7,8 +7,13 @@
 #   - frames per second in processor time of orbrail-sim --no-draw, with the
 #     bot and without it (the fastest of three runs; start-up excluded);
 # and, when Xvfb and xdotool are there, the live game in a window as ./run.sh
-# starts it: start to first frame, processor use at the main menu and in play
-# (percent of one core) and the resident memory in play.
+# starts it on a desktop of BENCH_DESKTOP (default 1920x1080, no window
+# manager): start to first frame, processor use at the main menu, in play and
+# in the level editor left alone (percent of one core) and the resident
+# memory in play, at the scale the game chooses and, with BENCH_SCALES (say
+# "3"), at the scales named too (the player's SDL12COMPAT_WINDOW_SCALING);
+# with valgrind, the instructions the game takes to present a frame of play
+# (BENCH_PRESENT_SCALE, default 3).
 #
 #   bench/run.sh [FRAMES] [SEED]
 #
@@ -130,7 +135,8 @@ for n in $(seq 90 140); do
     fi
 done
 [ -n "$display" ] || { echo "(live figures skipped: no free X display)"; exit 0; }
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+desktop="${BENCH_DESKTOP:-1920x1080}"
+Xvfb "$display" -screen 0 "${desktop}x24" -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 export DISPLAY="$display"
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
@@ -175,50 +181,158 @@ cpu_percent() { # pid seconds
     awk -v a="$before" -v b="$after" -v c="$main_before" -v d="$main_after" -v hz="$hz" -v s="$2" \
         'BEGIN { printf "%.1f / %.1f", (b - a) * 100 / hz / s, (d - c) * 100 / hz / s }'
 }
-window_key() { xdotool search --name '^Orbrail$' | head -n 1; }
 
-echo "Starting the game under Xvfb ($display) ..." >&2
-(
-    cd "$tmp/home"
-    export SDL12COMPAT_WINDOW_SCALING="${SDL12COMPAT_WINDOW_SCALING:-2}"
-    export SDL12COMPAT_SCALE_METHOD="${SDL12COMPAT_SCALE_METHOD:-nearest}"
-    export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
-    exec "$game"
-) >"$tmp/game.out" 2>&1 &
-game_pid=$!
-for _ in $(seq 100); do [ -n "$(window_key)" ] && break; sleep 0.1; done
-win="$(window_key)"
-sleep 1
-# The splash screen gives way to the main menu on a key.
-xdotool key --window "$win" space
-sleep 2
-menu_cpu="$(cpu_percent "$game_pid" 5)"
-[ -n "${BENCH_SHOTS:-}" ] && import -window "$win" "$BENCH_SHOTS/menu.png"
-# New game (Escape), the first game of the list, Load, then the level starts
-# on a key; the trains roll while the player does nothing.
-xdotool key --window "$win" Escape
-sleep 2
-scale="${SDL12COMPAT_WINDOW_SCALING:-2}"
-xdotool mousemove --window "$win" $((95 * scale)) $((80 * scale)) click 1
-sleep 0.5
-xdotool key --window "$win" Return
-sleep 4
-# Any key but the game's own (space leaves it) starts the level.
-xdotool key --window "$win" x
-sleep 3
-play_cpu="$(cpu_percent "$game_pid" 5)"
-[ -n "${BENCH_SHOTS:-}" ] && import -window "$win" "$BENCH_SHOTS/play.png"
-rss="$(awk '/^VmRSS:/ {printf "%.0f", $2 / 1024}' "/proc/$game_pid/status")"
-kill "$game_pid" 2>/dev/null || true
-wait "$game_pid" 2>/dev/null || true
-game_pid=""
+# The game's window and where its picture lies in it: a picture $1 pixels
+# wide (4:3) at the largest whole scale, centred.
+window_key() { xdotool search --name '^Orbrail$' 2>/dev/null | head -n 1 || true; }
+# Clicks picture pixel ($1, $2) of a picture $3 pixels wide.
+click_at() {
+    eval "$(xdotool getwindowgeometry --shell "$win")"
+    local pw="$3" ph=$(($3 * 3 / 4))
+    local s=$((WIDTH / pw < HEIGHT / ph ? WIDTH / pw : HEIGHT / ph))
+    [ "$s" -ge 1 ] || s=1
+    xdotool mousemove --window "$win" $(((WIDTH - pw * s) / 2 + $1 * s + s / 2)) $(((HEIGHT - ph * s) / 2 + $2 * s + s / 2)) click 1
+}
+window_size() { eval "$(xdotool getwindowgeometry --shell "$win")"; echo "${WIDTH}x${HEIGHT}"; }
+
+# Starts the game (with the command before it, if any: valgrind) in a fresh
+# home, with the player's scale $1 (empty for the game's choice).
+start_game() { # scale [command...]
+    local scale="$1"
+    shift
+    rm -rf "$tmp/home"
+    mkdir -p "$tmp/home"
+    (
+        cd "$tmp/home"
+        unset SDL12COMPAT_WINDOW_SCALING SDL12COMPAT_SCALE_METHOD
+        [ -n "$scale" ] && export SDL12COMPAT_WINDOW_SCALING="$scale"
+        export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+        exec "$@" "$game"
+    ) >"$tmp/game.out" 2>&1 &
+    game_pid=$!
+    win=""
+    for _ in $(seq 600); do win="$(window_key)"; [ -n "$win" ] && break; sleep 0.1; done
+}
+stop_game() {
+    kill "$game_pid" 2>/dev/null || true
+    wait "$game_pid" 2>/dev/null || true
+    game_pid=""
+}
+# From the splash screen to the first level of the first game, its trains
+# rolling: the menu's figure is taken on the way.
+to_menu() {
+    sleep 1
+    xdotool key --window "$win" space      # the splash screen
+    sleep 1.5
+    xdotool key --window "$win" Escape     # the rules, offered at a first start
+    sleep 2
+}
+to_play() {
+    xdotool key --window "$win" Escape     # New Game
+    sleep 2
+    xdotool key --window "$win" Return     # the first game: its level waits
+    sleep 3
+    # Any key but the game's own (space leaves it) starts the level.
+    xdotool key --window "$win" x
+    sleep 3
+}
+# Out of the level to the menu ("End this game?", yes), then the editor.
+to_editor() {
+    xdotool key --window "$win" space
+    sleep 1
+    xdotool key --window "$win" space
+    sleep 1.5
+    xdotool key --window "$win" e
+    sleep 3
+}
+
+# One live run: "menu play editor rss window-in-play" figures.
+live_run() { # scale
+    start_game "$1"
+    [ -n "$win" ] || { echo "- - - - -"; stop_game; return; }
+    to_menu
+    local menu play editor rss size
+    menu="$(cpu_percent "$game_pid" "${BENCH_SECONDS:-10}")"
+    [ -n "${BENCH_SHOTS:-}" ] && import -window "$win" "$BENCH_SHOTS/menu${1:+-$1x}.png"
+    to_play
+    size="$(window_size)"
+    play="$(cpu_percent "$game_pid" "${BENCH_SECONDS:-10}")"
+    [ -n "${BENCH_SHOTS:-}" ] && import -window "$win" "$BENCH_SHOTS/play${1:+-$1x}.png"
+    rss="$(awk '/^VmRSS:/ {printf "%.0f", $2 / 1024}' "/proc/$game_pid/status")"
+    to_editor
+    # The pointer rests outside the window: nothing happens.
+    xdotool mousemove 0 0
+    sleep 1
+    editor="$(cpu_percent "$game_pid" "${BENCH_SECONDS:-10}")"
+    [ -n "${BENCH_SHOTS:-}" ] && import -window "$win" "$BENCH_SHOTS/editor${1:+-$1x}.png"
+    stop_game
+    echo "$menu|$play|$editor|$rss|$size"
+}
+
+echo "Starting the game under Xvfb ($display, $desktop) ..." >&2
+runs=("")
+for s in ${BENCH_SCALES:-}; do runs+=("$s"); done
+results=()
+for s in "${runs[@]}"; do results+=("$(live_run "$s")"); done
+
+# Instructions to present a frame of play: the game under callgrind, counting
+# only presentScreen (scaling what changed and handing it to the window;
+# BENCH_PRESENT_FUNCTION names another, as SDL_Flip for a game that has
+# none), divided by the frames it presented.
+present="-"
+present_scale="${BENCH_PRESENT_SCALE:-3}"
+if [ "${BENCH_PRESENT:-1}" != 0 ]; then
+    echo "Counting the instructions to present a frame of play at ${present_scale}x (slow) ..." >&2
+    start_game "$present_scale" valgrind --tool=callgrind --callgrind-out-file="$tmp/present.out" \
+        --compress-strings=no --toggle-collect="${BENCH_PRESENT_FUNCTION:-presentScreen()}"
+    if [ -n "$win" ]; then
+        # As to_menu and to_play, slowly: the game runs many times slower.
+        sleep 5
+        for k in space Escape Escape Return x; do
+            xdotool key --window "$win" "$k"
+            sleep 8
+        done
+        [ -n "${BENCH_SHOTS:-}" ] && import -window "$win" "$BENCH_SHOTS/present-play.png"
+        # Only the frames of play: the counts start again here.
+        callgrind_control -z "$game_pid" >/dev/null 2>&1 || true
+        sleep 20
+        callgrind_control -d "$game_pid" >/dev/null 2>&1 || true
+        sleep 2
+    fi
+    stop_game
+    # The dump asked for holds the frames of play; the frames that handed
+    # something to the window are the calls of SDL_Flip or, without any,
+    # of SDL_UpdateRect(s).
+    dump="$tmp/present.out.1"
+    if [ -f "$dump" ]; then
+        ir="$(sed -n 's/^summary: \([0-9]*\).*/\1/p' "$dump" | head -n 1)"
+        frames="$(awk '
+            /^cfn=/ { cfn = substr($0, 5) }
+            /^calls=/ {
+                split($0, c, "[= ]")
+                if (cfn == "SDL_Flip") flips += c[2]
+                if (cfn == "SDL_UpdateRects" || cfn == "SDL_UpdateRect") updates += c[2]
+            }
+            END { print (flips > 0 ? flips : updates + 0) }' "$dump")"
+        if [ -n "$ir" ] && [ "${frames:-0}" -gt 0 ]; then
+            present="$(awk -v ir="$ir" -v n="$frames" 'BEGIN { printf "%.2f M (%d frames)", ir / n / 1e6, n }')"
+        fi
+    fi
+fi
 
 echo
-echo "Live, under Xvfb, window scaling ${SDL12COMPAT_WINDOW_SCALING:-2}, renderer ${SDL_RENDER_DRIVER:-as the game chooses}:"
-printf '| %-36s | %12s |\n' "Measure" "Value"
-printf '|%s|%s|\n' "--------------------------------------" "--------------"
-printf '| %-36s | %12s |\n' "Start to first frame, ms (median of ${BENCH_STARTS:-9})" "$first_frame"
-printf '| %-36s | %12s |\n' "CPU at the main menu, % of one core" "$menu_cpu"
-printf '| %-36s | %12s |\n' "CPU in play, % of one core" "$play_cpu"
-printf '| %-36s | %12s |\n' "Resident memory in play, MB" "$rss"
+echo "Live, under Xvfb $desktop without a window manager, renderer ${SDL_RENDER_DRIVER:-as the game chooses}:"
+printf '| %-44s | %16s |\n' "Measure" "Value"
+printf '|%s|%s|\n' "----------------------------------------------" "------------------"
+printf '| %-44s | %16s |\n' "Start to first frame, ms (median of ${BENCH_STARTS:-9})" "$first_frame"
+for k in "${!runs[@]}"; do
+    IFS='|' read -r menu play editor rss size <<<"${results[$k]}"
+    if [ -n "${runs[$k]}" ]; then label="${runs[$k]}x, the player's"; else label="the game's choice"; fi
+    printf '| %-44s | %16s |\n' "Window in play, $label" "$size"
+    printf '| %-44s | %16s |\n' "CPU at the main menu, % of one core" "$menu"
+    printf '| %-44s | %16s |\n' "CPU in play, % of one core" "$play"
+    printf '| %-44s | %16s |\n' "CPU in the level editor, idle" "$editor"
+    printf '| %-44s | %16s |\n' "Resident memory in play, MB" "$rss"
+done
+printf '| %-44s | %16s |\n' "Instructions to present a play frame, ${present_scale}x" "$present"
 echo "(CPU: the whole process / its main thread, without SDL's audio and event threads)"

@@ -1,5 +1,11 @@
 #include "app/Presenter.hpp"
 
+#include <algorithm>
+
+#if !defined(__EMSCRIPTEN__) && !defined(ORBRAIL_HANDHELD)
+#include <dlfcn.h>
+#endif
+
 #include "app/Clock.hpp"
 
 namespace {
@@ -13,6 +19,48 @@ const int WINDOW_BPP = 32;
 const Uint32 LATE_RESIZE_MILLISECONDS = 1000;
 }
 
+// Where the window stands on the desktop. SDL 1.2 has no word for it, but
+// sdl12-compat hands out the SDL 2 window it shows the game in: without a
+// window manager, a window made full screen keeps its place and the desktop
+// shows only its top left part, so it goes to the desktop's corner first and
+// back to its place after. Elsewhere (SDL 1.2 itself, a browser) nothing
+// happens.
+namespace {
+struct WindowPlace {
+    void* (*getWindow)() = nullptr;
+    void (*getPosition)(void*, int*, int*) = nullptr;
+    void (*setPosition)(void*, int, int) = nullptr;
+
+    WindowPlace()
+    {
+#if !defined(__EMSCRIPTEN__) && !defined(ORBRAIL_HANDHELD)
+        getWindow = reinterpret_cast<void* (*)()>(dlsym(RTLD_DEFAULT, "SDL12COMPAT_GetWindow"));
+        void* sdl2 = getWindow ? dlopen("libSDL2-2.0.so.0", RTLD_LAZY | RTLD_NOLOAD) : nullptr;
+        if (!sdl2) return;
+        getPosition = reinterpret_cast<void (*)(void*, int*, int*)>(dlsym(sdl2, "SDL_GetWindowPosition"));
+        setPosition = reinterpret_cast<void (*)(void*, int, int)>(dlsym(sdl2, "SDL_SetWindowPosition"));
+#endif
+    }
+    void* window() const { return getWindow && getPosition && setPosition ? getWindow() : nullptr; }
+    bool get(int* x, int* y) const
+    {
+        void* w = window();
+        if (w) getPosition(w, x, y);
+        return w != nullptr;
+    }
+    void set(int x, int y) const
+    {
+        if (void* w = window()) setPosition(w, x, y);
+    }
+};
+
+const WindowPlace& windowPlace()
+{
+    static const WindowPlace place;
+    return place;
+}
+}
+
 Presenter* Presenter::_instance = nullptr;
 
 Presenter* Presenter::Instance()
@@ -24,7 +72,7 @@ Presenter* Presenter::Instance()
 Presenter::Presenter()
     : enabled(false), window(nullptr), picture(nullptr), pictures(), desktopWidth(0), desktopHeight(0),
       playerScale(0), heldWidth(0), heldHeight(0), askedWidth(0), askedHeight(0), earlierWidth(0),
-      earlierHeight(0), askedAt(0), fullScreen(false), whole(true), layout{1, 0, 0, 0, 0}, scaler(), changes(),
+      earlierHeight(0), askedAt(0), fullScreen(false), placeKept(false), keptX(0), keptY(0), whole(true), layout{1, 0, 0, 0, 0}, scaler(), changes(),
       areas(), windowAreas()
 {
 }
@@ -49,6 +97,7 @@ void Presenter::shutdown()
     heldWidth = heldHeight = 0;
     askedWidth = askedHeight = earlierWidth = earlierHeight = 0;
     fullScreen = false;
+    placeKept = false;
     whole = true;
     changes.reset();
 }
@@ -88,7 +137,15 @@ bool Presenter::setWindowMode()
         height = heldHeight;
         flags |= SDL_RESIZABLE;
     } else {
-        int scale = playerScale > 0 ? playerScale : WindowScale::choose(desktopWidth, desktopHeight, picture->w, picture->h);
+        int scale = WindowScale::choose(desktopWidth, desktopHeight, picture->w, picture->h);
+        if (playerScale > 0) {
+            // The player's scale, as long as the window fits on the desktop:
+            // 3 suits play on a 1920 by 1080 desktop, not the editor's 640
+            // by 480.
+            scale = playerScale;
+            if (desktopWidth > 0 && desktopHeight > 0)
+                scale = std::min(scale, WindowScale::fitting(desktopWidth, desktopHeight, picture->w, picture->h));
+        }
         width = picture->w * scale;
         height = picture->h * scale;
         flags |= SDL_RESIZABLE;
@@ -155,7 +212,10 @@ void Presenter::toggleFullScreen()
 {
     if (!window) return;
     fullScreen = !fullScreen;
-    if (!fullScreen) {
+    if (fullScreen) {
+        placeKept = windowPlace().get(&keptX, &keptY);
+        if (placeKept) windowPlace().set(0, 0);
+    } else {
         // Back to the size the game chooses: a window manager that holds the
         // window says so again.
         heldWidth = 0;
@@ -164,6 +224,10 @@ void Presenter::toggleFullScreen()
     if (!setWindowMode()) {
         fullScreen = !fullScreen;
         setWindowMode();
+    }
+    if (!fullScreen && placeKept) {
+        windowPlace().set(keptX, keptY);
+        placeKept = false;
     }
 }
 

@@ -91,6 +91,10 @@ private:
     int earlierHeight;
     Uint32 askedAt;
     bool fullScreen;
+    // The window's place on the desktop before full screen, to go back to.
+    bool placeKept;
+    int keptX;
+    int keptY;
     bool whole;
     PictureLayout layout;
     PictureScaler scaler;

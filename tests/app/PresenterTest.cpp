@@ -155,6 +155,16 @@ TEST_F(PresenterTest, APlayersScaleSizesTheWindow)
     ASSERT_NE(setScreenMode(320, 240), nullptr);
     EXPECT_EQ(presenter->getWindow()->w, 640);
     EXPECT_EQ(presenter->getLayout().scale, 2);
+    // A scale at which the editor's window would not fit on the desktop
+    // gives way to the largest that does.
+    presenter->shutdown();
+    presenter->enable(1920, 1080, 3);
+    ASSERT_NE(setScreenMode(320, 240), nullptr);
+    EXPECT_EQ(presenter->getWindow()->w, 960);
+    ASSERT_NE(setScreenMode(640, 480), nullptr);
+    EXPECT_EQ(presenter->getWindow()->w, 1280);
+    EXPECT_EQ(presenter->getWindow()->h, 960);
+    EXPECT_EQ(presenter->getLayout().scale, 2);
 }
 
 TEST_F(PresenterTest, WindowPixelsMapToThePictureAndTheBorderToNothing)
