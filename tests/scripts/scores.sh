@@ -31,7 +31,7 @@ LEVEL
 done
 cat >"$tmp/levels/Par.gms" <<'GAME'
 <?xml version="1.0"?>
-<game extralives="20000">
+<game extralives="5000">
   <level src="par-1.xml" theme="default"/>
   <level src="par-2.xml" theme="default"/>
 </game>
@@ -77,7 +77,7 @@ shot 01-menu
 key Escape 1.2               # "New Game": the only game
 key Return 1.5               # its first level, waiting
 shot 02-ready
-key x 1.5                    # play: won at once, 100 seconds under par
+key x 1                      # play: won at once, 100 seconds under par: 5000 points, a life
 shot 03-summary
 # The summary's lines under the title change the box.
 changed="$(differs 20 80 280 80 02-ready 03-summary)"
