@@ -38,6 +38,10 @@ public:
     // True while the widget takes typed text: a typed character then goes to
     // it alone, and a keyboard's keys reach it as they are pressed.
     virtual bool editingText() { return false; }
+    // The window is being closed (its close button): true when the program
+    // may end now. A widget with work that would be lost asks instead, and
+    // closes the window itself once answered.
+    virtual bool mayClose() { return true; }
 
 protected:
     // Controls built with a position leave the key states null.

@@ -375,7 +375,8 @@ bool dispatchEvent(const SDL_Event& event)
         break;
     }
     case SDL_QUIT:
-        return true;
+        // Unless a widget would lose work: it asks first.
+        return winman->mayClose();
     default:
         break;
     }

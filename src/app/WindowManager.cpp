@@ -136,6 +136,14 @@ void WindowManager::animate()
         if (iterator.item()) iterator.item()->animate();
 }
 
+bool WindowManager::mayClose()
+{
+    bool may = true;
+    for (iterator.start(); iterator.valid(); iterator.forth())
+        if (iterator.item() && !iterator.item()->mayClose()) may = false;
+    return may;
+}
+
 void WindowManager::pollKeyStates()
 {
     for (iterator.start(); iterator.valid(); iterator.forth())

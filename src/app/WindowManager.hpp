@@ -30,6 +30,9 @@ public:
     // when its picture changed.
     virtual void mouseMove(int x, int y, bool held);
 
+    // Whether every widget on the stack lets the program end now.
+    bool mayClose();
+
     void push(IWidget* widget);
     void remove(IWidget* widget);
     void clear();

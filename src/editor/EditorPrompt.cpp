@@ -10,7 +10,6 @@
 
 namespace {
 
-const int BOX_WIDTH = 360;
 const int MARGIN = 12;
 const int LINE_HEIGHT = 12;
 const int BUTTON_WIDTH = 90;
@@ -32,9 +31,10 @@ private:
 }
 
 EditorPrompt::EditorPrompt(SDL_Surface* screen, const std::string& question, const std::vector<Answer>& answers,
-                           const Callback1Base<int>& chosen)
+                           const Callback1Base<int>& chosen, int width)
     : Window(screen), question(question), buttons(), chosen(chosen.clone()), answered(false)
 {
+    const int BOX_WIDTH = std::min(width, screen->w);
     std::vector<std::string> lines = wrapText(question, BOX_WIDTH - 2 * MARGIN, FONT_DEFAULT);
     int textHeight = static_cast<int>(lines.size()) * LINE_HEIGHT;
     int height = MARGIN + textHeight + MARGIN + BUTTON_HEIGHT + MARGIN;
@@ -79,6 +79,12 @@ bool EditorPrompt::keyPress(SDLKey key, SDLMod mod, unsigned short unicode)
         answer(static_cast<int>(buttons.size()) - 1);
         return true;
     }
+    // A box that only tells closes at any key but a modifier.
+    bool modifier = key >= SDLK_NUMLOCK && key <= SDLK_COMPOSE;
+    if (buttons.size() == 1 && !modifier) {
+        answer(0);
+        return true;
+    }
     Window::keyPress(key, mod, unicode);
     return true;
 }
@@ -110,3 +116,5 @@ std::vector<EditorPrompt::Answer> EditorPrompt::overwriteCancel()
 {
     return {{"Overwrite", SDLK_o}, {"Cancel", SDLK_c}};
 }
+
+std::vector<EditorPrompt::Answer> EditorPrompt::close() { return {{"Close", SDLK_RETURN}}; }

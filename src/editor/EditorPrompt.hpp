@@ -17,18 +17,23 @@ class Button;
 // always the one that changes nothing.
 class EditorPrompt : public Window {
 public:
+    static constexpr int DEFAULT_WIDTH = 360;
+
     struct Answer {
         std::string caption;
         SDLKey key;
     };
 
+    // The text is wrapped to the box, `width` pixels wide; a new line in it
+    // starts a line.
     EditorPrompt(SDL_Surface* screen, const std::string& question, const std::vector<Answer>& answers,
-                 const Callback1Base<int>& chosen);
+                 const Callback1Base<int>& chosen, int width = DEFAULT_WIDTH);
     ~EditorPrompt() override;
     EditorPrompt(const EditorPrompt&) = delete;
     EditorPrompt& operator=(const EditorPrompt&) = delete;
 
-    // Escape answers with the last answer; other keys go to the buttons.
+    // Escape answers with the last answer; other keys go to the buttons,
+    // and any key answers a box of one answer.
     bool keyPress(SDLKey key, SDLMod mod, unsigned short unicode) override;
 
     // As the author would press it; for tests and the keys.
@@ -41,6 +46,8 @@ public:
     // The usual answers.
     static std::vector<Answer> saveDiscardCancel();
     static std::vector<Answer> overwriteCancel();
+    // A box that only tells: one answer, Close, given by any key.
+    static std::vector<Answer> close();
 
 private:
     std::string question;

@@ -37,6 +37,15 @@ std::string fileNameOf(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The first fault that keeps the level from being played; empty when none does.
+// `known`, when given, is what the checks found in this level already.
+std::string unplayableReason(const LevelDocument& level, const std::vector<LevelProblem>* known = nullptr)
+{
+    for (const LevelProblem& problem : known ? *known : LevelCheck::check(level))
+        if (problem.unplayable) return LevelCheck::describe(problem);
+    return "";
+}
+
 // Two paths to one file, however they are written.
 bool sameFile(const std::string& a, const std::string& b)
 {
@@ -48,7 +57,12 @@ bool sameFile(const std::string& a, const std::string& b)
 
 }
 
-LevelFiles::LevelFiles(const char* levelsDirectory) : levelsDirectory(levelsDirectory), fileName(), draft(false) {}
+LevelFiles::LevelFiles(const char* levelsDirectory)
+    : levelsDirectory(levelsDirectory), fileName(), draft(false), written(false)
+{
+}
+
+bool LevelFiles::isAuthorsOwn() const { return !fileName.empty() && (written || proposedPath() == fileName); }
 
 void LevelFiles::chooseFile(Callback1Base<const char*>& chosen, FileLoadSaveType type, const std::string& start) const
 {
@@ -116,7 +130,7 @@ std::string LevelFiles::savePath(const char* typed, std::string* status) const
 LevelFiles::SaveTarget LevelFiles::target(const std::string& path, std::string* status) const
 {
     if (!fileExist(path.c_str())) return TARGET_FREE;
-    if (!fileName.empty() && sameFile(path, fileName)) return TARGET_OWN;
+    // Even the file last used: it may have been replaced since.
     xmlDocPtr document = loadXMLDocument(path.c_str());
     bool isLevel = checkRootNode(document, "level");
     if (document) xmlFreeDoc(document);
@@ -124,6 +138,7 @@ LevelFiles::SaveTarget LevelFiles::target(const std::string& path, std::string* 
         *status = "Not saved: " + fileNameOf(path) + " is not a level file, and only levels are written over";
         return TARGET_REFUSED;
     }
+    if (!fileName.empty() && sameFile(path, fileName)) return TARGET_OWN;
     return TARGET_LEVEL;
 }
 
@@ -141,6 +156,11 @@ bool LevelFiles::read(const char* path, LevelDocument* level, std::string* statu
     }
     *level = loaded;
     fileName = path;
+    written = false;
+    // A draft says so, and why, as when it was saved.
+    std::string why = unplayableReason(loaded);
+    draft = !why.empty();
+    if (draft) *status += ": a draft, not playable yet: " + why;
     Log::Instance()->log(SEV_WARNING, SEV_DEBUG, "LevelEditor::end loadLevel");
     return true;
 }
@@ -149,18 +169,14 @@ bool LevelFiles::write(const char* path, const LevelDocument& level, std::string
                        const std::vector<LevelProblem>* known)
 {
     Log::Instance()->log(SEV_WARNING, SEV_DEBUG, "LevelEditor::saveLevel");
-    std::string why;
-    for (const LevelProblem& problem : known ? *known : LevelCheck::check(level)) {
-        if (!problem.unplayable) continue;
-        why = LevelCheck::describe(problem);
-        break;
-    }
+    std::string why = unplayableReason(level, known);
     if (!level.write(path)) {
         Log::Instance()->log(SEV_WARNING, SEV_ERROR, "Problem saving level [Failed to save file %s]", path);
         *status = std::string("Problem saving level: ") + path + " could not be written";
         return false;
     }
     fileName = path;
+    written = true;
     draft = !why.empty();
     std::string note;
     if (draft) {

@@ -49,7 +49,8 @@ public:
     SaveTarget target(const std::string& path, std::string* status) const;
 
     // Reads the level (or draft) at `path` into `level`; false, with `level`
-    // untouched, for a file the game refuses. `status` says what happened.
+    // untouched, for a file the game refuses. `status` says what happened,
+    // and why the level cannot be played yet when it is a draft.
     bool read(const char* path, LevelDocument* level, std::string* status);
     // Writes `level` to `path`, replacing an older file only once the new
     // one is complete; false when the file cannot be written. A level that
@@ -57,11 +58,19 @@ public:
     // the checks found in this level already.
     bool write(const char* path, const LevelDocument& level, std::string* status,
                const std::vector<LevelProblem>* known = nullptr);
-    // Whether the level last written was a draft.
-    bool wroteDraft() const { return draft; }
+    // Whether the file last used may be written again without asking for a
+    // name: the editor wrote it, or it belongs to no game but the player's.
+    bool isAuthorsOwn() const;
+    // Whether the file last read or written is a draft.
+    bool isDraft() const { return draft; }
 
     // A new level: no file is the last used.
-    void forget() { fileName.clear(); }
+    void forget()
+    {
+        fileName.clear();
+        draft = false;
+        written = false;
+    }
     // The path last saved or loaded; null before the first.
     const char* getFileName() const { return fileName.empty() ? nullptr : fileName.c_str(); }
     const std::string& getLevelsDirectory() const { return levelsDirectory; }
@@ -74,4 +83,6 @@ private:
     std::string levelsDirectory;
     std::string fileName;
     bool draft;
+    // The editor wrote the file last used.
+    bool written;
 };

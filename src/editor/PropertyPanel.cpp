@@ -162,12 +162,14 @@ void PropertyPanel::showInt(int id, int value)
     box->setText(text);
 }
 
-void PropertyPanel::showReal(int id, double value)
+void PropertyPanel::showReal(int id, double value, bool asSaved)
 {
     TextBox* box = dynamic_cast<TextBox*>(control(id));
     if (!box) return;
     char text[64];
     snprintf(text, sizeof(text), "%.2f", value);
+    for (int digits = 3; asSaved && digits <= 17 && parseReal(text) != value; digits++)
+        snprintf(text, sizeof(text), "%.*g", digits, value);
     box->setText(text);
 }
 

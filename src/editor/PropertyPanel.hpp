@@ -64,7 +64,9 @@ protected:
     void showControl(int id, bool visible);
 
     void showInt(int id, int value);
-    void showReal(int id, double value);
+    // Two places; a value `asSaved` that needs more shows as many as the
+    // level file writes, so that the field shows what will be saved.
+    void showReal(int id, double value, bool asSaved = false);
     // Into a field or a note.
     void showText(int id, const char* text);
     void showChecked(int id, bool checked);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "editor/LETrain.hpp"
+#include "theme/Theme.hpp"
 #include "widgets/Window.hpp"
 
 namespace {
@@ -10,7 +11,7 @@ const int MAX_CARRIAGES = 999;
 const int MAX_COLOURS = 5;
 const double MIN_TRAIN_SPEED = 0.05;
 const double MAX_TRAIN_SPEED = 20.0;
-// Letters the order line has room for.
+// The most letters the order line shows.
 const size_t ORDER_LETTERS = 14;
 
 int clampInt(int value, int low, int high) { return value < low ? low : (value > high ? high : value); }
@@ -58,16 +59,16 @@ TrainPanel::TrainPanel(Window* editor, const Colours& colours)
     addButton(MAKE_RANDOM, "Random", Rect(112, 126, 155, 140));
 }
 
-std::string TrainPanel::describeOrder(const TrainSettings& settings)
+std::string TrainPanel::describeOrder(const TrainSettings& settings, size_t letterCount)
 {
     if (!settings.fixedOrder) return "Random order";
     static const char letters[] = "brgyo";
     std::string text = "Fixed:";
-    for (size_t i = 0; i < settings.order.size() && i < ORDER_LETTERS; i++) {
+    for (size_t i = 0; i < settings.order.size() && i < letterCount; i++) {
         int colour = settings.order[i];
         text += colour >= 0 && colour < 5 ? letters[colour] : '?';
     }
-    if (settings.order.size() > ORDER_LETTERS) text += "+" + std::to_string(settings.order.size() - ORDER_LETTERS);
+    if (settings.order.size() > letterCount) text += "+" + std::to_string(settings.order.size() - letterCount);
     return text;
 }
 
@@ -75,19 +76,30 @@ void TrainPanel::show(const TrainSettings& settings)
 {
     showInt(CARRIAGES, settings.carriageNum);
     showInt(COLOURS, settings.colourNum);
-    showReal(SPEED, settings.speed);
+    showReal(SPEED, settings.speed, true);
     showInt(RED, settings.red);
     showInt(GREEN, settings.green);
     showInt(BLUE, settings.blue);
     showInt(SFX_RAINBOW, settings.sfxRainbow);
     showInt(SFX_SPEED, settings.sfxSpeed);
-    showText(ORDER, describeOrder(settings).c_str());
+    // As many letters as the line has room for beside the Random button.
+    Rect note = getControlArea(ORDER);
+    std::string order = describeOrder(settings, ORDER_LETTERS);
+    for (size_t letters = ORDER_LETTERS; letters > 1; letters--) {
+        order = describeOrder(settings, letters);
+        unsigned width = 0;
+        unsigned height = 0;
+        Theme::Instance()->textSize(FONT_DIALOG, &width, &height, "%s", order.c_str());
+        if (static_cast<float>(width) <= note.x2 - note.x1) break;
+    }
+    showText(ORDER, order.c_str());
     showControl(MAKE_RANDOM, settings.fixedOrder);
 }
 
-TrainSettings TrainPanel::read() const
+TrainSettings TrainPanel::read() const { return readAsShown().playable(); }
+
+TrainSettings TrainPanel::readAsShown() const
 {
-    TrainSettings entered{readInt(CARRIAGES), readInt(COLOURS), readReal(SPEED), readInt(SFX_RAINBOW),
-                          readInt(SFX_SPEED), readInt(RED), readInt(GREEN), readInt(BLUE), false, {}};
-    return entered.playable();
+    return TrainSettings{readInt(CARRIAGES), readInt(COLOURS), readReal(SPEED), readInt(SFX_RAINBOW),
+                         readInt(SFX_SPEED), readInt(RED),     readInt(GREEN),  readInt(BLUE), false, {}};
 }

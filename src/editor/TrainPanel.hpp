@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -43,9 +44,13 @@ public:
     // What the fields hold, made playable. A limited value is not written
     // back: the field shows what was entered until the panel is filled again.
     TrainSettings read() const;
+    // What the fields hold, as they are: a field the author is not typing
+    // into shows what the level holds, however far past what typing allows.
+    TrainSettings readAsShown() const;
     // Whether a field holds part of the track's colour rather than the train's.
     static bool isColour(int field) { return field == RED || field == GREEN || field == BLUE; }
     // How the order line reads: "Random order", or "Fixed:" and a letter a
-    // carriage (b, r, g, y, o), cut short with the number left over.
-    static std::string describeOrder(const TrainSettings& settings);
+    // carriage (b, r, g, y, o) for the first `letterCount` carriages, then
+    // "+" and the number left over. The panel shows as many as fit.
+    static std::string describeOrder(const TrainSettings& settings, size_t letterCount);
 };

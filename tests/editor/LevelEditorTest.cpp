@@ -201,7 +201,7 @@ TEST_F(LevelEditorTest, StartsWithOneEmptyTrackOfTheDefaults)
     EXPECT_EQ(104, t->green);
     EXPECT_EQ(32, t->blue);
     EXPECT_EQ(nullptr, editor->getCurrentSection());
-    EXPECT_EQ(LevelEditor::TOOL_NONE, editor->getTool());
+    EXPECT_EQ(TOOL_NONE, editor->getTool());
     EXPECT_TRUE(editor->getTrainPanel()->getVisible());
     EXPECT_TRUE(editor->getCannonPanel()->getVisible());
     EXPECT_FALSE(editor->getGridPanel()->getVisible());
@@ -218,18 +218,18 @@ TEST_F(LevelEditorTest, StartsWithOneEmptyTrackOfTheDefaults)
 TEST_F(LevelEditorTest, ToolIsChosenThenLockedThenPutAway)
 {
     clickTrackBar(LINE);
-    EXPECT_EQ(LevelEditor::TOOL_LINE, editor->getTool());
+    EXPECT_EQ(TOOL_LINE, editor->getTool());
     EXPECT_FALSE(editor->getToolLocked());
-    EXPECT_TRUE(editor->isToolButtonActive(LevelEditor::TOOL_LINE));
+    EXPECT_TRUE(editor->isToolButtonActive(TOOL_LINE));
 
     clickTrackBar(LINE);
-    EXPECT_EQ(LevelEditor::TOOL_LINE, editor->getTool());
+    EXPECT_EQ(TOOL_LINE, editor->getTool());
     EXPECT_TRUE(editor->getToolLocked());
 
     clickTrackBar(LINE);
-    EXPECT_EQ(LevelEditor::TOOL_NONE, editor->getTool());
+    EXPECT_EQ(TOOL_NONE, editor->getTool());
     EXPECT_FALSE(editor->getToolLocked());
-    EXPECT_FALSE(editor->isToolButtonActive(LevelEditor::TOOL_LINE));
+    EXPECT_FALSE(editor->isToolButtonActive(TOOL_LINE));
 
     // Choosing another tool after one click on an empty track drops the click.
     clickTrackBar(ARC);
@@ -237,9 +237,9 @@ TEST_F(LevelEditorTest, ToolIsChosenThenLockedThenPutAway)
     EXPECT_EQ(1, editor->pendingPointCount());
     clickTrackBar(SPIRAL);
     EXPECT_EQ(0, editor->pendingPointCount());
-    EXPECT_EQ(LevelEditor::TOOL_SPIRAL, editor->getTool());
-    EXPECT_FALSE(editor->isToolButtonActive(LevelEditor::TOOL_ARC));
-    EXPECT_TRUE(editor->isToolButtonActive(LevelEditor::TOOL_SPIRAL));
+    EXPECT_EQ(TOOL_SPIRAL, editor->getTool());
+    EXPECT_FALSE(editor->isToolButtonActive(TOOL_ARC));
+    EXPECT_TRUE(editor->isToolButtonActive(TOOL_SPIRAL));
 }
 
 TEST_F(LevelEditorTest, WithoutAToolClicksAddNothing)
@@ -262,8 +262,8 @@ TEST_F(LevelEditorTest, FirstSectionTakesTwoClicksLaterOnesOne)
     EXPECT_EQ(SECTION_LINE, line->getSectionType());
     expectPoint(Point(50, 50), line->getStartPosition());
     expectPoint(Point(150, 50), line->getEndPosition());
-    EXPECT_EQ(LevelEditor::TOOL_NONE, editor->getTool());
-    EXPECT_FALSE(editor->isToolButtonActive(LevelEditor::TOOL_LINE));
+    EXPECT_EQ(TOOL_NONE, editor->getTool());
+    EXPECT_FALSE(editor->isToolButtonActive(TOOL_LINE));
     EXPECT_EQ(line, editor->getCurrentSection());
     EXPECT_EQ(editor->getHighlightColour(), line->getColour());
     EXPECT_TRUE(editor->getSectionPanel(SECTION_LINE)->getVisible());
@@ -312,7 +312,7 @@ TEST_F(LevelEditorTest, LockedToolAddsASectionPerClick)
     expectPoint(Point(60, 20), sectionAt(track(), 1)->getStartPosition());
     expectPoint(Point(60, 80), sectionAt(track(), 1)->getEndPosition());
     expectPoint(Point(60, 80), sectionAt(track(), 2)->getStartPosition());
-    EXPECT_EQ(LevelEditor::TOOL_LINE, editor->getTool());
+    EXPECT_EQ(TOOL_LINE, editor->getTool());
     EXPECT_TRUE(editor->getToolLocked());
 }
 
@@ -1072,6 +1072,9 @@ TEST_F(LevelEditorTest, EveryShippedLevelComesBackUnchanged)
             EXPECT_EQ(0.35, copy.trains[0].rush.value_or(0.0));
             EXPECT_EQ(2.25, copy.trains[0].rushSpeed.value_or(0.0));
         }
+        // Byte for byte what the level's own writer makes of the file.
+        ASSERT_TRUE(original.write("model.xml"));
+        EXPECT_EQ(readFile("model.xml"), readFile("copy.xml"));
     }
 }
 
@@ -1126,8 +1129,10 @@ TEST_F(LevelEditorTest, UnplayableLevelsAreSavedAsDraftsUntilMended)
         EXPECT_EQ("error: " + std::string(c.refusal), editor->getProblems().front());
         // Saved all the same, as a draft that says why, and read back as one.
         editor->saveLevel("saved.lvl");
-        EXPECT_EQ("Saved as a draft to (saved.lvl), not playable yet: " + std::string(c.refusal),
-                  editor->getStatusLabel()->getLabelText());
+        const std::string said = "Saved as a draft to (saved.lvl), not playable yet: " + std::string(c.refusal);
+        EXPECT_EQ(said, editor->getStatusLabel()->getLabelText());
+        // Longer than the status line shows: it heads the problem box, whole.
+        EXPECT_EQ(said, editor->getProblemList()->getSelectedValue());
         EXPECT_TRUE(fileExist("saved.lvl"));
         LevelDocument draft;
         std::string draftError;
@@ -1137,6 +1142,8 @@ TEST_F(LevelEditorTest, UnplayableLevelsAreSavedAsDraftsUntilMended)
         c.mend();
         editor->saveLevel("saved.lvl");
         EXPECT_STREQ("Save Level to (saved.lvl)", editor->getStatusLabel()->getLabelText());
+        editor->checkLevel();
+        EXPECT_EQ(editor->getProblems().front(), editor->getProblemList()->getSelectedValue());
         EXPECT_TRUE(fileExist("saved.lvl"));
         LevelDocument saved;
         std::string error;
@@ -1212,14 +1219,14 @@ TEST_F(LevelEditorTest, CannonsAreAddedMovedAndRemovedByClicks)
 
     enter(window, CannonPanel::RELOAD_TIME, "450");
     clickAction(ADD);
-    EXPECT_EQ(LevelEditor::TOOL_ADD_CANNON, editor->getTool());
+    EXPECT_EQ(TOOL_ADD_CANNON, editor->getTool());
     click(80, 228);
     ASSERT_EQ(2u, editor->getCannons().size());
     EXPECT_EQ(1u, editor->getCurrentCannonIndex());
     expectPoint(Point(80, 228), editor->getCannons()[1].position);
     // A new cannon starts as a copy of the one the window showed.
     EXPECT_EQ(450, CannonSettings::of(editor->getCurrentCannon()).reloadTime);
-    EXPECT_EQ(LevelEditor::TOOL_NONE, editor->getTool());
+    EXPECT_EQ(TOOL_NONE, editor->getTool());
 
     clickAction(MOVE);
     click(240, 226);
@@ -1299,7 +1306,7 @@ TEST_F(LevelEditorTest, NoWindowCoversAToolBarButtonAndEachNamesItself)
         EXPECT_FALSE(names[i].empty()) << i;
         for (size_t j = 0; j < i; j++) EXPECT_NE(names[i], names[j]);
     }
-    EXPECT_EQ("Play the level (Escape comes back)", names[2]);
+    EXPECT_EQ("Play the level (F5; Escape comes back)", names[2]);
     // Off the buttons, the status line keeps its message.
     editor->saveLevel("x.lvl");
     editor->pointerAt(100, 100);
@@ -1344,7 +1351,7 @@ TEST_F(LevelEditorTest, PlayTestReturnsToTheEditorWithTheSameLevel)
     EXPECT_STREQ("Play-test left", editor->getStatusLabel()->getLabelText());
     editor->pointerAt(100, 100);
     editor->pointerAt(PLAY + 10, H - 20);
-    EXPECT_STREQ("Play the level (Escape comes back)", editor->getStatusLabel()->getLabelText());
+    EXPECT_STREQ("Play the level (F5; Escape comes back)", editor->getStatusLabel()->getLabelText());
 
     // Lost: a fast train on a short track runs off its end; a key goes back.
     clickMainBar(PLAY);
@@ -1517,6 +1524,30 @@ TEST_F(LevelEditorTest, TypingIsOneStepAndFieldsShowWhatIsSaved)
     click(250, 150);
     EXPECT_EQ(editor->getCannonPanel()->getText(CannonPanel::RELOAD_TIME),
               std::to_string(editor->getCurrentCannon().bulletReloadTime.value_or(-1)));
+
+    // Values a file holds beyond what the fields take by typing show whole,
+    // and stay as they are while other fields change.
+    writeFile("large.xml", "<level><cannons><cannon pos='160,230' bulletspeed='99' bulletreloadtime='99999999'>"
+                           "<bullets colour-num='3'/></cannon></cannons><trainstations><train speed='1.005'>"
+                           "<track><line startpos='0,40' endpos='300,40'/></track>"
+                           "<carriages random='1' colour-num='3' carriage-num='5000'/></train></trainstations>"
+                           "</level>");
+    editor->loadLevel("large.xml");
+    EXPECT_STREQ("99999999", editor->getCannonPanel()->getText(CannonPanel::RELOAD_TIME));
+    EXPECT_STREQ("1.005", editor->getTrainPanel()->getText(TrainPanel::SPEED));
+    EXPECT_STREQ("5000", editor->getTrainPanel()->getText(TrainPanel::CARRIAGES));
+    enter(editor->getTrainPanel(), TrainPanel::COLOURS, "4");
+    enter(editor->getCannonPanel(), CannonPanel::COLOURS, "4");
+    click(250, 150);
+    LevelDocument saved = editor->toDocument();
+    EXPECT_EQ(99, saved.cannons[0].bulletSpeed.value_or(0));
+    EXPECT_EQ(4, saved.cannons[0].colourNum.value_or(0));
+    EXPECT_EQ(1.005, saved.trains[0].speed.value_or(0));
+    EXPECT_EQ(5000, saved.trains[0].carriageNum.value_or(0));
+    EXPECT_EQ(4, saved.trains[0].colourNum.value_or(0));
+    EXPECT_EQ(99999999, saved.cannons[0].bulletReloadTime.value_or(0));
+    EXPECT_STREQ("1.005", editor->getTrainPanel()->getText(TrainPanel::SPEED));
+    EXPECT_STREQ("99999999", editor->getCannonPanel()->getText(CannonPanel::RELOAD_TIME));
 }
 
 // Quitting, loading and starting a new level ask first when the level has
@@ -1614,6 +1645,38 @@ TEST_F(LevelEditorTest, SavingOverAFileAsksFirstAndNeverWritesOverAGame)
     EXPECT_EQ(nullptr, prompt());
     EXPECT_FALSE(editor->isUnsaved());
 
+    // A shipped level loaded and changed: Ctrl+S asks for a name of its own
+    // rather than write over the game's level.
+    const std::string shipped = readFile("../levels/main-02-round-the-bend.xml");
+    editor->loadLevel("../levels/main-02-round-the-bend.xml");
+    clickTrackBar(REMOVE_SECTION);
+    ctrl(SDLK_s);
+    FileLoadSaveBox* box = dynamic_cast<FileLoadSaveBox*>(winman->topWidget());
+    ASSERT_NE(nullptr, box);
+    EXPECT_EQ(FILE_SAVE, box->getType());
+    EXPECT_STREQ("main-02-round-the-bend-1.xml", box->getFileBox()->getText());
+    box->cancel();
+    frame();
+    EXPECT_EQ(shipped, readFile("../levels/main-02-round-the-bend.xml"));
+
+    // A save box closed unanswered after Quit's question leaves nothing
+    // pending: a later save does not quit.
+    clickMainBar(QUIT);
+    answer(0);
+    box = dynamic_cast<FileLoadSaveBox*>(winman->topWidget());
+    ASSERT_NE(nullptr, box);
+    box->cancel();
+    frame();
+    clickMainBar(SAVE);
+    box = dynamic_cast<FileLoadSaveBox*>(winman->topWidget());
+    ASSERT_NE(nullptr, box);
+    box->getFileBox()->setText("mine-too");
+    winman->keyPress(SDLK_x, KMOD_NONE, 0);
+    frame();
+    EXPECT_TRUE(fileExist("../levels/mine-too.xml"));
+    EXPECT_FALSE(editor->isUnsaved());
+    EXPECT_EQ(editor, winman->topWidget());
+
     const std::string game = readFile("../levels/Mainline.gms");
     for (const char* name : {"../levels/Mainline.gms", "../levels/Mainline.gms.bak"}) {
         SCOPED_TRACE(name);
@@ -1634,7 +1697,13 @@ TEST_F(LevelEditorTest, AFixedOrderTrainKeepsItsOrder)
     editor->loadLevel("../levels/main-01-first-steps.xml");
     const LevelDocument loaded = editor->toDocument();
     TrainPanel* panel = editor->getTrainPanel();
-    EXPECT_STREQ("Fixed:bbrrbbrrbbrrbb+2", panel->getText(TrainPanel::ORDER));
+    EXPECT_STREQ("Fixed:bbrrbbrrbb+6", panel->getText(TrainPanel::ORDER));
+    // The order line stops short of the Random button beside it.
+    unsigned orderWidth = 0;
+    unsigned orderHeight = 0;
+    Theme::Instance()->textSize(FONT_DIALOG, &orderWidth, &orderHeight, "%s", panel->getText(TrainPanel::ORDER));
+    EXPECT_LE(panel->getControlArea(TrainPanel::ORDER).x1 + static_cast<float>(orderWidth),
+              panel->getControlArea(TrainPanel::MAKE_RANDOM).x1);
     EXPECT_TRUE(panel->isShown(TrainPanel::MAKE_RANDOM));
     EXPECT_STREQ("16", panel->getText(TrainPanel::CARRIAGES));
     EXPECT_STREQ("2", panel->getText(TrainPanel::COLOURS));
@@ -1649,7 +1718,7 @@ TEST_F(LevelEditorTest, AFixedOrderTrainKeepsItsOrder)
     EXPECT_STREQ("Fixed:bbrrb", panel->getText(TrainPanel::ORDER));
     enter(panel, TrainPanel::CARRIAGES, "18");
     click(250, 150);
-    EXPECT_STREQ("Fixed:bbrrbbrrbbrrbb+4", panel->getText(TrainPanel::ORDER));
+    EXPECT_STREQ("Fixed:bbrrbbrrbb+8", panel->getText(TrainPanel::ORDER));
     std::vector<LevelBubble> carriages = editor->toDocument().trains[0].carriages;
     ASSERT_EQ(9u, carriages.size());
     EXPECT_EQ("blue", carriages[8].type);
@@ -1658,9 +1727,9 @@ TEST_F(LevelEditorTest, AFixedOrderTrainKeepsItsOrder)
 
     enter(panel, TrainPanel::COLOURS, "1");
     click(250, 150);
-    EXPECT_STREQ("Fixed:bbbbbbbbbbbbbb+4", panel->getText(TrainPanel::ORDER));
+    EXPECT_STREQ("Fixed:bbbbbbbbbb+8", panel->getText(TrainPanel::ORDER));
     ctrl(SDLK_z);
-    EXPECT_STREQ("Fixed:bbrrbbrrbbrrbb+4", panel->getText(TrainPanel::ORDER));
+    EXPECT_STREQ("Fixed:bbrrbbrrbb+8", panel->getText(TrainPanel::ORDER));
 
     clickIn(panel->getControlArea(TrainPanel::MAKE_RANDOM));
     EXPECT_STREQ("Random order", panel->getText(TrainPanel::ORDER));
@@ -1668,7 +1737,7 @@ TEST_F(LevelEditorTest, AFixedOrderTrainKeepsItsOrder)
     EXPECT_TRUE(editor->toDocument().trains[0].isRandom());
     EXPECT_EQ(18, editor->toDocument().trains[0].carriageNum.value_or(0));
     ctrl(SDLK_z);
-    EXPECT_STREQ("Fixed:bbrrbbrrbbrrbb+4", panel->getText(TrainPanel::ORDER));
+    EXPECT_STREQ("Fixed:bbrrbbrrbb+8", panel->getText(TrainPanel::ORDER));
     ctrl(SDLK_z);
     ctrl(SDLK_z);
     EXPECT_EQ(xmlOf(loaded), xmlOf(editor->toDocument()));
@@ -1794,4 +1863,64 @@ TEST_F(LevelEditorTest, EachNewTrackHasItsOwnColour)
         for (Uint32 colour : colours) EXPECT_NE(colour, track()->colour);
         colours.push_back(track()->colour);
     }
+}
+
+// F1 and the level panel's Help show the keys and the tools in a box that
+// fits the editor's screen; any key but a modifier closes it and nothing
+// changes.
+TEST_F(LevelEditorTest, HelpListsTheKeysAndToolsOnTheScreen)
+{
+    drawThreeSections();
+    const std::string before = xmlOf(editor->toDocument());
+    for (int way = 0; way < 2; way++) {
+        SCOPED_TRACE(way);
+        if (way == 0) winman->keyPress(SDLK_F1, KMOD_NONE, 0);
+        else clickIn(editor->getLevelPanel()->getControlArea(LevelPanel::HELP));
+        frame();
+        ASSERT_NE(nullptr, prompt());
+        const std::string& help = prompt()->getQuestion();
+        for (const char* named : {"Ctrl+S", "Ctrl+O", "Ctrl+N", "Ctrl+Z", "Ctrl+Shift+Z", "Ctrl+Y", "Delete", "Insert",
+                                  "G grid snap", "F5", "F1", "Escape", "line", "arc", "spiral", "draft"})
+            EXPECT_NE(std::string::npos, help.find(named)) << named;
+        Rect box = prompt()->getArea();
+        EXPECT_GE(box.x1, 0);
+        EXPECT_GE(box.y1, 0);
+        EXPECT_LE(box.x2, LevelEditor::EDITOR_WIDTH);
+        EXPECT_LE(box.y2, LevelEditor::EDITOR_HEIGHT);
+        winman->keyPress(SDLK_LCTRL, KMOD_LCTRL, 0);
+        frame();
+        EXPECT_NE(nullptr, prompt());
+        winman->keyPress(way == 0 ? SDLK_ESCAPE : SDLK_SPACE, KMOD_NONE, 0);
+        frame();
+        EXPECT_EQ(editor, winman->topWidget());
+    }
+    EXPECT_EQ(before, xmlOf(editor->toDocument()));
+    EXPECT_EQ(3, editor->getCurrentTrack()->sections.count);
+}
+
+// The window's close button asks first while there are unsaved changes:
+// Cancel keeps the editor, Discard closes the window; with nothing to lose
+// the program may end at once.
+TEST_F(LevelEditorTest, ClosingTheWindowAsksFirst)
+{
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {}
+    EXPECT_TRUE(winman->mayClose());
+    drawThreeSections();
+    EXPECT_FALSE(winman->mayClose());
+    ASSERT_NE(nullptr, prompt());
+    EXPECT_EQ("The level has unsaved changes. Save them before closing the game?", prompt()->getQuestion());
+    // Closed again while asked: one question.
+    EXPECT_FALSE(winman->mayClose());
+    answer(2);
+    EXPECT_EQ(editor, winman->topWidget());
+    EXPECT_EQ(3, editor->getCurrentTrack()->sections.count);
+    EXPECT_EQ(0, SDL_PollEvent(&event));
+
+    EXPECT_FALSE(winman->mayClose());
+    answer(1);
+    // The window closes as its button would have closed it.
+    ASSERT_EQ(1, SDL_PollEvent(&event));
+    EXPECT_EQ(SDL_QUIT, event.type);
+    EXPECT_TRUE(winman->mayClose());
 }

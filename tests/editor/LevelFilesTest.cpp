@@ -90,7 +90,11 @@ TEST_F(LevelFilesTest, AFileTheGameRefusesIsReadIntoNothing)
 
     // A draft whose track has no section yet is the author's work: it is read.
     EXPECT_TRUE(files.read("nosections.lvl", &level, &status));
-    EXPECT_EQ("Load Level nosections.lvl", status);
+    EXPECT_EQ("Load Level nosections.lvl: a draft, not playable yet: train 1: the track has no sections", status);
+    EXPECT_TRUE(files.isDraft());
+    ASSERT_TRUE(files.read("kept.lvl", &level, &status));
+    EXPECT_FALSE(files.isDraft());
+    ASSERT_TRUE(files.read("nosections.lvl", &level, &status));
     ASSERT_EQ(1u, level.trains.size());
     EXPECT_TRUE(level.trains[0].sections.empty());
 }
@@ -128,7 +132,7 @@ TEST_F(LevelFilesTest, AnUnplayableLevelIsWrittenAsADraft)
         LevelDocument level = documentOf(c.level.c_str());
         EXPECT_TRUE(files.write("saved.lvl", level, &status));
         EXPECT_EQ(std::string("Saved as a draft to (saved.lvl), not playable yet: ") + c.reason, status);
-        EXPECT_TRUE(files.wroteDraft());
+        EXPECT_TRUE(files.isDraft());
         LevelDocument back;
         ASSERT_TRUE(files.read("saved.lvl", &back, &status));
         EXPECT_EQ(level, back);
@@ -140,7 +144,7 @@ TEST_F(LevelFilesTest, AnUnplayableLevelIsWrittenAsADraft)
     offScreen.replace(offScreen.find("300,40"), 6, "400,40");
     EXPECT_TRUE(files.write("saved.lvl", documentOf(offScreen.c_str()), &status));
     EXPECT_EQ("Save Level to (saved.lvl)", status);
-    EXPECT_FALSE(files.wroteDraft());
+    EXPECT_FALSE(files.isDraft());
     LevelDocument saved;
     std::string error;
     EXPECT_TRUE(saved.read("saved.lvl", &error)) << error;
@@ -227,6 +231,14 @@ TEST_F(LevelFilesTest, NamesAndWhatASaveWouldWriteOver)
         EXPECT_EQ(t.target, files.target(t.path, &status));
         EXPECT_EQ(t.target == LevelFiles::TARGET_REFUSED, !status.empty()) << status;
     }
+
+    // The file last used, replaced since by something that is not a level,
+    // is not written over either.
+    writeFile("../levels/shipped.xml", "<game><level src=\"other.xml\" theme=\"default\"/></game>");
+    status.clear();
+    EXPECT_EQ(LevelFiles::TARGET_REFUSED, files.target("../levels/shipped.xml", &status));
+    EXPECT_EQ("Not saved: shipped.xml is not a level file, and only levels are written over", status);
+    writeFile("../levels/shipped.xml", PLAYABLE);
 
     // A level of a game the player did not make gets a name of its own.
     EXPECT_EQ("../levels/shipped-1.xml", files.proposedPath());

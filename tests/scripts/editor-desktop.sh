@@ -2,7 +2,8 @@
 # The level editor in a real window, as an author meets it: under Xvfb,
 # driven with xdotool, looked at with screenshots. A line is drawn with two
 # clicks, undone and redone with the keys, its end point dragged with the
-# mouse; Escape with unsaved changes asks first, and Cancel keeps the work.
+# mouse; F1 shows the help; Escape with unsaved changes asks first, and
+# Cancel keeps the work.
 # The screenshots are kept in BUILD_DIR/editor-shots for a person to look at.
 set -euo pipefail
 
@@ -107,6 +108,16 @@ move 300 200
 shot 05-dragged
 dragged="$(differs 130 100 80 50 04-redone 05-dragged)"
 [ "${dragged:-0}" -gt 50 ] || fail "the dragged end point did not move the line (${dragged} pixels changed)"
+
+# F1 shows the keys and the tools in a box on the editor's screen; any key
+# closes it.
+key F1 1
+shot 06-help
+boxed 320 240 06-help || fail "no help box after F1"
+boxed 80 80 06-help || fail "the help box does not reach the left part of the screen"
+key space 1
+shot 06-help-closed
+! boxed 320 240 06-help-closed || fail "the help box is still up after a key"
 
 # Escape with unsaved work asks; Cancel keeps it.
 key Escape 1
