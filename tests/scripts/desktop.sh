@@ -68,6 +68,17 @@ boxed() {
     IFS=, read -r r g b <<<"$rgb"
     [ $(( (r - 154) * (r - 154) + (g - 53) * (g - 53) + (b - 104) * (b - 104) )) -le 48 ]
 }
+# Takes screenshot NAME until the game pixel X, Y shows a box (up to ten
+# seconds: a loaded machine may take a while to open a level): shot_boxed X Y NAME.
+shot_boxed() {
+    local tries
+    for ((tries = 0; tries < 20; tries++)); do
+        shot "$3"
+        boxed "$1" "$2" "$3" && return 0
+        sleep 0.5
+    done
+    return 1
+}
 # The colour of a game pixel in a screenshot, as "r,g,b".
 colour() {
     convert "$shots/$3.png" -format "%[fx:int(255*u.r)],%[fx:int(255*u.g)],%[fx:int(255*u.b)]" \
@@ -103,8 +114,7 @@ grep -q 'musicvolume="128"' configuration.xml || fail "the dragged music slider 
 key Escape           # Ok
 key Escape           # the main menu's start key opens the game select
 key Return 1.5       # the first game
-shot 02-level-box
-boxed 30 120 02-level-box || fail "no level box with the controls: $(colour 30 120 02-level-box)"
+shot_boxed 30 120 02-level-box || fail "no level box with the controls: $(colour 30 120 02-level-box)"
 
 key x 1              # start the level
 shot 03-playing
@@ -117,9 +127,8 @@ turned="$(differs 130 180 60 45 04-aim-left 05-aim-right)"
 [ "${turned:-0}" -gt 30 ] || fail "the cannon did not follow the mouse (${turned} pixels changed)"
 
 key space 1          # SELECT once: a question, not the end of the game
-shot 06-space-once
 kill -0 $pid 2>/dev/null || fail "the game ended"
-boxed 160 120 06-space-once || fail "no \"End this game?\" box: $(colour 160 120 06-space-once)"
+shot_boxed 160 120 06-space-once || fail "no \"End this game?\" box: $(colour 160 120 06-space-once)"
 key b 1              # "no"
 shot 07-back-to-play
 kill -0 $pid 2>/dev/null || fail "the game ended after the answer"
