@@ -224,6 +224,8 @@ void Game::showMessage(SDL_Surface* s, const char* format, ...)
 
 bool Game::gameProcessEvents()
 {
+    // While the lost train rolls into the end, keys wait for its box.
+    if (!level->isSettled()) return true;
     deleteMessage();
     switch (level->getState()) {
     case LEVEL_READY:
@@ -452,6 +454,7 @@ void Game::showPhaseMessage(SDL_Surface* s)
         break;
     }
     case LEVEL_LOST:
+        if (!level->isSettled()) break;
         if (lives == 1) showMessage(s, "Game Over\nPress a %s to go on", handheld ? "button" : "key");
         else showMessage(s, "You lose - Try again");
         break;

@@ -1,5 +1,6 @@
 #include "play/Level.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -29,6 +30,16 @@ namespace {
 // The text's line within the HUD strip.
 const float HUD_TEXT_TOP = 230.0f;
 const float HUD_TEXT_BOTTOM = 237.0f;
+
+// The red ring round a track's end in danger: where it starts and how far
+// it swells by the next tick.
+const int DANGER_RING_RADIUS = 9;
+const int DANGER_RING_GROWTH = 6;
+// The lost train rolls into the end at this speed, picking up this much a
+// frame up to the top speed (pixels a frame).
+const double ROLL_IN_START_SPEED = 0.5;
+const double ROLL_IN_SPEED_UP = 0.15;
+const double ROLL_IN_TOP_SPEED = 5.0;
 
 template <class T>
 void deleteValues(List<T*>& list)
@@ -80,6 +91,13 @@ void Level::initialise()
     par = 0;
     trackMarks.clear();
     bridges.clear();
+    celebration.clear();
+    stationDanger.clear();
+    danger = 0.0;
+    nextTick = 0;
+    dangerFrames = 0;
+    warningTicks = 0;
+    rollFrames = 0;
 }
 
 std::string Level::nameFromFile(const char* file)
@@ -315,9 +333,11 @@ void Level::findTrackMarks()
     // How far along the track the direction at either end is taken.
     const double SPAN = 6.0;
     trackMarks.clear();
+    int stationNumber = -1;
     Rect screenArea(0.0f, 0.0f, surface ? static_cast<float>(surface->w) : 320.0f,
                     surface ? static_cast<float>(surface->h) : 240.0f);
     for (stationIter.start(); stationIter.valid(); stationIter.forth()) {
+        stationNumber++;
         List<TrackSection*>& sections = stationIter.item()->getTrack()->getSections();
         if (!sections.head) continue;
         TrackSection* last = sections.tail->data;
@@ -327,7 +347,7 @@ void Level::findTrackMarks()
         // The picture points the way the train runs as it arrives.
         float endAngle = static_cast<float>(std::atan2(-(static_cast<double>(end.x) - before.x),
                                                        -(static_cast<double>(end.y) - before.y)));
-        trackMarks.push_back({GFX_TRACK_END, end, endAngle});
+        trackMarks.push_back({GFX_TRACK_END, end, endAngle, stationNumber});
 
         TrackSection* first = sections.head->data;
         Point start = first->getStartPosition();
@@ -338,7 +358,7 @@ void Level::findTrackMarks()
         first->move(&after, FORWARDS, SPAN);
         float startAngle = static_cast<float>(std::atan2(-(static_cast<double>(after.x) - start.x),
                                                          -(static_cast<double>(after.y) - start.y)));
-        trackMarks.push_back({GFX_TRACK_START, start, startAngle});
+        trackMarks.push_back({GFX_TRACK_START, start, startAngle, stationNumber});
     }
 }
 
@@ -365,17 +385,26 @@ void Level::animate()
         delete bullet;
         bullets.remove(bulletIter);
     }
+    celebration.animate();
+    if (state == LEVEL_LOST) rollIn();
 
-    if (state != LEVEL_PLAYING) return;
+    if (state != LEVEL_PLAYING) {
+        celebration.take(score);
+        return;
+    }
     bubColorsSetup = true;
     LevelTimer::Instance()->increment();
     checkBulletHits();
+
+    celebration.take(score);
+    watchDanger();
 
     int cleared = 0;
     for (stationIter.start(); stationIter.valid(); stationIter.forth()) {
         TrainStation* station = stationIter.item();
         if (station->getTrainState() == TRAIN_REACHED_END) {
             state = LEVEL_LOST;
+            rollFrames = 0;
             theme->playSound(SND_GAMEOVER);
             return;
         }
@@ -385,6 +414,80 @@ void Level::animate()
         state = LEVEL_WON;
         score.levelWon(LevelTimer::Instance()->getTime(), par);
         theme->playSound(SND_GAMEWON);
+    }
+}
+
+int Level::warningInterval(double d)
+{
+    // From a tick a second at the edge of danger to three a second... and
+    // six at the very end.
+    const int SLOWEST = 30;
+    const int FASTEST = 5;
+    if (d <= 0.0) return SLOWEST;
+    if (d >= 1.0) return FASTEST;
+    return static_cast<int>(SLOWEST - (SLOWEST - FASTEST) * d);
+}
+
+double Level::getStationDanger(int station) const
+{
+    if (station < 0 || station >= static_cast<int>(stationDanger.size())) return 0.0;
+    return stationDanger[static_cast<size_t>(station)];
+}
+
+void Level::watchDanger()
+{
+    stationDanger.assign(static_cast<size_t>(stations.count), 0.0);
+    danger = 0.0;
+    size_t i = 0;
+    for (DListNode<TrainStation*>* n = stations.head; n; n = n->next, i++) {
+        Train* train = n->data->getTrain();
+        if (train->getCarriages().count == 0) continue;
+        double left = train->getDistanceToEnd();
+        if (!(left < DANGER_DISTANCE)) continue;
+        double d = 1.0 - left / DANGER_DISTANCE;
+        stationDanger[i] = d;
+        if (d > danger) danger = d;
+    }
+    if (danger <= 0.0) {
+        // Coming into danger again ticks at once.
+        nextTick = 0;
+        dangerFrames = 0;
+        return;
+    }
+    dangerFrames++;
+    if (--nextTick > 0) return;
+    nextTick = warningInterval(danger);
+    warningTicks++;
+    theme->playSound(SND_WARNING);
+}
+
+void Level::rollIn()
+{
+    if (rollFrames >= ROLL_IN_FRAMES) return;
+    rollFrames++;
+    // Picking up speed as it goes.
+    double step = std::min(ROLL_IN_TOP_SPEED, ROLL_IN_START_SPEED + ROLL_IN_SPEED_UP * rollFrames);
+    for (DListNode<TrainStation*>* n = stations.head; n; n = n->next)
+        if (n->data->getTrainState() == TRAIN_REACHED_END) n->data->getTrain()->rollIn(step);
+}
+
+void Level::drawDanger(SDL_Surface* target)
+{
+    if (!target || danger <= 0.0) return;
+    for (const TrackMark& mark : trackMarks) {
+        if (mark.picture != GFX_TRACK_END) continue;
+        double d = getStationDanger(mark.station);
+        if (d <= 0.0) continue;
+        // A ring that swells from the mark at every tick and fades as it
+        // grows; two at once when the end is near.
+        int interval = warningInterval(d);
+        int phase = interval - std::max(0, std::min(nextTick, interval));
+        int radius = DANGER_RING_RADIUS + phase * DANGER_RING_GROWTH / interval;
+        int fade = 255 - 160 * phase / interval;
+        Uint32 red = SDL_MapRGB(target->format, static_cast<Uint8>(fade), static_cast<Uint8>(fade / 6), 0);
+        theme->drawCircle(target, red, mark.position, radius);
+        theme->drawCircle(target, red, mark.position, radius + 1);
+        if (d > 0.5) theme->drawCircle(target, SDL_MapRGB(target->format, 255, 40, 20), mark.position, DANGER_RING_RADIUS - 1);
     }
 }
 
@@ -500,6 +603,10 @@ void Level::draw(SDL_Surface* target)
 
 void Level::drawForeground(SDL_Surface* target)
 {
+    if (celebrating) {
+        drawDanger(target);
+        celebration.draw(target, playArea());
+    }
     drawAimGuides(target);
     for (bulletIter.start(); bulletIter.valid(); bulletIter.forth()) bulletIter.item()->draw(target);
     Log::Instance()->log(SEV_WARNING, SEV_TRACE, "Level::Cannons");

@@ -10,6 +10,7 @@
 #include "app/IWidget.hpp"
 #include "app/Geometry.hpp"
 #include "app/List.hpp"
+#include "play/Celebration.hpp"
 #include "play/HudLayout.hpp"
 #include "play/LevelBackdrop.hpp"
 #include "play/Score.hpp"
@@ -97,6 +98,7 @@ public:
         GfxRes picture;
         Point position;
         float angle;
+        int station;  // the station's number in the list, from 0
     };
     int getTrackMarkCount() const { return static_cast<int>(trackMarks.size()); }
     const TrackMark& getTrackMark(int i) const { return trackMarks[static_cast<size_t>(i)]; }
@@ -117,6 +119,24 @@ public:
     // Off: the score, the sparks and notes of bursts and the danger marks are
     // not drawn, to compare a screen with one of a game without them.
     void setCelebrating(bool on) { celebrating = on; }
+    const Celebration& getCelebration() const { return celebration; }
+
+    // How near the nearest train is to the end of its track: 0 while every
+    // leading carriage is further than DANGER_DISTANCE from its end, rising
+    // to 1 at the end. In danger the end mark pulses red and the warning
+    // ticks, faster as it nears 1.
+    double getDanger() const { return danger; }
+    // A station's own danger, by its number in the list (0 when none).
+    double getStationDanger(int station) const;
+    // Warning ticks sounded since loading.
+    int getWarningTicks() const { return warningTicks; }
+    // Frames between ticks at a danger (0 to 1).
+    static int warningInterval(double danger);
+    // Once a level is lost the train that lost it rolls on into the end of
+    // its track for a moment; settled when that is over (always, in the
+    // other states). The game shows the level's outcome once settled.
+    bool isSettled() const { return state != LEVEL_LOST || rollFrames >= ROLL_IN_FRAMES; }
+    static constexpr int ROLL_IN_FRAMES = 40;
     // The game's own fields of the HUD strip, written with the level's:
     // the game's total time and the lives left (-1: no limit). A level
     // played alone (the tools) shows neither.
@@ -138,6 +158,12 @@ private:
     void findTrackMarks();
     void findBridges();
     void drawAimGuides(SDL_Surface* target);
+    // Finds how near each train is to its end and sounds the warning.
+    void watchDanger();
+    // The lost train's carriages roll on into the end of its track.
+    void rollIn();
+    // The end marks of trains in danger, pulsing red.
+    void drawDanger(SDL_Surface* target);
 
     int number;
     std::string name;
@@ -170,4 +196,13 @@ private:
     std::vector<SDL_Rect> trainAreas;
     std::vector<TrackMark> trackMarks;
     TrackBridges bridges;
+    Celebration celebration;
+    std::vector<double> stationDanger;
+    double danger = 0.0;
+    // Frames until the next warning tick, and the frames of play in danger
+    // (the pulse follows them).
+    int nextTick = 0;
+    int dangerFrames = 0;
+    int warningTicks = 0;
+    int rollFrames = 0;
 };

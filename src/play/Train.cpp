@@ -137,6 +137,21 @@ double Train::getDistanceToEnd()
     return std::max(0.0, length - leadDistance);
 }
 
+void Train::rollIn(double distance)
+{
+    DListIterator<Carriage*> it(&carriages, carriages.head);
+    while (it.valid()) {
+        Carriage* c = it.item();
+        if (track->move(c, FORWARDS, distance) != TRACK_END_REACHED) {
+            it.forth();
+            continue;
+        }
+        delete c;
+        carriages.remove(it);
+    }
+    followLead();
+}
+
 void Train::followLead()
 {
     if (!carriages.head) {

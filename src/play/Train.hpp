@@ -104,6 +104,9 @@ public:
     // Follows the track to measure it, when not done yet: at loading, so
     // that no frame of play pays for it.
     void measureTrack();
+    // After the level is lost: every carriage rolls `distance` on, and those
+    // that run off the end are gone into it.
+    void rollIn(double distance);
     double getSpeedMultiplier() const { return speedMultiplier; }
     Track* getTrack() { return track; }
     // Head first: the head is furthest along the track.

@@ -116,6 +116,14 @@ protected:
         return game->getLevel()->getState() == state;
     }
 
+    // A lost train rolls into its end before the box shows: the frames of
+    // that, then the frame that draws the box.
+    void settle()
+    {
+        for (int i = 0; i < 1000 && !game->getLevel()->isSettled(); i++) frame();
+        frame();
+    }
+
     // Starts the level on the screen with a key, lets `seconds` of play pass
     // and plays it to its end.
     void playLevel(LevelState outcome, int seconds = 0)
@@ -125,7 +133,7 @@ protected:
         ASSERT_EQ(game->getLevel()->getState(), LEVEL_PLAYING);
         advanceVirtualClock(static_cast<Uint32>(seconds) * 1000);
         ASSERT_TRUE(playUntil(outcome));
-        frame();  // the result's box is drawn
+        settle();  // the result's box is drawn
     }
 
     int levelNumber() { return game->getLevel()->getNum(); }
@@ -230,7 +238,20 @@ TEST_F(GameTest, ALostLevelCostsALifeAndIsPlayedAgainUntilTheLastLife)
     playLevel(LEVEL_WON, 7);
     press(SDLK_x);
 
-    for (int lives = 3; lives > 1; lives--) {
+    // The box waits while the train rolls into the end, and so do the keys.
+    press(SDLK_x);
+    ASSERT_TRUE(playUntil(LEVEL_LOST, 1000));
+    frame();
+    EXPECT_FALSE(game->getLevel()->isSettled());
+    EXPECT_EQ(message(), "");
+    press(SDLK_x);
+    EXPECT_EQ(game->getLevel()->getState(), LEVEL_LOST);
+    settle();
+    EXPECT_EQ(message(), "You lose - Try again");
+    press(SDLK_x);
+    EXPECT_EQ(game->getLives(), 2);
+
+    for (int lives = 2; lives > 1; lives--) {
         playLevel(LEVEL_LOST);
         EXPECT_EQ(message(), "You lose - Try again");
         EXPECT_EQ(game->livesLeft(), lives - 1) << "the HUD shows the life as lost at once";
@@ -552,7 +573,7 @@ TEST_F(GameTest, StartPausesAndResumesOnlyALevelInPlay)
     EXPECT_TRUE(game->getLevel()->getActive());
     EXPECT_EQ(message(), "");
     ASSERT_TRUE(playUntil(LEVEL_LOST));
-    frame();
+    settle();
     EXPECT_EQ(message(), "You lose - Try again");
 }
 
@@ -949,7 +970,7 @@ TEST_F(GameTest, SpaceAfterGameOverGoesOnAndInPlayAsksToEnd)
     press(SDLK_b);
     frame();
     ASSERT_TRUE(playUntil(LEVEL_LOST));
-    frame();
+    settle();
     EXPECT_EQ(message(), "Game Over");
     press(SDLK_SPACE);
     EXPECT_NE(message(), "End this game?");
@@ -1035,7 +1056,7 @@ TEST_F(GameScoreTest, ALostLevelsPointsGoAndTheScoreIsAskedForTheBestScores)
     game->getLevel()->getScore().burst(4, 1, Point(100, 100), RED);
     EXPECT_EQ(game->getScore(), 70);
     ASSERT_TRUE(playUntil(LEVEL_LOST));
-    frame();
+    settle();
     press(SDLK_x);
     EXPECT_EQ(game->getScore(), 30) << "the level is played again from nothing";
 

@@ -100,18 +100,22 @@ TEST_P(LevelBackdropPlayTest, EveryFrameMatchesAWholeRedraw)
     Bot bot(level.get());
     level->startLevel();
     int framesWithBursts = 0;
+    int framesWithNotes = 0;
     for (int frame = 0; frame < 500 && level->getState() == LEVEL_PLAYING; frame++) {
         bot.think();
         level->pollKeyStates();
         level->animate();
         advanceVirtualClock(33);
         if (exploding() > 0) framesWithBursts++;
-        // Every frame while bubbles burst, every tenth otherwise.
-        if (exploding() == 0 && frame % 10 != 0) continue;
+        bool celebrating = level->getCelebration().sparkCount() > 0 || level->getCelebration().noteCount() > 0;
+        if (celebrating) framesWithNotes++;
+        // Every frame while bubbles burst and sparks fly, every tenth otherwise.
+        if (exploding() == 0 && !celebrating && frame % 10 != 0) continue;
         int different = differences();
         ASSERT_EQ(different, 0) << "frame " << frame;
     }
     EXPECT_GT(framesWithBursts, 0) << "no burst to look at";
+    EXPECT_GT(framesWithNotes, 0) << "no sparks or notes to look at";
 }
 
 INSTANTIATE_TEST_SUITE_P(CrossingTracks, LevelBackdropPlayTest,
@@ -119,6 +123,26 @@ INSTANTIATE_TEST_SUITE_P(CrossingTracks, LevelBackdropPlayTest,
                                            LevelCase{"data/levels/", "main-19-junction.xml"},
                                            LevelCase{"data/levels/", "express-05-crossfire.xml"}),
                          caseName);
+
+// The end mark pulsing red as the train nears it, and the train rolling into
+// the end after the loss, drawn the same both ways.
+TEST_F(LevelBackdropTest, TheDangerAndTheRollInMatchAWholeRedraw)
+{
+    level->load(sourcePath("tests/play/levels/").c_str(), "burst.xml");
+    level->startLevel();
+    int inDanger = 0;
+    int rolling = 0;
+    for (int frame = 0; frame < 400 && !(level->getState() == LEVEL_LOST && level->isSettled()); frame++) {
+        level->animate();
+        advanceVirtualClock(33);
+        if (level->getDanger() > 0.0) inDanger++;
+        if (!level->isSettled()) rolling++;
+        if (level->getDanger() == 0.0 && level->isSettled() && frame % 10 != 0) continue;
+        ASSERT_EQ(differences(), 0) << "frame " << frame;
+    }
+    EXPECT_GT(inDanger, 10);
+    EXPECT_EQ(rolling, Level::ROLL_IN_FRAMES);
+}
 
 TEST_F(LevelBackdropTest, ComposedAgainAfterALevelChangeAThemeChangeAndANewTrackColour)
 {

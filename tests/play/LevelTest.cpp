@@ -12,8 +12,10 @@
 #include "play/Bullet.hpp"
 #include "play/Cannon.hpp"
 #include "play/CarriageFactory.hpp"
+#include "play/Carriage.hpp"
 #include "play/Level.hpp"
 #include "play/LevelTimer.hpp"
+#include "play/Rules.hpp"
 #include "play/TrainStation.hpp"
 #include "play/Track.hpp"
 #include "play/Train.hpp"
@@ -370,4 +372,60 @@ TEST(LevelNameTest, MadeFromTheFileNameWhenTheLevelHasNone)
         {"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(Level::nameFromFile(c.file), c.name) << c.file;
+}
+
+// Once the leading carriage is nearer than DANGER_DISTANCE to the end of its
+// track the level is in danger and the warning ticks, sooner the nearer it
+// gets; after the loss the train rolls on into the end before the level is
+// settled.
+TEST_F(LevelTest, TheWarningStartsAtItsDistanceAndTicksFaster)
+{
+    writeFile("slow.xml", "<level><cannons><cannon pos='160,230'><bullets colour-num='2'/></cannon></cannons>"
+                          "<trainstations><train speed='0.5'><track><line startpos='0,100' endpos='300,100'/>"
+                          "</track><carriages random='0'><carriage type='red' number='2'/><carriage type='blue'/>"
+                          "</carriages></train></trainstations></level>");
+    level->load("", "slow.xml");
+    level->startLevel();
+    std::vector<int> tickFrames;
+    int ticks = 0;
+    bool warned = false;
+    for (int frames = 0; level->getState() == LEVEL_PLAYING && frames < 2000; frames++) {
+        frame();
+        if (level->getState() != LEVEL_PLAYING) break;
+        DListNode<Carriage*>* head = station(0)->getTrain()->getCarriages().head;
+        ASSERT_NE(head, nullptr);
+        // The straight track ends at x = 300.
+        double left = 300.0 - head->data->bubble->getPosition().x;
+        if (left > DANGER_DISTANCE + 0.01) {
+            EXPECT_EQ(level->getDanger(), 0.0) << "frame " << frames;
+            EXPECT_EQ(level->getWarningTicks(), 0) << "frame " << frames;
+        } else if (left < DANGER_DISTANCE - 0.01) {
+            EXPECT_NEAR(level->getDanger(), 1.0 - left / DANGER_DISTANCE, 0.01) << "frame " << frames;
+            // The first tick at once.
+            if (!warned) {
+                EXPECT_EQ(level->getWarningTicks(), 1) << "frame " << frames;
+            }
+            warned = true;
+        }
+        if (level->getWarningTicks() != ticks) tickFrames.push_back(frames);
+        ticks = level->getWarningTicks();
+    }
+    EXPECT_TRUE(warned);
+    ASSERT_GE(tickFrames.size(), 3u);
+    for (size_t i = 2; i < tickFrames.size(); i++)
+        EXPECT_LE(tickFrames[i] - tickFrames[i - 1], tickFrames[i - 1] - tickFrames[i - 2]) << "tick " << i;
+    EXPECT_LT(tickFrames.back() - tickFrames[tickFrames.size() - 2], tickFrames[1] - tickFrames[0]);
+    EXPECT_LT(Level::warningInterval(0.9), Level::warningInterval(0.1));
+
+    ASSERT_EQ(level->getState(), LEVEL_LOST);
+    EXPECT_FALSE(level->isSettled());
+    int before = station(0)->getTrain()->getCarriages().count;
+    for (int i = 0; i < Level::ROLL_IN_FRAMES; i++) {
+        EXPECT_FALSE(level->isSettled());
+        frame();
+    }
+    EXPECT_TRUE(level->isSettled());
+    // Carriages went into the end; the rest stand nearer it.
+    EXPECT_LT(station(0)->getTrain()->getCarriages().count, before);
+    EXPECT_EQ(level->getState(), LEVEL_LOST);
 }

@@ -170,7 +170,8 @@ protected:
     bool playTo(LevelState outcome, int seconds)
     {
         advanceVirtualClock(static_cast<Uint32>(seconds) * 1000);
-        return runUntil([&] { return state() == outcome; });
+        // A lost train rolls into its end before the box shows.
+        return runUntil([&] { return state() == outcome && game()->getLevel()->isSettled(); });
     }
 
     // The last step: "Quit" ends the program with exit code 0.
