@@ -111,5 +111,7 @@ if command -v gnuplot >/dev/null && [ -n "$png" ]; then
     names="$(sed -n 's/^game //p' "$tmp/games" | tr '\n' ' ')"
     gnuplot -e "datafile='$tmp/curve'; output='$png'; skills='$skills'; games='$names'" "$source_dir/tools/level-curve.gp" &&
         echo "The picture: $png" >&2
+elif [ -n "$png" ]; then
+    echo "No picture: gnuplot is not installed (apt-get install gnuplot-nox)" >&2
 fi
 exit "$status"

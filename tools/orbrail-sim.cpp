@@ -26,7 +26,6 @@
 #include <ctime>
 #include <algorithm>
 #include <string>
-#include <vector>
 
 #include <SDL/SDL.h>
 
@@ -37,7 +36,6 @@
 #include "app/OrbrailWorld.hpp"
 #include "play/Bot.hpp"
 #include "play/PlayerModel.hpp"
-#include "play/TrackProgress.hpp"
 #include "play/TrainStation.hpp"
 #include "play/Train.hpp"
 #include "play/Carriage.hpp"
@@ -202,10 +200,10 @@ int main(int argc, char** argv)
     if (drawing) level->draw(screen);
     level->startLevel();
     long played = 0;
-    // How far along its track any train's leading carriage came.
-    std::vector<TrackProgress> progress;
-    for (DListNode<TrainStation*>* n = level->getStations().head; n; n = n->next)
-        progress.emplace_back(n->data->getTrack());
+    // How far along its track any train's leading carriage came: each train
+    // follows its leading carriage along its track as it plays, and the
+    // share is read from there (a search of the track of our own every frame
+    // would cost more than the frame, and the benchmark counts it).
     double lead = 0.0;
     double started = processorSeconds();
     while (played < frames && level->getState() == LEVEL_PLAYING) {
@@ -214,10 +212,11 @@ int main(int argc, char** argv)
         playOneFrame(level, drawing);
         advanceVirtualClock(FRAME_MILLISECONDS);
         played++;
-        size_t index = 0;
-        for (DListNode<TrainStation*>* n = level->getStations().head; n; n = n->next, index++) {
-            DListNode<Carriage*>* head = n->data->getTrain()->getCarriages().head;
-            if (head) lead = std::max(lead, progress[index].shareAt(head->data->bubble->getPosition()));
+        for (DListNode<TrainStation*>* n = level->getStations().head; n; n = n->next) {
+            Train* train = n->data->getTrain();
+            double length = train->getTrackLength();
+            if (train->getCarriages().head && length > 0.0)
+                lead = std::max(lead, std::min(1.0, train->getLeadDistance() / length));
         }
     }
     if (level->getState() == LEVEL_LOST) lead = 1.0;
