@@ -39,12 +39,7 @@ void LevelPanel::show(const LevelDocument& level)
 
 int LevelPanel::parOf(const LevelDocument& level)
 {
-    for (const LevelAttribute& a : level.other)
-        if (a.name == PAR_ATTRIBUTE) {
-            int par = parseInteger(a.value.c_str());
-            return par > 0 ? par : 0;
-        }
-    return 0;
+    return level.parSeconds();
 }
 
 void LevelPanel::apply(int id, LevelDocument* level) const

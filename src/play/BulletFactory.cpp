@@ -5,7 +5,7 @@
 #include "app/Log.hpp"
 #include "play/Bubble.hpp"
 #include "play/Bullet.hpp"
-#include "play/LevelFile.hpp"
+#include "play/LevelDocument.hpp"
 #include "play/Train.hpp"
 
 namespace {
@@ -41,18 +41,19 @@ void BulletFactory::resetFactory(int n)
 void BulletFactory::load(xmlDocPtr document, xmlNodePtr bullets)
 {
     (void)document;
-    int colourNum = 0;
-    if (readIntAttribute(bullets, "colour-num", &colourNum)) resetFactory(static_cast<int>(clampCount(colourNum)));
-    for (xmlNodePtr child = firstChildElement(bullets, "bullet"); child; child = nextSiblingElement(child, "bullet")) {
-        xmlChar* type = getAttribute(child, "type");
-        if (!type) Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "BulletFactory: Colour not found for carriage\n");
-        xmlChar* special = getAttribute(child, "special");
-        int index = special ? NUM_COLOURS + mapSfxResourceID(reinterpret_cast<const char*>(type))
-                            : mapColour(reinterpret_cast<const char*>(type));
-        if (special) xmlFree(special);
-        xmlFree(type);
-        int number = 1;
-        readIntAttribute(child, "number", &number);
+    LevelCannon record;
+    std::string error;
+    if (!LevelDocument::readBullets(bullets, &record, &error)) Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "%s", error.c_str());
+    load(record);
+}
+
+void BulletFactory::load(const LevelCannon& record)
+{
+    if (record.colourNum) resetFactory(static_cast<int>(clampCount(*record.colourNum)));
+    for (const LevelBubble& bullet : record.bullets) {
+        int index = bullet.special.empty() ? mapColour(bullet.type.c_str())
+                                           : NUM_COLOURS + mapSfxResourceID(bullet.type.c_str());
+        int number = bullet.number.value_or(1);
         // -1 (unlimited) plus n leaves n - 1: a limited count.
         counts[index] = static_cast<int>(clampCount(static_cast<long>(counts[index]) + clampCount(number) + 1) - 1);
     }

@@ -5,6 +5,7 @@
 #include "app/General.hpp"
 
 class Bullet;
+struct LevelCannon;
 
 // Hands out a cannon's bubbles from counts of colours and special kinds,
 // preferring colours still on the trains.
@@ -19,7 +20,11 @@ public:
 
     // The first n colours without limit, nothing else.
     void resetFactory(int n);
-    // Reads a "bullets" element.
+    // Takes the counts of a cannon's record: its colour number, when it has
+    // one, and its bullets.
+    void load(const LevelCannon& record);
+    // Reads a "bullets" element (the level file's reader reads it); a
+    // refused one ends the program.
     virtual void load(xmlDocPtr document, xmlNodePtr bullets);
     void removeColor(int colour);
     // A new bullet owned by the caller; null when every count is used up.

@@ -8,7 +8,7 @@
 #include "play/Bubble.hpp"
 #include "play/Bullet.hpp"
 #include "play/BulletFactory.hpp"
-#include "play/LevelFile.hpp"
+#include "play/LevelDocument.hpp"
 #include "play/Rules.hpp"
 #include "theme/Theme.hpp"
 
@@ -50,30 +50,32 @@ Cannon::~Cannon()
 
 void Cannon::load(xmlDocPtr document, xmlNodePtr node)
 {
-    if (xmlStrcmp(node->name, BAD_CAST "cannon") != 0)
-        Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Cannon: node trying to load is not cannon but %s\n",
-                             reinterpret_cast<const char*>(node->name));
+    (void)document;
+    LevelCannon record;
+    std::string error;
+    if (!LevelDocument::readCannon(node, &record, &error)) Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "%s", error.c_str());
+    load(record);
+}
 
-    if (!hasAttribute(node, "pos")) Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Cannon: position not found\n");
-    position = defaultCannonPosition();
-    readPointAttribute(node, "pos", &position);
-
-    if (!readIntAttribute(node, "bulletspeed", &bulletSpeed)) {
+void Cannon::load(const LevelCannon& record)
+{
+    position = record.position;
+    if (record.bulletSpeed) {
+        bulletSpeed = *record.bulletSpeed;
+    } else {
         bulletSpeed = DEFAULT_BULLET_SPEED;
         Log::Instance()->log(SEV_WARNING, SEV_WARNING, "Cannon: bulletspeed found but not correct defaulting to %d",
                              bulletSpeed);
     }
-    int rate = 0;
-    if (readIntAttribute(node, "bulletreloadtime", &rate)) {
-        bulletRate = static_cast<unsigned>(rate);
+    if (record.bulletReloadTime) {
+        bulletRate = static_cast<unsigned>(*record.bulletReloadTime);
     } else {
         bulletRate = DEFAULT_BULLET_RATE;
         Log::Instance()->log(SEV_WARNING, SEV_WARNING, "Cannon: bulletrate found but not correct defaulting to %d",
                              static_cast<int>(bulletRate));
     }
 
-    xmlNodePtr bullets = firstChildElement(node, "bullets");
-    if (bullets) factory->load(document, bullets);
+    if (record.hasBullets) factory->load(record);
 
     delete loadedBullet;
     delete nextBullet;

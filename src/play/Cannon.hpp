@@ -8,6 +8,7 @@
 
 class Bullet;
 class BulletFactory;
+struct LevelCannon;
 
 // The player's gun: turns, holds a loaded bullet at its muzzle and the next
 // one beside it, fires, reloads after a fixed time and allows one swap per
@@ -21,7 +22,12 @@ public:
     Cannon(const Cannon&) = delete;
     Cannon& operator=(const Cannon&) = delete;
 
-    // Reads a "cannon" element and loads the first two bullets.
+    // Takes its place, speeds and bullets from the level's record and loads
+    // the first two bullets. A speed or reload time the record lacks is the
+    // default, with a warning.
+    void load(const LevelCannon& record);
+    // Reads a "cannon" element (the level file's reader reads it); a refused
+    // one ends the program.
     void load(xmlDocPtr document, xmlNodePtr node) override;
     using ILoadSave::load;
 

@@ -6,7 +6,7 @@
 #include "app/Log.hpp"
 #include "play/Bubble.hpp"
 #include "play/Carriage.hpp"
-#include "play/LevelFile.hpp"
+#include "play/LevelDocument.hpp"
 
 namespace {
 
@@ -23,11 +23,9 @@ long clampCount(long n)
 }
 
 // "number": 1 when missing or empty; never negative.
-int readNumber(xmlNodePtr node)
+int numberOf(const LevelBubble& carriage)
 {
-    int number = 1;
-    readIntAttribute(node, "number", &number);
-    return static_cast<int>(clampCount(number));
+    return static_cast<int>(clampCount(carriage.number.value_or(1)));
 }
 
 int clampColourNum(int colourNum)
@@ -61,44 +59,45 @@ void CarriageFactory::deleteCarriages()
 void CarriageFactory::load(xmlDocPtr document, xmlNodePtr node)
 {
     (void)document;
-    if (xmlStrcmp(node->name, BAD_CAST "carriages") != 0)
-        Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Carriages: node trying to load is not carriages but %s\n",
-                             reinterpret_cast<const char*>(node->name));
-    xmlChar* random = getAttribute(node, "random");
-    bool isRandom = random && xmlStrcmp(random, BAD_CAST "1") == 0;
-    if (random) xmlFree(random);
-    if (!isRandom) {
+    LevelTrain record;
+    std::string error;
+    if (!LevelDocument::readCarriages(node, &record, &error)) Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "%s", error.c_str());
+    load(record);
+}
+
+void CarriageFactory::load(const LevelTrain& record)
+{
+    if (!record.isRandom()) {
         // The sequence replaces whatever the station queued before loading.
         deleteCarriages();
-        loadSetSequence(node);
+        loadSetSequence(record.carriages);
         return;
     }
     int colourNum = 0;
     int carriageNum = 0;
-    if (readIntAttribute(node, "colour-num", &colourNum)) {
-        colourNum = static_cast<int>(clampCount(colourNum));
+    if (record.colourNum) {
+        colourNum = static_cast<int>(clampCount(*record.colourNum));
         maxColours = colourNum;
     }
     // A negative number asks for fewer carriages than none: the station
     // starts empty (0 alone means "as many as listed").
-    if (readIntAttribute(node, "carriage-num", &carriageNum) && carriageNum > 0)
-        carriageNum = static_cast<int>(clampCount(carriageNum));
-    loadRandom(node, colourNum, carriageNum);
+    if (record.carriageNum) {
+        carriageNum = *record.carriageNum;
+        if (carriageNum > 0) carriageNum = static_cast<int>(clampCount(carriageNum));
+    }
+    loadRandom(record.carriages, colourNum, carriageNum);
 }
 
-void CarriageFactory::loadSetSequence(xmlNodePtr node)
+void CarriageFactory::loadSetSequence(const std::vector<LevelBubble>& listed)
 {
-    for (xmlNodePtr child = firstChildElement(node, "carriage"); child; child = nextSiblingElement(child, "carriage")) {
-        xmlChar* type = getAttribute(child, "type");
-        if (!type) Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "CarriageFactory: Colour not found for carriage\n");
-        Colour colour = mapColour(reinterpret_cast<const char*>(type));
-        xmlFree(type);
-        int number = readNumber(child);
+    for (const LevelBubble& carriage : listed) {
+        Colour colour = mapColour(carriage.type.c_str());
+        int number = numberOf(carriage);
         for (int i = 0; i < number && carriages.count < MAX_CARRIAGES; i++) carriages.append(new Carriage(colour));
     }
 }
 
-void CarriageFactory::loadRandom(xmlNodePtr node, int colourNum, int carriageNum)
+void CarriageFactory::loadRandom(const std::vector<LevelBubble>& listed, int colourNum, int carriageNum)
 {
     deleteCarriages();
     // Above five, colour-num simply means every colour: it never makes
@@ -108,16 +107,10 @@ void CarriageFactory::loadRandom(xmlNodePtr node, int colourNum, int carriageNum
     for (int i = 0; i < NUM_COUNTS; i++) counts[i] = i < unlimitedColours ? UNLIMITED : 0;
 
     int total = 0;
-    for (xmlNodePtr child = firstChildElement(node, "carriage"); child; child = nextSiblingElement(child, "carriage")) {
-        xmlChar* special = getAttribute(child, "special");
-        bool isSpecial = special != nullptr;
-        if (special) xmlFree(special);
-        xmlChar* type = getAttribute(child, "type");
-        if (!type) Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "CarriageFactory: Colour not found for carriage\n");
-        int index = isSpecial ? NUM_COLOURS + mapSfxResourceID(reinterpret_cast<const char*>(type))
-                              : mapColour(reinterpret_cast<const char*>(type));
-        xmlFree(type);
-        int number = readNumber(child);
+    for (const LevelBubble& carriage : listed) {
+        bool isSpecial = !carriage.special.empty();
+        int index = isSpecial ? NUM_COLOURS + mapSfxResourceID(carriage.type.c_str()) : mapColour(carriage.type.c_str());
+        int number = numberOf(carriage);
         counts[index] = static_cast<int>(clampCount(static_cast<long>(counts[index]) + number + 1)) - 1;
         if (!isSpecial) total = static_cast<int>(clampCount(static_cast<long>(total) + number));
     }
@@ -125,11 +118,9 @@ void CarriageFactory::loadRandom(xmlNodePtr node, int colourNum, int carriageNum
     // kind adds nothing.
     counts[NUM_COLOURS + SFX_NONE] = 0;
 
-    if (carriageNum == 0) {
-        carriageNum = total;
-        if (carriageNum == 0) Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "CarriageFactory: No carriages found to generate\n");
-    }
-
+    // As many as listed; the level file's reader refuses a train that asks
+    // for that and lists none.
+    if (carriageNum == 0) carriageNum = total;
     int made = 0;
     while (made < carriageNum) {
         // Stop rather than draw forever when nothing left can follow.

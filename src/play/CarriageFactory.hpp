@@ -4,7 +4,11 @@
 #include "app/ILoadSave.hpp"
 #include "app/List.hpp"
 
+#include <vector>
+
 class Carriage;
+struct LevelBubble;
+struct LevelTrain;
 
 // The queue of carriages still waiting in a station; the head leaves first.
 // Owns the carriages it holds.
@@ -15,14 +19,17 @@ public:
     CarriageFactory(const CarriageFactory&) = delete;
     CarriageFactory& operator=(const CarriageFactory&) = delete;
 
-    // Fills the queue from a "carriages" element: generated at random when
+    // Fills the queue from a train's record: generated at random when its
     // "random" is "1", else the listed carriages as a fixed sequence.
+    void load(const LevelTrain& record);
+    // Reads a "carriages" element (the level file's reader reads it); a
+    // refused one ends the program.
     void load(xmlDocPtr document, xmlNodePtr node) override;
     using ILoadSave::load;
-    void loadSetSequence(xmlNodePtr node);
+    void loadSetSequence(const std::vector<LevelBubble>& listed);
     // Generation ends early, with the carriages made so far, when the counts
     // run out or only a colour that would make three in a row is left.
-    void loadRandom(xmlNodePtr node, int colourNum, int carriageNum);
+    void loadRandom(const std::vector<LevelBubble>& listed, int colourNum, int carriageNum);
     // carriageNum random carriages of the first colourNum colours (none for 0).
     void reset(int carriageNum, int colourNum);
 

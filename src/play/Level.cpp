@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include <libxml/xpath.h>
-
 #include "app/GP2X.hpp"
 #include "app/Log.hpp"
 #include "app/Options.hpp"
@@ -16,7 +14,6 @@
 #include "play/BulletFactory.hpp"
 #include "play/Cannon.hpp"
 #include "play/LevelDocument.hpp"
-#include "play/LevelFile.hpp"
 #include "play/LevelTimer.hpp"
 #include "play/Rules.hpp"
 #include "play/Track.hpp"
@@ -146,22 +143,12 @@ void Level::load(const char* path, const char* file)
     char filename[TEXT_BUFFER_SIZE];
     if (!mergeFilename(path, file, filename))
         Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Level load failed [path too long] %s%s", path, file);
-    xmlDocPtr document = loadXMLDocument(filename);
-    if (!checkRootNode(document, "level")) {
-        if (document) xmlFreeDoc(document);
-        Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Level load failed loading file %s%s [root node not level]", path, file);
-    }
     // The level is played as the level model holds it, the model the editor
     // writes: what the game plays and what the editor keeps cannot drift apart.
     LevelDocument model;
     std::string error;
-    bool readable = model.read(document, xmlDocGetRootElement(document), &error);
-    xmlFreeDoc(document);
-    if (!readable) Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "%s", error.c_str());
-    xmlDocPtr played = model.toXml();
-    if (!played) Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Level load failed loading file %s%s [out of memory]", path, file);
-    load(played, xmlDocGetRootElement(played));
-    xmlFreeDoc(played);
+    if (!model.read(filename, &error)) Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "%s", error.c_str());
+    load(model);
     if (name.empty()) name = nameFromFile(file);
     theme->playThemeMusic();
     Log::Instance()->log(SEV_WARNING, SEV_TRACE, "Level:: Finsihed load filename");
@@ -169,63 +156,37 @@ void Level::load(const char* path, const char* file)
 
 void Level::load(xmlDocPtr document, xmlNodePtr level)
 {
+    LevelDocument model;
+    std::string error;
+    if (!model.read(document, level, &error)) Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "%s", error.c_str());
+    load(model);
+}
+
+void Level::load(const LevelDocument& model)
+{
     Log::Instance()->log(SEV_WARNING, SEV_TRACE, "Level:: load node");
     // The first bullets are chosen while loading: flags and the scan
     // direction left over from the previous level must not steer them.
     bubColorsSetup = false;
     BulletFactory::newLevel();
     backdrop.invalidate();
-    char text[TEXT_BUFFER_SIZE];
-    name = readTextAttribute(level, "name", text, sizeof(text)) ? text : "";
-    // Missing, empty or not above 0: no par.
-    if (!readIntAttribute(level, "par", &par) || par < 0) par = 0;
-    loadCannons(document, level);
-    loadTrainstations(document, level);
+    // As long as the text the game shows may be.
+    name = model.name.substr(0, TEXT_BUFFER_SIZE - 1);
+    par = model.parSeconds();
+    for (const LevelCannon& record : model.cannons) {
+        Cannon* cannon = new Cannon();
+        cannons.append(cannon);
+        cannon->load(record);
+    }
+    for (const LevelTrain& record : model.trains) {
+        TrainStation* station = new TrainStation();
+        stations.append(station);
+        station->load(record);
+        station->getTrain()->setScore(&score);
+    }
     findTrackMarks();
     findBridges();
     Log::Instance()->log(SEV_WARNING, SEV_TRACE, "Level:: Finsihed load node");
-}
-
-void Level::loadCannons(xmlDocPtr document, xmlNodePtr level)
-{
-    Log::Instance()->log(SEV_WARNING, SEV_TRACE, "Level:: loadCannons");
-    xmlXPathObjectPtr result = searchDocXpath(document, level, "cannons/cannon");
-    int found = xpathNodeCount(result);
-    if (found > MAX_CANNONS) {
-        xmlXPathFreeObject(result);
-        Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Level: more than %d cannons in a level\n", MAX_CANNONS);
-    }
-    for (int i = 0; i < found; i++) {
-        xmlNodePtr node = result->nodesetval->nodeTab[i];
-        if (node->type != XML_ELEMENT_NODE) continue;
-        Cannon* cannon = new Cannon();
-        cannons.append(cannon);
-        cannon->load(document, node);
-    }
-    if (result) xmlXPathFreeObject(result);
-    if (cannons.count == 0) Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Level: Need at least one cannon to play a level\n");
-}
-
-void Level::loadTrainstations(xmlDocPtr document, xmlNodePtr level)
-{
-    Log::Instance()->log(SEV_WARNING, SEV_TRACE, "Level:: loadTrainStations");
-    xmlXPathObjectPtr result = searchDocXpath(document, level, "trainstations/train");
-    int found = xpathNodeCount(result);
-    if (found > MAX_STATIONS) {
-        xmlXPathFreeObject(result);
-        Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Level: more than %d train stations in a level\n", MAX_STATIONS);
-    }
-    for (int i = 0; i < found; i++) {
-        xmlNodePtr node = result->nodesetval->nodeTab[i];
-        if (node->type != XML_ELEMENT_NODE) continue;
-        TrainStation* station = new TrainStation();
-        stations.append(station);
-        station->load(document, node);
-        station->getTrain()->setScore(&score);
-    }
-    if (result) xmlXPathFreeObject(result);
-    if (stations.count == 0)
-        Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Level: Need at least one train station to play a level\n");
 }
 
 void Level::startLevel()

@@ -18,6 +18,7 @@
 
 class Bullet;
 class Cannon;
+class LevelDocument;
 class Theme;
 class TrainStation;
 
@@ -62,11 +63,13 @@ public:
         return false;
     }
 
-    void load(xmlDocPtr document, xmlNodePtr level) override;
-    // Reads path followed by file; fatal when it is not a level file.
+    // Reads path followed by file with the level file's reader and builds
+    // the level from what it read; fatal when the reader refuses the file.
     void load(const char* path, const char* file) override;
-    void loadCannons(xmlDocPtr document, xmlNodePtr level);
-    void loadTrainstations(xmlDocPtr document, xmlNodePtr level);
+    // The same for a level element already parsed.
+    void load(xmlDocPtr document, xmlNodePtr level) override;
+    // Builds the cannons, then the stations, of a level the reader accepted.
+    void load(const LevelDocument& model);
 
     // Playing, with the level timer reset.
     void startLevel();

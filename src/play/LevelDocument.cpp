@@ -25,6 +25,18 @@ bool isElement(xmlNodePtr node, const char* name)
     return node->type == XML_ELEMENT_NODE && strcmp(reinterpret_cast<const char*>(node->name), name) == 0;
 }
 
+// False, with the refusal "<who>: node trying to load is not <name> but
+// <found>", unless `node` is an element of that name.
+bool checkElement(xmlNodePtr node, const char* name, const char* who, std::string* error)
+{
+    if (node && isElement(node, name)) return true;
+    char message[TEXT_BUFFER_SIZE];
+    snprintf(message, sizeof(message), "%s: node trying to load is not %s but %s\n", who, name,
+             node ? reinterpret_cast<const char*>(node->name) : "");
+    *error = message;
+    return false;
+}
+
 // Every attribute of `node` not named in `known`, in file order.
 LevelAttributes otherAttributes(xmlNodePtr node, const char* const* known)
 {
@@ -152,6 +164,16 @@ void LevelDocument::clear()
     trains.clear();
 }
 
+int LevelDocument::parSeconds() const
+{
+    for (const LevelAttribute& attribute : other)
+        if (attribute.name == "par") {
+            int par = parseInteger(attribute.value.c_str());
+            return par > 0 ? par : 0;
+        }
+    return 0;
+}
+
 int LevelDocument::specialNumber(const std::vector<LevelBubble>& list, const char* type)
 {
     for (const LevelBubble& bubble : list)
@@ -267,7 +289,7 @@ bool LevelDocument::readBubbles(xmlNodePtr parent, const char* element, const ch
 bool LevelDocument::readCannon(xmlNodePtr node, LevelCannon* cannon, std::string* error)
 {
     static const char* const known[] = {"pos", "bulletspeed", "bulletreloadtime", nullptr};
-    static const char* const knownBullets[] = {"colour-num", nullptr};
+    if (!checkElement(node, "cannon", "Cannon", error)) return false;
     if (!hasAttribute(node, "pos")) {
         *error = "Cannon: position not found\n";
         return false;
@@ -279,21 +301,27 @@ bool LevelDocument::readCannon(xmlNodePtr node, LevelCannon* cannon, std::string
     cannon->other = otherAttributes(node, known);
     xmlNodePtr bullets = firstChildElement(node, "bullets");
     if (!bullets) return true;
+    return readBullets(bullets, cannon, error);
+}
+
+bool LevelDocument::readBullets(xmlNodePtr bullets, LevelCannon* cannon, std::string* error)
+{
+    static const char* const knownBullets[] = {"colour-num", nullptr};
     cannon->hasBullets = true;
     cannon->colourNum = optionalInt(bullets, "colour-num");
     cannon->bulletsOther = otherAttributes(bullets, knownBullets);
     return readBubbles(bullets, "bullet", "BulletFactory: Colour not found for carriage\n", &cannon->bullets, error);
 }
 
-bool LevelDocument::readSection(xmlNodePtr node, LevelSection* section, std::string* error)
+bool LevelDocument::readSection(xmlNodePtr node, int type, LevelSection* section, std::string* error)
 {
     static const char* const knownLine[] = {"startpos", "endpos", nullptr};
     static const char* const knownCurve[] = {"startpos", "endpos", "centre", "rotation", nullptr};
-    const char* element = reinterpret_cast<const char*>(node->name);
-    section->type = strcmp(element, "arc") == 0 ? SECTION_ARC : (strcmp(element, "spiral") == 0 ? SECTION_SPIRAL
-                                                                                                 : SECTION_LINE);
+    section->type = type == SECTION_ARC || type == SECTION_SPIRAL ? type : SECTION_LINE;
     const char* kind = section->type == SECTION_ARC ? "Arc" : (section->type == SECTION_SPIRAL ? "Spiral" : "Line");
     char message[TEXT_BUFFER_SIZE];
+    snprintf(message, sizeof(message), "Track %s", kind);
+    if (!checkElement(node, sectionElement(section->type), message, error)) return false;
     if (!readPointAttribute(node, "startpos", &section->start)) {
         snprintf(message, sizeof(message), "Track %s: Start position not found\n", kind);
         *error = message;
@@ -328,26 +356,9 @@ bool LevelDocument::readSection(xmlNodePtr node, LevelSection* section, std::str
     return true;
 }
 
-bool LevelDocument::readTrain(xmlDocPtr document, xmlNodePtr node, LevelTrain* train, std::string* error,
-                              ReadRule rule)
+bool LevelDocument::readTrack(xmlNodePtr track, LevelTrain* train, std::string* error, ReadRule rule)
 {
-    static const char* const known[] = {"speed", "rush", "rushspeed", nullptr};
     static const char* const knownTrack[] = {"colour", nullptr};
-    static const char* const knownCarriages[] = {"random", "colour-num", "carriage-num", nullptr};
-    double speed = 0.0;
-    if (readRealAttribute(node, "speed", &speed)) train->speed = speed;
-    double rush = 0.0;
-    if (readRealAttribute(node, "rush", &rush)) train->rush = rush;
-    double rushSpeed = 0.0;
-    if (readRealAttribute(node, "rushspeed", &rushSpeed)) train->rushSpeed = rushSpeed;
-    train->other = otherAttributes(node, known);
-
-    std::vector<xmlNodePtr> tracks = selectElements(document, node, "track");
-    if (tracks.size() != 1) {
-        *error = "Train: Need a track for a train\n";
-        return false;
-    }
-    xmlNodePtr track = tracks[0];
     size_t sectionCount = 0;
     for (xmlNodePtr child = track->children; child; child = child->next)
         if (isElement(child, "line") || isElement(child, "arc") || isElement(child, "spiral")) sectionCount++;
@@ -359,9 +370,10 @@ bool LevelDocument::readTrain(xmlDocPtr document, xmlNodePtr node, LevelTrain* t
     for (xmlNodePtr child = track->children; child; child = child->next) {
         if (child->type != XML_ELEMENT_NODE) continue;
         anyChild = true;
-        if (!isElement(child, "line") && !isElement(child, "arc") && !isElement(child, "spiral")) continue;
+        int type = isElement(child, "arc") ? SECTION_ARC : (isElement(child, "spiral") ? SECTION_SPIRAL : SECTION_LINE);
+        if (type == SECTION_LINE && !isElement(child, "line")) continue;
         train->sections.push_back(LevelSection());
-        if (!readSection(child, &train->sections.back(), error)) return false;
+        if (!readSection(child, type, &train->sections.back(), error)) return false;
     }
     if (rule == READ_PLAYABLE && (!anyChild || train->sections.empty())) {
         *error = "Track: Need at least one track section for a track\n";
@@ -369,13 +381,13 @@ bool LevelDocument::readTrain(xmlDocPtr document, xmlNodePtr node, LevelTrain* t
     }
     train->hasColour = readHexColourAttribute(track, "colour", &train->red, &train->green, &train->blue);
     train->trackOther = otherAttributes(track, knownTrack);
+    return true;
+}
 
-    std::vector<xmlNodePtr> carriagesFound = selectElements(document, node, "carriages");
-    if (carriagesFound.size() != 1) {
-        *error = "Train: Need carriages for a train\n";
-        return false;
-    }
-    xmlNodePtr carriages = carriagesFound[0];
+bool LevelDocument::readCarriages(xmlNodePtr carriages, LevelTrain* train, std::string* error, ReadRule rule)
+{
+    static const char* const knownCarriages[] = {"random", "colour-num", "carriage-num", nullptr};
+    if (!checkElement(carriages, "carriages", "Carriages", error)) return false;
     train->random = textAttribute(carriages, "random");
     train->colourNum = optionalInt(carriages, "colour-num");
     train->carriageNum = optionalInt(carriages, "carriage-num");
@@ -395,6 +407,37 @@ bool LevelDocument::readTrain(xmlDocPtr document, xmlNodePtr node, LevelTrain* t
         }
     }
     return true;
+}
+
+void LevelDocument::readTrainAttributes(xmlNodePtr node, LevelTrain* train)
+{
+    static const char* const known[] = {"speed", "rush", "rushspeed", nullptr};
+    double speed = 0.0;
+    if (readRealAttribute(node, "speed", &speed)) train->speed = speed;
+    double rush = 0.0;
+    if (readRealAttribute(node, "rush", &rush)) train->rush = rush;
+    double rushSpeed = 0.0;
+    if (readRealAttribute(node, "rushspeed", &rushSpeed)) train->rushSpeed = rushSpeed;
+    train->other = otherAttributes(node, known);
+}
+
+bool LevelDocument::readTrain(xmlDocPtr document, xmlNodePtr node, LevelTrain* train, std::string* error,
+                              ReadRule rule)
+{
+    readTrainAttributes(node, train);
+
+    std::vector<xmlNodePtr> tracks = selectElements(document, node, "track");
+    if (tracks.size() != 1) {
+        *error = "Train: Need a track for a train\n";
+        return false;
+    }
+    if (!readTrack(tracks[0], train, error, rule)) return false;
+    std::vector<xmlNodePtr> carriagesFound = selectElements(document, node, "carriages");
+    if (carriagesFound.size() != 1) {
+        *error = "Train: Need carriages for a train\n";
+        return false;
+    }
+    return readCarriages(carriagesFound[0], train, error, rule);
 }
 
 xmlDocPtr LevelDocument::toXml() const

@@ -110,6 +110,10 @@ public:
     bool write(const char* file) const;
     void clear();
 
+    // The level's optional "par" in seconds, kept among the attributes the
+    // model has no field for; 0 for none (missing, empty or not above 0).
+    int parSeconds() const;
+
     // The number of a special kind in a list of bullets or carriages (0 when
     // it has none), and setting it: 0 removes the element, another number
     // changes it where it stands or adds one at the end.
@@ -129,10 +133,28 @@ public:
     std::vector<LevelCannon> cannons;
     std::vector<LevelTrain> trains;
 
+    // One element of a level file, read as `read` reads it within a whole
+    // level: for the game's classes that load a single element. False, with
+    // the game's message for it, when the game refuses the element; one of
+    // another name than the reader's is refused too.
+    static bool readCannon(xmlNodePtr node, LevelCannon* cannon, std::string* error);
+    // A cannon's "bullets" (no check of the name: the cannon chose it).
+    static bool readBullets(xmlNodePtr bullets, LevelCannon* cannon, std::string* error);
+    // A "line", "arc" or "spiral": `type` says which one the caller wants.
+    static bool readSection(xmlNodePtr node, int type, LevelSection* section, std::string* error);
+    // A "track": its sections and colour, into the train's record.
+    static bool readTrack(xmlNodePtr track, LevelTrain* train, std::string* error, ReadRule rule = READ_PLAYABLE);
+    // A "carriages" element, into the train's record.
+    static bool readCarriages(xmlNodePtr carriages, LevelTrain* train, std::string* error,
+                              ReadRule rule = READ_PLAYABLE);
+    // The attributes of a "train" element alone (its speed), not its track
+    // or carriages; nothing in them is refused.
+    static void readTrainAttributes(xmlNodePtr node, LevelTrain* train);
+    // A "train": its attributes, its one "track" and its one "carriages".
+    static bool readTrain(xmlDocPtr document, xmlNodePtr node, LevelTrain* train, std::string* error,
+                          ReadRule rule = READ_PLAYABLE);
+
 private:
-    bool readCannon(xmlNodePtr node, LevelCannon* cannon, std::string* error);
-    bool readTrain(xmlDocPtr document, xmlNodePtr node, LevelTrain* train, std::string* error, ReadRule rule);
-    bool readSection(xmlNodePtr node, LevelSection* section, std::string* error);
-    bool readBubbles(xmlNodePtr parent, const char* element, const char* missingType, std::vector<LevelBubble>* list,
-                     std::string* error);
+    static bool readBubbles(xmlNodePtr parent, const char* element, const char* missingType,
+                            std::vector<LevelBubble>* list, std::string* error);
 };

@@ -1,16 +1,13 @@
 #include "play/Track.hpp"
 
-#include <cstring>
+#include <string>
 
-#include "app/General.hpp"
 #include "app/Log.hpp"
 #include "app/OrbrailWorld.hpp"
 #include "play/Carriage.hpp"
-#include "play/LevelFile.hpp"
-#include "play/TrackArc.hpp"
-#include "play/TrackLine.hpp"
+#include "play/LevelDocument.hpp"
 #include "play/TrackSection.hpp"
-#include "play/TrackSpiral.hpp"
+#include "play/TrackSectionFactory.hpp"
 
 Track::Track()
     : sections(),
@@ -31,49 +28,21 @@ void Track::appendSection(TrackSection* section)
 
 void Track::load(xmlDocPtr doc, xmlNodePtr node)
 {
-    xmlXPathObjectPtr result = searchDocXpath(doc, node, "*");
-    int count = xpathNodeCount(result);
-    if (count == 0) {
-        if (result) xmlXPathFreeObject(result);
-        Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Track: Need at least one track section for a track\n");
-    }
-    // Counted before any is built: every section costs time in every frame.
-    int sectionCount = 0;
-    for (int i = 0; i < count; i++) {
-        const char* name = reinterpret_cast<const char*>(result->nodesetval->nodeTab[i]->name);
-        if (result->nodesetval->nodeTab[i]->type == XML_ELEMENT_NODE &&
-            (strcmp(name, "line") == 0 || strcmp(name, "arc") == 0 || strcmp(name, "spiral") == 0))
-            sectionCount++;
-    }
-    if (sectionCount > MAX_SECTIONS) {
-        xmlXPathFreeObject(result);
-        Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Track: more than %d sections in a track\n", MAX_SECTIONS);
-    }
-    int added = 0;
-    for (int i = 0; i < count; i++) {
-        xmlNodePtr child = result->nodesetval->nodeTab[i];
-        if (child->type != XML_ELEMENT_NODE) continue;
-        const char* name = reinterpret_cast<const char*>(child->name);
-        TrackSection* section = nullptr;
-        if (strcmp(name, "line") == 0) section = new TrackLine();
-        else if (strcmp(name, "arc") == 0) section = new TrackArc();
-        else if (strcmp(name, "spiral") == 0) section = new TrackSpiral();
-        else continue;
-        section->load(doc, child);
-        sections.append(section);
-        added++;
-    }
-    xmlXPathFreeObject(result);
-    if (added == 0) Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Track: Need at least one track section for a track\n");
-    loadColour(node);
+    (void)doc;
+    LevelTrain record;
+    std::string error;
+    if (!LevelDocument::readTrack(node, &record, &error)) Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "%s", error.c_str());
+    load(record);
 }
 
-void Track::loadColour(xmlNodePtr node)
+void Track::load(const LevelTrain& record)
 {
-    Uint8 red = 0;
-    Uint8 green = 0;
-    Uint8 blue = 0;
-    if (!readHexColourAttribute(node, "colour", &red, &green, &blue)) return;
+    for (const LevelSection& section : record.sections) sections.append(TrackSectionFactory::build(section));
+    if (record.hasColour) setColour(record.red, record.green, record.blue);
+}
+
+void Track::setColour(Uint8 red, Uint8 green, Uint8 blue)
+{
     SDL_Surface* video = ::screen;
     if (!video) {
         Log::Instance()->log(SEV_WARNING, SEV_WARNING, "Track: no video surface to map the track colour with");

@@ -11,6 +11,7 @@
 
 class Carriage;
 class TrackSection;
+struct LevelTrain;
 
 // Results of Track::move.
 enum TrackMoveResult {
@@ -33,7 +34,10 @@ public:
     // The most sections a track may have: each one costs time in every frame.
     static constexpr int MAX_SECTIONS = 256;
 
-    // Reads the sections (and the colour) of a "track" element; a track
+    // Builds the sections of a train's record (through the one section
+    // factory) and gives them the record's colour, if it has one.
+    void load(const LevelTrain& record);
+    // Reads a "track" element (the level file's reader reads it); a track
     // without a "line", "arc" or "spiral" child, or with more than
     // MAX_SECTIONS of them, ends the program.
     void load(xmlDocPtr doc, xmlNodePtr node) override;
@@ -85,8 +89,8 @@ private:
             buildIndex();
     }
     void buildIndex();
-    // Gives every section the track's "colour" attribute, if it has one.
-    void loadColour(xmlNodePtr node);
+    // Gives every section the colour, mapped with the screen's format.
+    void setColour(Uint8 red, Uint8 green, Uint8 blue);
 
     List<TrackSection*> sections;
     DListIterator<TrackSection*> cursor;

@@ -1,12 +1,14 @@
 #include "play/TrackArc.hpp"
 
 #include <cmath>
+#include <string>
 #include <cstring>
 
 #include "app/General.hpp"
 #include "app/Log.hpp"
 #include "app/SquareRoot.hpp"
 #include "play/CurvePoint.hpp"
+#include "play/LevelDocument.hpp"
 #include "play/LevelFile.hpp"
 #include "theme/Theme.hpp"
 
@@ -265,21 +267,13 @@ void TrackArc::draw(SDL_Surface* target)
 void TrackArc::load(xmlDocPtr doc, xmlNodePtr node)
 {
     (void)doc;
-    if (!node || xmlStrcmp(node->name, reinterpret_cast<const xmlChar*>("arc")) != 0)
-        Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Track Arc: node trying to load is not arc but %s\n",
-                             node ? reinterpret_cast<const char*>(node->name) : "");
-    if (!readPointAttribute(node, "startpos", &startPosition))
-        Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Track Arc: Start position not found\n");
-    if (!readPointAttribute(node, "endpos", &endPosition))
-        Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Track Arc: End position not found\n");
-    if (!readPointAttribute(node, "centre", &centre))
-        Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Track Arc: Centre position not found\n");
-    xmlChar* text = getAttribute(node, "rotation");
-    if (!text) Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Track Arc: Rotation not found\n");
-    if (!parseRotation(reinterpret_cast<const char*>(text), &rotation))
-        Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Track Arc: Incorrect value [%s] for Rotation \n",
-                             reinterpret_cast<const char*>(text));
-    xmlFree(text);
+    LevelSection record;
+    std::string error;
+    if (!LevelDocument::readSection(node, SECTION_ARC, &record, &error)) Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "%s", error.c_str());
+    startPosition = record.start;
+    endPosition = record.end;
+    centre = record.centre;
+    rotation = record.rotation;
     discardPicture();
     initialise();
 }

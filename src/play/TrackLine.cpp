@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "app/Log.hpp"
 #include "play/Distance.hpp"
+#include "play/LevelDocument.hpp"
 #include "play/LevelFile.hpp"
 #include "theme/Theme.hpp"
 
@@ -235,13 +237,11 @@ void TrackLine::draw(SDL_Surface* target)
 void TrackLine::load(xmlDocPtr doc, xmlNodePtr node)
 {
     (void)doc;
-    if (!node || xmlStrcmp(node->name, reinterpret_cast<const xmlChar*>("line")) != 0)
-        Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Track Line: node trying to load is not line but %s\n",
-                             node ? reinterpret_cast<const char*>(node->name) : "");
-    if (!readPointAttribute(node, "startpos", &startPosition))
-        Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Track Line: Start position not found\n");
-    if (!readPointAttribute(node, "endpos", &endPosition))
-        Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Track Line: End position not found\n");
+    LevelSection record;
+    std::string error;
+    if (!LevelDocument::readSection(node, SECTION_LINE, &record, &error)) Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "%s", error.c_str());
+    startPosition = record.start;
+    endPosition = record.end;
     discardPicture();
     initialise();
 }

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <string>
 #include <cstring>
 
 #include "app/General.hpp"
 #include "app/Log.hpp"
 #include "play/CurvePoint.hpp"
+#include "play/LevelDocument.hpp"
 #include "play/LevelFile.hpp"
 #include "theme/Theme.hpp"
 
@@ -404,21 +406,13 @@ void TrackSpiral::draw(SDL_Surface* target)
 void TrackSpiral::load(xmlDocPtr doc, xmlNodePtr node)
 {
     (void)doc;
-    if (!node || xmlStrcmp(node->name, reinterpret_cast<const xmlChar*>("spiral")) != 0)
-        Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Track Spiral: node trying to load is not spiral but %s\n",
-                             node ? reinterpret_cast<const char*>(node->name) : "");
-    if (!readPointAttribute(node, "startpos", &startPosition))
-        Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Track Spiral: Start position not found\n");
-    if (!readPointAttribute(node, "endpos", &endPosition))
-        Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Track Spiral: End position not found\n");
-    if (!readPointAttribute(node, "centre", &centre))
-        Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Track Spiral: Centre position not found\n");
-    xmlChar* text = getAttribute(node, "rotation");
-    if (!text) Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Track Spiral: Rotation not found\n");
-    if (!parseRotation(reinterpret_cast<const char*>(text), &rotation))
-        Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Track Spiral: Incorrect value [%s] for Rotation \n",
-                             reinterpret_cast<const char*>(text));
-    xmlFree(text);
+    LevelSection record;
+    std::string error;
+    if (!LevelDocument::readSection(node, SECTION_SPIRAL, &record, &error)) Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "%s", error.c_str());
+    startPosition = record.start;
+    endPosition = record.end;
+    centre = record.centre;
+    rotation = record.rotation;
     discardPicture();
     initialise();
 }

@@ -12,7 +12,7 @@
 #include "play/Distance.hpp"
 #include "play/ExplodingBubble.hpp"
 #include "play/Score.hpp"
-#include "play/LevelFile.hpp"
+#include "play/LevelDocument.hpp"
 #include "play/Rules.hpp"
 #include "play/Track.hpp"
 #include "play/TrackProgress.hpp"
@@ -94,12 +94,17 @@ Train::~Train()
 void Train::load(xmlDocPtr document, xmlNodePtr node)
 {
     (void)document;
+    LevelTrain record;
+    LevelDocument::readTrainAttributes(node, &record);
+    load(record);
+}
+
+void Train::load(const LevelTrain& record)
+{
     // Missing or empty: the default speed stays.
-    readRealAttribute(node, "speed", &speed);
-    double share = 0.0;
-    double given = 0.0;
-    bool hasSpeed = readRealAttribute(node, "rushspeed", &given);
-    if (readRealAttribute(node, "rush", &share)) setRush(share, rushSpeedOf(hasSpeed, given, speed));
+    if (record.speed) speed = *record.speed;
+    if (record.rush)
+        setRush(*record.rush, rushSpeedOf(record.rushSpeed.has_value(), record.rushSpeed.value_or(0.0), speed));
 }
 
 void Train::setRush(double share, double s)

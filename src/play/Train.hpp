@@ -13,6 +13,7 @@ class ExplodingBubble;
 class Score;
 class Track;
 class TrackProgress;
+struct LevelTrain;
 
 // The colours carried by the trains in the current frame of play. The level
 // clears them before animating its stations, every train marks the colour of
@@ -35,8 +36,11 @@ public:
     Train(const Train&) = delete;
     Train& operator=(const Train&) = delete;
 
+    // Takes the speed and the rush of a train's record; without a speed the
+    // default stays.
+    void load(const LevelTrain& record);
     // Reads "speed", and the optional rush ("rush", "rushspeed"), from a
-    // train element.
+    // train element (the level file's reader reads them).
     void load(xmlDocPtr document, xmlNodePtr node) override;
     using ILoadSave::load;
 

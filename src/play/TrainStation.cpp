@@ -1,10 +1,11 @@
 #include "play/TrainStation.hpp"
 
-#include <libxml/xpath.h>
+#include <string>
 
 #include "app/Log.hpp"
 #include "play/Carriage.hpp"
 #include "play/CarriageFactory.hpp"
+#include "play/LevelDocument.hpp"
 #include "play/Track.hpp"
 #include "play/Train.hpp"
 
@@ -12,17 +13,6 @@ namespace {
 
 const int DEFAULT_CARRIAGES = 30;
 const int DEFAULT_COLOURS = 3;
-
-// The one element the expression finds below `node`, or null when it finds
-// none or several.
-xmlNodePtr singleElement(xmlDocPtr document, xmlNodePtr node, const char* expression)
-{
-    xmlXPathObjectPtr result = searchDocXpath(document, node, expression);
-    xmlNodePtr found = nullptr;
-    if (xpathNodeCount(result) == 1) found = result->nodesetval->nodeTab[0];
-    if (result) xmlXPathFreeObject(result);
-    return found;
-}
 
 } // namespace
 
@@ -44,13 +34,18 @@ TrainStation::~TrainStation()
 
 void TrainStation::load(xmlDocPtr document, xmlNodePtr node)
 {
-    train->load(document, node);
-    xmlNodePtr trackNode = singleElement(document, node, "track");
-    if (!trackNode) Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Train: Need a track for a train\n");
-    track->load(document, trackNode);
-    xmlNodePtr carriagesNode = singleElement(document, node, "carriages");
-    if (!carriagesNode) Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Train: Need carriages for a train\n");
-    factory->load(document, carriagesNode);
+    LevelTrain record;
+    std::string error;
+    if (!LevelDocument::readTrain(document, node, &record, &error))
+        Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "%s", error.c_str());
+    load(record);
+}
+
+void TrainStation::load(const LevelTrain& record)
+{
+    train->load(record);
+    track->load(record);
+    factory->load(record);
     train->measureTrack();
 }
 

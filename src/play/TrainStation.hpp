@@ -10,6 +10,7 @@ class Bubble;
 class CarriageFactory;
 class Track;
 class Train;
+struct LevelTrain;
 
 // One "train" element of a level: a track, the train on it and the carriages
 // still waiting. Owns all three.
@@ -28,7 +29,11 @@ public:
         return false;
     }
 
-    // Reads a "train" element: the train's speed, its track and its carriages.
+    // Builds the train, its track and its carriages from a train's record.
+    void load(const LevelTrain& record);
+    // Reads a "train" element (the level file's reader reads it): the
+    // train's speed, its track and its carriages; a refused one ends the
+    // program.
     void load(xmlDocPtr document, xmlNodePtr train) override;
     using ILoadSave::load;
     // Moves the train and, during play, feeds and takes back carriages.

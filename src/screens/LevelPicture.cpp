@@ -25,14 +25,9 @@ SDL_Surface* LevelPicture::make(const char* levelFile, SDL_Surface* like, int wi
     if (!levelFile || !like || width <= 0 || height <= 0 || like->format->BytesPerPixel != 2) return nullptr;
     // The document's reader refuses, without ending the program, every file
     // the game's own loaders would end it for.
-    LevelDocument checked;
+    LevelDocument level;
     std::string error;
-    if (!checked.read(levelFile, &error)) return nullptr;
-    xmlDocPtr doc = loadXMLDocument(levelFile);
-    if (!checkRootNode(doc, "level")) {
-        if (doc) xmlFreeDoc(doc);
-        return nullptr;
-    }
+    if (!level.read(levelFile, &error)) return nullptr;
     const SDL_PixelFormat* f = like->format;
     SDL_Surface* full =
         SDL_CreateRGBSurface(SDL_SWSURFACE, SCREEN_WIDTH, SCREEN_HEIGHT, 16, f->Rmask, f->Gmask, f->Bmask, f->Amask);
@@ -40,19 +35,14 @@ SDL_Surface* LevelPicture::make(const char* levelFile, SDL_Surface* like, int wi
     if (!full || !small) {
         if (full) SDL_FreeSurface(full);
         if (small) SDL_FreeSurface(small);
-        xmlFreeDoc(doc);
         return nullptr;
     }
     SDL_FillRect(full, nullptr, 0);
     SDL_FillRect(small, nullptr, 0);
     Uint32 white = SDL_MapRGB(full->format, 255, 255, 255);
-    xmlXPathObjectPtr result = searchDocXpath(doc, xmlDocGetRootElement(doc), "trainstations/train");
-    int found = xpathNodeCount(result);
-    for (int i = 0; i < found; i++) {
-        xmlNodePtr node = result->nodesetval->nodeTab[i];
-        if (node->type != XML_ELEMENT_NODE) continue;
+    for (const LevelTrain& record : level.trains) {
         TrainStation station;
-        station.load(doc, node);
+        station.load(record);
         station.getTrack()->draw(full);
         Point start = station.getTrack()->getTrackStartPosition();
         SDL_Rect mark = {static_cast<Sint16>(static_cast<int>(start.x) - STATION_MARK * 3 / 2),
@@ -60,8 +50,6 @@ SDL_Surface* LevelPicture::make(const char* levelFile, SDL_Surface* like, int wi
                          static_cast<Uint16>(STATION_MARK * 3), static_cast<Uint16>(STATION_MARK * 3)};
         SDL_FillRect(full, &mark, white);
     }
-    if (result) xmlXPathFreeObject(result);
-    xmlFreeDoc(doc);
 
     // Each small pixel takes the first drawn pixel of the block it stands
     // for: thin tracks stay whole where an average would fade them.

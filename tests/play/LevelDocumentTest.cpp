@@ -3,10 +3,16 @@
 #include <string>
 
 #include "TestSupport.hpp"
+#include "XmlTestSupport.hpp"
 #include "app/Log.hpp"
+#include "play/Bubble.hpp"
+#include "play/Carriage.hpp"
+#include "play/CarriageFactory.hpp"
 #include "play/Cannon.hpp"
 #include "play/Level.hpp"
+#include "play/Track.hpp"
 #include "play/TrackSection.hpp"
+#include "play/Train.hpp"
 #include "play/TrainStation.hpp"
 
 namespace {
@@ -226,4 +232,93 @@ TEST_F(LevelDocumentTest, TheGameStopsWithTheDocumentsMessage)
                            "<carriages random=\"1\" carriage-num=\"3\"/></train></trainstations></level>");
     Level level(surface);
     EXPECT_DIES_WITH(level.load("", "level.xml"), 1, "Track: Need at least one track section for a track");
+}
+
+// The level is built from the document's records, not from its file: what
+// the records say after an edit in memory is what the level holds.
+TEST_F(LevelDocumentTest, TheLevelIsBuiltFromTheRecords)
+{
+    writeFile("level.xml", FIXED_SEQUENCE);
+    LevelDocument model;
+    std::string error;
+    ASSERT_TRUE(model.read("level.xml", &error)) << error;
+    model.cannons[0].position = Point(100.5f, 220.0f);
+    model.trains[1].speed = 0.75;
+    LevelSection arc;
+    arc.type = SECTION_ARC;
+    arc.start = Point(300.0f, 60.0f);
+    arc.end = Point(300.0f, 100.0f);
+    arc.centre = Point(300.0f, 80.0f);
+    arc.rotation = ANTICLOCKWISE;
+    model.trains[1].sections.push_back(arc);
+    model.other.push_back(LevelAttribute{"par", "40"});
+
+    Level level(surface);
+    level.load(model);
+    EXPECT_EQ(level.getPar(), 40);
+    ASSERT_EQ(level.getCannons().count, 1);
+    EXPECT_EQ(level.getCannons().head->data->getPosition().x, 100.5f);
+    EXPECT_EQ(level.getCannons().head->data->getPosition().y, 220.0f);
+    ASSERT_EQ(level.getStations().count, 2);
+    TrainStation* first = level.getStations().head->data;
+    TrainStation* second = level.getStations().tail->data;
+    EXPECT_EQ(first->getTrain()->getSpeed(), DEFAULT_TRAIN_SPEED);
+    EXPECT_EQ(second->getTrain()->getSpeed(), 0.75);
+    ASSERT_EQ(second->getTrack()->getSectionCount(), 2);
+    EXPECT_EQ(second->getTrack()->getSections().tail->data->getSectionType(), SECTION_ARC);
+    // The fixed sequence: two red, one blue, four of "SFX_BOMB" (no colour's
+    // name: red) and no green (number 0).
+    std::string colours;
+    for (DListNode<Carriage*>* n = first->getFactory()->getCarriages().head; n; n = n->next)
+        colours += std::to_string(n->data->getBubble()->getColour());
+    EXPECT_EQ(colours, "1101111");
+}
+
+// A par is the level's own: kept through a write, none below 1.
+TEST_F(LevelDocumentTest, ParIsKeptAndNeverBelowNothing)
+{
+    struct Case {
+        const char* attribute;
+        int seconds;
+    };
+    const Case cases[] = {{" par=\"45\"", 45}, {" par=\"-3\"", 0}, {" par=\"\"", 0}, {" par=\"12s\"", 12}, {"", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.attribute);
+        std::string text = FIXED_SEQUENCE;
+        text.replace(text.find("<level>"), 7, std::string("<level") + c.attribute + ">");
+        writeFile("level.xml", text);
+        LevelDocument model;
+        std::string error;
+        ASSERT_TRUE(model.read("level.xml", &error)) << error;
+        EXPECT_EQ(model.parSeconds(), c.seconds);
+        ASSERT_TRUE(model.write("copy.xml"));
+        LevelDocument copy;
+        ASSERT_TRUE(copy.read("copy.xml", &error)) << error;
+        EXPECT_TRUE(copy == model);
+        Level level(surface);
+        level.load("", "level.xml");
+        EXPECT_EQ(level.getPar(), c.seconds);
+    }
+}
+
+// The readers of single elements, which the classes' own loads use, refuse
+// an element of another name with the class's message.
+TEST_F(LevelDocumentTest, ElementReadersRefuseAnotherElement)
+{
+    XmlText text("<level><gun pos=\"1,2\"/><line startpos=\"0,0\" endpos=\"9,9\"/><wagons/></level>");
+    xmlNodePtr gun = text.firstChild();
+    xmlNodePtr line = gun->next;
+    xmlNodePtr wagons = line->next;
+    std::string error;
+    LevelCannon cannon;
+    EXPECT_FALSE(LevelDocument::readCannon(gun, &cannon, &error));
+    EXPECT_EQ(error, "Cannon: node trying to load is not cannon but gun\n");
+    LevelSection section;
+    EXPECT_FALSE(LevelDocument::readSection(line, SECTION_SPIRAL, &section, &error));
+    EXPECT_EQ(error, "Track Spiral: node trying to load is not spiral but line\n");
+    EXPECT_TRUE(LevelDocument::readSection(line, SECTION_LINE, &section, &error));
+    EXPECT_EQ(section.end.x, 9.0f);
+    LevelTrain train;
+    EXPECT_FALSE(LevelDocument::readCarriages(wagons, &train, &error));
+    EXPECT_EQ(error, "Carriages: node trying to load is not carriages but wagons\n");
 }
