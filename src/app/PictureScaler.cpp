@@ -71,10 +71,36 @@ void PictureScaler::prepare(const SDL_PixelFormat* from, const SDL_PixelFormat* 
     // the picture shows.
     SDL_PixelFormat* source = const_cast<SDL_PixelFormat*>(from);
     SDL_PixelFormat* target = const_cast<SDL_PixelFormat*>(to);
+    if (to->palette) {
+        for (int pixel = 0; pixel < PICTURE_COLOURS; pixel++) {
+            Uint8 r = 0, g = 0, b = 0;
+            SDL_GetRGB(static_cast<Uint32>(pixel), source, &r, &g, &b);
+            table[pixel] = SDL_MapRGB(target, r, g, b);
+        }
+        return;
+    }
+    // A window of true colour takes each of red, green and blue on its own:
+    // the table is put together from one small table a colour, asked of SDL
+    // once for each of their values, a few thousand calls instead of 65,536
+    // (a few milliseconds off every start).
+    Uint32 channels[3][256] = {};
+    const Uint32 masks[3] = {from->Rmask, from->Gmask, from->Bmask};
+    int shifts[3];
+    for (int c = 0; c < 3; c++) {
+        shifts[c] = 0;
+        while (masks[c] && !((masks[c] >> shifts[c]) & 1)) shifts[c]++;
+        const Uint32 values = masks[c] ? (masks[c] >> shifts[c]) + 1 : 1;
+        for (Uint32 v = 0; v < values && v < 256; v++) {
+            Uint8 rgb[3] = {0, 0, 0};
+            SDL_GetRGB(v << shifts[c], source, &rgb[0], &rgb[1], &rgb[2]);
+            channels[c][v] = SDL_MapRGB(target, c == 0 ? rgb[0] : 0, c == 1 ? rgb[1] : 0, c == 2 ? rgb[2] : 0);
+        }
+    }
+    const Uint32 alpha = SDL_MapRGB(target, 0, 0, 0);
     for (int pixel = 0; pixel < PICTURE_COLOURS; pixel++) {
-        Uint8 r = 0, g = 0, b = 0;
-        SDL_GetRGB(static_cast<Uint32>(pixel), source, &r, &g, &b);
-        table[pixel] = SDL_MapRGB(target, r, g, b);
+        const Uint32 p = static_cast<Uint32>(pixel);
+        table[pixel] = alpha | channels[0][(p & masks[0]) >> shifts[0]] | channels[1][(p & masks[1]) >> shifts[1]] |
+                       channels[2][(p & masks[2]) >> shifts[2]];
     }
 }
 

@@ -114,17 +114,33 @@ TEST(PictureScalerTest, EveryWindowPixelIsThePicturesPixelAtItsMappedPosition)
     }
 }
 
+// Every one of the 65,536 picture colours, into windows of 32 bits (as X
+// gives, and with the colours the other way round), 24 and 16 bits.
 TEST(PictureScalerTest, TheTableConvertsAsSdlDoes)
 {
     SDL_Surface* picture = makePicture(1, 1, 1);
-    SDL_Surface* window = makeWindow(1, 1, 32);
-    PictureScaler scaler;
-    scaler.prepare(picture->format, window->format);
-    for (Uint32 pixel : {0x0000u, 0xFFFFu, 0xF800u, 0x07E0u, 0x001Fu, 0x8410u, 0x1234u}) {
-        Uint8 r, g, b;
-        SDL_GetRGB(pixel, picture->format, &r, &g, &b);
-        EXPECT_EQ(scaler.windowPixel(static_cast<Uint16>(pixel)), SDL_MapRGB(window->format, r, g, b)) << pixel;
+    SDL_Surface* windows[] = {
+        makeWindow(1, 1, 32),
+        SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, 32, 0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000),
+        SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, 24, 0xFF0000, 0x00FF00, 0x0000FF, 0),
+        SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, 16, 0x7C00, 0x03E0, 0x001F, 0),
+    };
+    for (SDL_Surface* window : windows) {
+        ASSERT_NE(window, nullptr);
+        PictureScaler scaler;
+        scaler.prepare(picture->format, window->format);
+        int wrong = 0;
+        for (Uint32 pixel = 0; pixel < 65536; pixel++) {
+            Uint8 r, g, b;
+            SDL_GetRGB(pixel, picture->format, &r, &g, &b);
+            if (scaler.windowPixel(static_cast<Uint16>(pixel)) != SDL_MapRGB(window->format, r, g, b)) wrong++;
+        }
+        EXPECT_EQ(wrong, 0) << window->format->BitsPerPixel << " bits, red mask " << window->format->Rmask;
+        SDL_FreeSurface(window);
     }
+    PictureScaler scaler;
+    SDL_Surface* window = makeWindow(1, 1, 32);
+    scaler.prepare(picture->format, window->format);
     EXPECT_EQ(scaler.windowPixel(0xFFFF), 0xFFFFFFu);
     SDL_FreeSurface(picture);
     SDL_FreeSurface(window);
