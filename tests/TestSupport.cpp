@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "app/Clock.hpp"
+#include "app/General.hpp"
 #include "app/GP2X.hpp"
 #include "app/Log.hpp"
 #include "app/OrbrailWorld.hpp"
@@ -22,6 +23,10 @@ void TempDirTest::SetUp()
     ASSERT_EQ(chdir(dir.c_str()), 0);
     Log::resetForTests();
     Log::Instance()->setLogLevel(LOG_FILE);
+    // A notice an earlier test left for the player would come up over this
+    // test's menu.
+    char notice[TEXT_BUFFER_SIZE];
+    while (takePlayerNotice(notice, sizeof(notice))) {}
 }
 
 void TempDirTest::TearDown()

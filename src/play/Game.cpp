@@ -529,9 +529,10 @@ bool Game::keyPress(SDLKey key, SDLMod mod, unsigned short unicode)
         if (active) deleteMessage();
         return true;
     case SDLK_SPACE:
-        // A game already over is not asked whether to end: over its box
-        // Space goes on as any key does, as the box says.
-        if (active && level->getState() == LEVEL_LOST && lives == 1) {
+        // A level waiting to start and a game already over are not asked
+        // whether to end: over their boxes Space goes on as any key does, as
+        // the boxes say.
+        if (active && (level->getState() == LEVEL_READY || (level->getState() == LEVEL_LOST && lives == 1))) {
             gameProcessEvents();
             return true;
         }

@@ -100,6 +100,7 @@ Slider* makeSlider(SDL_PixelFormat* format, const SliderRow& row, OptionsScreen*
 }
 
 const char* const OptionsScreen::KEEP_KEY_HINT = "Escape stops, keeping the other keys";
+const char* const OptionsScreen::KEEP_KEY_HINT_HANDHELD = "START stops, keeping the other keys";
 const char* const OptionsScreen::NO_SOUND_TEXT = "No sound device: silent";
 
 OptionsScreen::OptionsScreen(SDL_Surface* surface) : Window(surface)
@@ -184,12 +185,7 @@ void OptionsScreen::draw(SDL_Surface* surface)
     // player is told where it went wrong.
     notSavedLabel->setLabelText(Options::Instance()->lastSaveFailed() ? NOT_SAVED_TEXT : "");
     Window::draw(surface);
-    if (!prompt) return;
-    prompt->draw(surface);
-    // The prompt's box holds one line; the way out goes in its lower margin.
-    Rect box = prompt->getArea();
-    Theme::Instance()->drawText(surface, FONT_SCORE, Rect(box.x1, box.y2 - 16, box.x2, box.y2 - 4), VA_CENTRE,
-                                HA_CENTRE, "%s", KEEP_KEY_HINT);
+    if (prompt) prompt->draw(surface);
 }
 
 void OptionsScreen::creditsChanged()
@@ -238,7 +234,8 @@ void OptionsScreen::showPrompt(const char* text)
 {
     deletePrompt();
     promptText = text;
-    prompt = new MessageBox(::screen, "%s", text);
+    // The way out goes under the prompt, in the box's hint line.
+    prompt = new MessageBox(::screen, "%s\n%s", text, GP2X_OnHandheld() ? KEEP_KEY_HINT_HANDHELD : KEEP_KEY_HINT);
 }
 
 void OptionsScreen::assignKeys()

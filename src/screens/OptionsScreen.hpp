@@ -24,6 +24,7 @@ public:
     static constexpr const char* NOT_SAVED_TEXT = "Not saved - see log.txt";
     // Shown under every key prompt.
     static const char* const KEEP_KEY_HINT;
+    static const char* const KEEP_KEY_HINT_HANDHELD;
     // Shown in place of the sound box when there is no sound device.
     static const char* const NO_SOUND_TEXT;
 

@@ -118,8 +118,8 @@ void Button::drawHighlight(SDL_Surface* surface, int x, int y)
 
 bool Button::mouseMove(int x, int y, bool held)
 {
-    // A button without an action (a message box's catch-all) is no target.
-    bool under = clickEvent && width > 0 && height > 0 &&
+    // A hidden button, or one without an action, is no target.
+    bool under = visible && clickEvent && width > 0 && height > 0 &&
                  contains(x, y, static_cast<float>(width - 1), static_cast<float>(height - 1));
     return hover(under);
 }
@@ -133,7 +133,8 @@ void Button::click()
 
 bool Button::mouseDown(int x, int y)
 {
-    if (!contains(x, y, static_cast<float>(width), static_cast<float>(height))) return false;
+    // What the player cannot see cannot be clicked; its key still works.
+    if (!visible || !contains(x, y, static_cast<float>(width), static_cast<float>(height))) return false;
     click();
     return true;
 }

@@ -19,7 +19,8 @@ public:
     ~Button() override;
 
     void draw(SDL_Surface* surface) override;
-    // True for a click inside, ends included, with or without a click event.
+    // True for a click inside, ends included, with or without a click event;
+    // a hidden button takes no clicks.
     bool mouseDown(int x, int y) override;
     // True when `key` is the access key (any key for ANY_KEY).
     bool keyPress(SDLKey key, SDLMod mod, unsigned short unicode) override;

@@ -64,10 +64,11 @@ MessageBox::MessageBox(SDL_Surface* screen, const char* format, ...) : Window(sc
                    static_cast<float>(y + h + 2 * margin));
     setSize(box);
 
-    // The button only carries the any-key close; it lies at the box's screen
-    // position in window coordinates, mostly off the surface.
-    Button* closer = new Button(Callback0<MessageBox>(this, &MessageBox::exit), "", box);
+    // The button only carries the any-key close: hidden, no click reaches it
+    // and the pointer never lights it.
+    Button* closer = new Button(Callback0<MessageBox>(this, &MessageBox::exit), "", Rect(0, 0, 0, 0));
     closer->setAccessKey(Button::ANY_KEY);
+    closer->setVisible(false);
     addControl(closer);
 
     for (int i = 0; i < lineCount; i++) {

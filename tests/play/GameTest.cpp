@@ -433,6 +433,7 @@ TEST_F(GameTest, OnlyAGameFromTheFirstLevelWithoutASkipEntersTheFastestTimes)
     ASSERT_TRUE(game->startAt(2));
     playLevel(LEVEL_WON, 5);
     press(SDLK_x);
+    press(SDLK_x);  // the third level in play
     press(SDLK_SPACE);
     EXPECT_TRUE(game->isAskingToEnd());
     press(SDLK_SPACE);
@@ -540,6 +541,7 @@ TEST_F(GameTest, AGameWithoutTimeGoesStraightToTheMenu)
     writeWonGame("two.gms", 2);
     exits.qualifies = true;
     start("two.gms");
+    press(SDLK_x);
     press(SDLK_SPACE);
     press(SDLK_SPACE);
     EXPECT_TRUE(exits.asked.empty()) << "no time, no fastest time";
@@ -953,17 +955,22 @@ TEST_F(GameTest, ATapShorterThanAFrameTurnsTheCannonOneStep)
 
 namespace {
 
-// After "Game Over" Space (the pad's SELECT) goes on as any key does: it
-// never asks "End this game?" of a game already over. In play it still asks.
-TEST_F(GameTest, SpaceAfterGameOverGoesOnAndInPlayAsksToEnd)
+// Over a box that waits for a key to go on (a level's start, "Game Over")
+// Space (the pad's SELECT) goes on as any key does: it never asks "End this
+// game?" there. In play it asks.
+TEST_F(GameTest, SpaceOverALevelsStartOrGameOverGoesOnAndInPlayAsksToEnd)
 {
     writeLostLevel("lost.xml");
     writeGame("lose.gms", {{"lost.xml", "default"}});
     Options::Instance()->setCredits(1);
     start("lose.gms");
-    press(SDLK_x);
-    ASSERT_EQ(game->getLevel()->getState(), LEVEL_PLAYING);
     frame();
+    ASSERT_EQ(game->getLevel()->getState(), LEVEL_READY);
+    press(SDLK_SPACE);  // "press a key to start"
+    EXPECT_FALSE(game->isAskingToEnd());
+    ASSERT_EQ(game->getLevel()->getState(), LEVEL_PLAYING) << "Space started the level";
+    frame();
+    EXPECT_EQ(message(), "");
     press(SDLK_SPACE);  // in play: the question
     frame();
     EXPECT_EQ(message(), "End this game?");

@@ -15,6 +15,7 @@
 #include "theme/Theme.hpp"
 #include "widgets/CheckBox.hpp"
 #include "widgets/Label.hpp"
+#include "widgets/MessageBox.hpp"
 #include "widgets/Slider.hpp"
 #include "widgets/TextBox.hpp"
 
@@ -192,6 +193,13 @@ TEST_F(OptionsScreenTest, EscapeAtAnyPromptKeepsTheKeysChosenSoFar)
         }
         if (stop < OptionsScreen::KEY_COUNT) {
             EXPECT_STREQ(options->getPromptText(), prompts[stop]) << stop;
+            // The way out is shown under the prompt, in the box.
+            MessageBox* prompt = options->getPrompt();
+            ASSERT_NE(prompt, nullptr);
+            ASSERT_EQ(prompt->getLineCount(), 2);
+            Label* hint = dynamic_cast<Label*>(prompt->controlAt(prompt->controlCount() - 1));
+            ASSERT_NE(hint, nullptr);
+            EXPECT_STREQ(hint->getLabelText(), OptionsScreen::KEEP_KEY_HINT);
             EXPECT_TRUE(press(SDLK_ESCAPE));
             frame();
         }

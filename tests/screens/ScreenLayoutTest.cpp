@@ -45,6 +45,8 @@ protected:
         std::vector<Placed> out;
         for (int i = 0; i < window->controlCount(); i++) {
             IWidget* w = window->controlAt(i);
+            // A hidden control is not laid out: it takes no room and no click.
+            if (!w->getVisible()) continue;
             std::ostringstream name;
             name << "#" << i << " " << describe(w);
             if (Control* c = dynamic_cast<Control*>(w)) out.push_back({name.str(), c->getBounds()});
@@ -135,9 +137,7 @@ TEST_F(ScreenLayoutTest, NoTwoControlsOfAnyScreenMeet)
          {}},
         {"best scores", [this] { return new BestScoresScreen(surface); }, {}},
         {"about", [this] { return new AboutUs(surface); }, {}},
-        // A message box's catch-all button, never drawn, lies where the box
-        // lies on the screen: it answers any key, not the pointer.
-        {"message box", [this] { return new MessageBox(surface, "%s", "Game Over"); }, {"button \"\""}},
+        {"message box", [this] { return new MessageBox(surface, "%s", "Game Over"); }, {}},
     };
     for (const Case& c : cases) {
         std::unique_ptr<Window> window(c.build());

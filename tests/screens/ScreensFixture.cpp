@@ -4,6 +4,8 @@
 #include "app/OrbrailWorld.hpp"
 #include "screens/BestScores.hpp"
 #include "screens/FastestTime.hpp"
+#include "screens/HowToPlay.hpp"
+#include "screens/MainMenu.hpp"
 #include "screens/ScreenExits.hpp"
 #include "theme/Theme.hpp"
 
@@ -16,6 +18,15 @@ void ScreensTest::SetUp()
     Theme::Instance()->load("", "default");
     ScreenExits::install();
     BestScores::forget();
+    forgetOncePerRun();
+}
+
+void ScreensTest::forgetOncePerRun()
+{
+    // What the screens offer or say once in a run starts afresh in every
+    // test, whichever ran before.
+    HowToPlay::offerAtFirstStart(false);
+    MainMenu::forgetToldSilent();
 }
 
 void ScreensTest::TearDown()
@@ -23,6 +34,7 @@ void ScreensTest::TearDown()
     WindowManager::Instance()->clearList();
     if (FastestTime::hasInstance()) delete FastestTime::Instance();
     BestScores::forget();
+    forgetOncePerRun();
     GameWorldTest::TearDown();
 }
 

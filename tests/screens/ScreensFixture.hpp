@@ -15,6 +15,9 @@ class ScreensTest : public GameWorldTest {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // Forgets what the screens do once in a run (the first start's offer of
+    // the rules, the word that the game is silent).
+    static void forgetOncePerRun();
 
     // One pass of the window manager, then a frame's time.
     void frame();

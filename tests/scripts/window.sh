@@ -162,7 +162,8 @@ key Escape 1.2                 # "New Game"
 check game-select "$play_scale"
 key Return 2                   # the first game: its first level, waiting
 check level "$play_scale"
-key space 1                    # "End this game?"
+key space 1                    # any key starts it, Space too
+key space 1                    # in play: "End this game?"
 key space 1.5                  # yes: back to the menu
 check menu-again "$play_scale"
 

@@ -94,6 +94,29 @@ TEST_F(MessageBoxTest, ClicksAreSwallowedAndDoNotCloseIt)
     EXPECT_EQ(WindowManager::Instance()->widgetCount(), 2);
 }
 
+// Over a box of any height the pointer lights nothing, wherever it goes, and
+// no click closes it: only a key does.
+TEST_F(MessageBoxTest, ThePointerNeitherLightsNorClosesIt)
+{
+    for (int lines : {1, 3, MessageBox::MAX_LINES}) {
+        std::string text = glyphs(50);
+        for (int i = 1; i < lines; i++) text += "\nhint";
+        MessageBox* box = new MessageBox(surface, "%s", text.c_str());
+        WindowManager::Instance()->push(box);
+        WindowManager::Instance()->processFrame(surface);
+        for (int y = 0; y < 240; y += 2)
+            for (int x = 0; x < 320; x += 2) {
+                EXPECT_FALSE(box->mouseMove(x, y, false)) << lines << " lines, at " << x << ", " << y;
+                EXPECT_TRUE(WindowManager::Instance()->mouseDown(x, y));
+            }
+        WindowManager::Instance()->processFrame(surface);
+        EXPECT_EQ(WindowManager::Instance()->topWidget(), box) << lines << " lines";
+        EXPECT_TRUE(WindowManager::Instance()->keyPress(SDLK_a, KMOD_NONE, 0));
+        WindowManager::Instance()->processFrame(surface);
+        EXPECT_EQ(WindowManager::Instance()->widgetCount(), 0) << lines << " lines";
+    }
+}
+
 TEST_F(MessageBoxTest, PercentSignsInTheArgumentAreShownLiterally)
 {
     MessageBox box(surface, "%s", "100%d");
