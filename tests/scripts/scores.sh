@@ -82,8 +82,7 @@ shot 03-summary
 # The summary's lines under the title change the box.
 changed="$(differs 20 80 280 80 02-ready 03-summary)"
 [ "${changed:-0}" -gt 500 ] || fail "no summary under the won level's title (${changed} pixels)"
-key x 1.5                    # the second level, waiting
-key space 1                  # "End this game?"
+key space 1                  # over the won level's box: "End this game?"
 key space 1.5                # yes: 5000 points ask for initials
 shot 04-initials
 key Up 0.4                   # A becomes B
