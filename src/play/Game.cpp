@@ -391,6 +391,7 @@ void Game::animate()
     level->animate();
     giveExtraLives();
     if (extraLifeNoteFrames > 0) extraLifeNoteFrames--;
+    if (active && level->getState() == LEVEL_PLAYING) specialNote.look(*level);
     hud.countFrame();
 }
 
@@ -405,6 +406,7 @@ void Game::draw(SDL_Surface* s)
     level->setGameFields(totalTime, livesLeft());
     level->draw(s);
     hud.draw(s);
+    specialNote.draw(s);
     if (!message) showPhaseMessage(s);
     if (message) message->draw(s);
     // Passing notes go in the HUD strip, where no cannon stands.

@@ -12,6 +12,7 @@
 #include "app/Screenshot.hpp"
 #include "play/GameExits.hpp"
 #include "play/Hud.hpp"
+#include "play/SpecialNote.hpp"
 #include "play/VolumeControl.hpp"
 
 class GameExits;
@@ -109,6 +110,8 @@ public:
     bool isAskingToEnd() const { return askingToEnd; }
     // The volume bar shows for a moment after each change.
     bool isVolumeShown() const { return volume.isShown(); }
+    // The line on a special bubble seen for the first time in the run.
+    const SpecialNote& getSpecialNote() const { return specialNote; }
     // The note on screen after a screenshot, else the one of an extra life;
     // empty when none is shown.
     const char* getNote() const;
@@ -134,6 +137,7 @@ private:
     DListIterator<LevelDetails*> current;
     Level* level;
     Hud hud;
+    SpecialNote specialNote;
     int lives;
     int totalTime;
     MessageBox* message;

@@ -5,7 +5,7 @@
 #include "app/GP2X.hpp"
 #include "app/Options.hpp"
 #include "app/WindowManager.hpp"
-#include "play/Bubble.hpp"
+#include "play/SpecialNote.hpp"
 #include "theme/Theme.hpp"
 #include "widgets/Button.hpp"
 
@@ -15,7 +15,6 @@ const int TEXT_TOP = 36;
 const int LINE_HEIGHT = 12;
 const int SPECIAL_ROW_HEIGHT = 24;
 const int PICTURE_X = 24;
-const Uint32 RAINBOW_STEP_MILLISECONDS = 400;
 
 const char* const TITLES[HowToPlay::PAGE_COUNT] = {"The goal", "Aiming and firing", "Lives and times",
                                                    "Special bubbles"};
@@ -62,16 +61,6 @@ std::vector<std::string> controlLines()
     return out;
 }
 }
-
-const HowToPlay::Special HowToPlay::SPECIALS[] = {
-    {SFX_RAINBOW, 0.0, "Rainbow: changes colour until it bursts."},
-    {SFX_SPEED, 0.5, "Speed: the train runs on faster a while."},
-    {SFX_SPEED, -0.5, "Speed: the train backs away slowly."},
-    {SFX_SPEED, -1.5, "Speed: the train backs away fast."},
-    {SFX_BOMB, 0.0, "Bomb: bursts every bubble near its hit."},
-    {SFX_COLOUR_BOMB, 0.0, "Colour bomb: bursts all of the colour hit."},
-};
-const int HowToPlay::SPECIAL_COUNT = static_cast<int>(sizeof(SPECIALS) / sizeof(SPECIALS[0]));
 
 bool HowToPlay::offered = false;
 
@@ -179,20 +168,13 @@ void HowToPlay::draw(SDL_Surface* target)
         }
         return;
     }
-    // Each special beside its picture, as it rolls on a train.
-    static const GfxRes RAINBOW_COLOURS[] = {GFX_BUBBLE_RED,    GFX_BUBBLE_ORANGE, GFX_BUBBLE_YELLOW,
-                                             GFX_BUBBLE_GREEN,  GFX_BUBBLE_BLUE};
+    // Each special beside its picture, as it rolls on a train, with the line
+    // a game shows the first time it comes up.
     int y = TEXT_TOP - 2;
-    for (const Special& s : SPECIALS) {
+    for (int kind = 0; kind < SpecialNote::KIND_COUNT; kind++) {
+        const SpecialNote::Special& s = SpecialNote::SPECIALS[kind];
         Point centre(static_cast<float>(PICTURE_X), static_cast<float>(y + SPECIAL_ROW_HEIGHT / 2));
-        GfxRes picture = GFX_BUBBLE_SPEED;
-        switch (s.kind) {
-        case SFX_RAINBOW: picture = RAINBOW_COLOURS[(getTicks() / RAINBOW_STEP_MILLISECONDS) % 5]; break;
-        case SFX_BOMB: picture = GFX_BUBBLE_BOMB; break;
-        case SFX_COLOUR_BOMB: picture = GFX_BUBBLE_COLOURBOMB; break;
-        default: picture = Bubble::speedGraphic(s.speed); break;
-        }
-        theme->drawOffsetSurface(picture, centre, 0.0f, 50, 50);
+        theme->drawOffsetSurface(SpecialNote::picture(kind, getTicks()), centre, 0.0f, 50, 50);
         theme->drawText(target, FONT_DIALOG,
                         Rect(PICTURE_X + 16, static_cast<float>(y), width - 8, static_cast<float>(y + SPECIAL_ROW_HEIGHT)),
                         VA_CENTRE, HA_LEFT, "%s", s.line);

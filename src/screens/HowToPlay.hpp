@@ -18,16 +18,6 @@ class HowToPlay : public Window {
 public:
     enum Page { PAGE_GOAL = 0, PAGE_CONTROLS, PAGE_LIVES, PAGE_SPECIALS, PAGE_COUNT };
 
-    // One special of the specials page: its picture and what it does.
-    struct Special {
-        SFX kind;
-        // For the speed bubble: the train's speed multiplier it shows.
-        double speed;
-        const char* line;
-    };
-    static const Special SPECIALS[];
-    static const int SPECIAL_COUNT;
-
     explicit HowToPlay(SDL_Surface* screen);
     ~HowToPlay() override {}
 

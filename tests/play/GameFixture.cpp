@@ -13,6 +13,7 @@
 #include "app/Options.hpp"
 #include "app/WindowManager.hpp"
 #include "play/Game.hpp"
+#include "play/SpecialNote.hpp"
 #include "theme/Theme.hpp"
 
 void GameWorldTest::SetUp()
@@ -26,6 +27,8 @@ void GameWorldTest::SetUp()
         ASSERT_EQ(symlink(sourcePath(std::string("data/") + shared).c_str(), (dir + "/" + shared).c_str()), 0);
     ASSERT_EQ(chdir(home.c_str()), 0);
     Options::Instance()->resetToDefaults();
+    // Every test is a run of its own: its specials are told afresh.
+    SpecialNote::forgetTold();
     Theme::Instance()->initialise(surface);
     WindowManager::Instance()->clearList();
     WindowManager::Instance()->setAcceptMouseInput(true);

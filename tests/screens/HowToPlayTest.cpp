@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "play/SpecialNote.hpp"
+
 #include "app/GP2X.hpp"
 #include "app/Options.hpp"
 #include "screens/HowToPlay.hpp"
@@ -64,7 +66,7 @@ TEST_F(HowToPlayTest, EveryPageSaysSomethingAndEverySpecialHasItsLine)
     EXPECT_NE(allText(HowToPlay::PAGE_GOAL).find("three or more"), std::string::npos);
     EXPECT_NE(allText(HowToPlay::PAGE_LIVES).find("Fastest Times"), std::string::npos);
     int kinds[NUM_SFX] = {0, 0, 0, 0, 0};
-    for (int i = 0; i < HowToPlay::SPECIAL_COUNT; i++) kinds[HowToPlay::SPECIALS[i].kind]++;
+    for (const SpecialNote::Special& s : SpecialNote::SPECIALS) kinds[s.type]++;
     EXPECT_EQ(kinds[SFX_RAINBOW], 1);
     EXPECT_EQ(kinds[SFX_SPEED], 3) << "forward, back slowly, back fast";
     EXPECT_EQ(kinds[SFX_BOMB], 1);
