@@ -1066,6 +1066,7 @@ TEST_F(GameScoreTest, ALostLevelsPointsGoAndTheScoreIsAskedForTheBestScores)
     settle();
     press(SDLK_x);
     EXPECT_EQ(game->getScore(), 30) << "the level is played again from nothing";
+    press(SDLK_x); // under way again: Space asks to end the game
 
     exits.scoreQualifies = true;
     press(SDLK_SPACE);
