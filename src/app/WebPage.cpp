@@ -300,7 +300,7 @@ void WebPage::show(SDL_Surface* surface)
     const int shown = SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE ? 1 : 0;
     if (shown != pointerShown) {
         pointerShown = shown;
-        EM_ASM({ if (Module.canvas) Module.canvas.style.cursor = $0 ? '' : 'none'; }, shown);
+        EM_ASM({ if (Module.canvas) Module.canvas.style.cursor = $0 ? "" : "none"; }, shown);
     }
 }
 

@@ -34,6 +34,7 @@ public:
     // The most sections a track may have: each one costs time in every frame.
     static constexpr int MAX_SECTIONS = 256;
 
+    using ILoadSave::load;
     // Builds the sections of a train's record (through the one section
     // factory) and gives them the record's colour, if it has one.
     void load(const LevelTrain& record);

@@ -21,7 +21,7 @@ jobs="${ORBRAIL_WEB_JOBS:-4}"
 
 # Raise when the libraries are to be built another way.
 recipe_version=3
-recipe="$( (echo "$recipe_version"; cat "$script_dir"/image/* "$script_dir/sdl-page-audio.patch"; emcc --version | head -n 1) |
+recipe="$( (echo "$recipe_version"; cat "$script_dir"/image/* "$script_dir/sdl-page-audio.patch"; emcc --version | sed -n 1p) |
     sha256sum | cut -c1-12)"
 prefix="$cache/prefix-$recipe"
 if [ -f "$prefix/.complete" ]; then
