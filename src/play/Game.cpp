@@ -357,6 +357,7 @@ std::string Game::wonSummary() const
 void Game::endGame()
 {
     ended = true;
+    deleteMessage();
     GP2X_MouseOn();
     LevelDetails* details = getCurrentLevel();
     bool won = details && level->getState() == LEVEL_WON;
@@ -404,15 +405,22 @@ bool Game::pollKeyStates()
 void Game::draw(SDL_Surface* s)
 {
     level->setGameFields(totalTime, livesLeft());
+    // Passing notes go in the HUD strip, where no cannon stands, beside the
+    // fields: a note never hides what the player reads there.
+    const char* note = getNote();
+    unsigned noteWidth = 0;
+    if (*note) Theme::Instance()->textSize(FONT_DEFAULT_SMALL, &noteWidth, nullptr, "%s", note);
+    level->setHudNote(static_cast<int>(noteWidth));
     level->draw(s);
     hud.draw(s);
     specialNote.draw(s);
-    if (!message) showPhaseMessage(s);
+    // A game already over shows no box of its own under the screen that
+    // follows it (the name entry stands over it).
+    if (!message && !ended) showPhaseMessage(s);
     if (message) message->draw(s);
-    // Passing notes go in the HUD strip, where no cannon stands.
-    Rect free = level->arrangeHud().widestFree();
-    volume.draw(s, free);
-    hud.drawNote(s, getNote(), free);
+    const HudLayout& strip = level->arrangeHud();
+    volume.draw(s, strip.widestFree());
+    hud.drawNote(s, note, strip.noteArea());
 }
 
 void Game::showPhaseMessage(SDL_Surface* s)

@@ -30,13 +30,19 @@ public:
 
     // Places the fields whose long and short texts are `wide` pixels and
     // `narrow` pixels wide (0: a field not shown). A field that fits in
-    // neither form gets an empty area.
-    void arrange(const int wide[FIELD_COUNT], const int narrow[FIELD_COUNT]);
+    // neither form gets an empty area. A passing note `note` pixels wide
+    // (0: none) goes in the room the fields leave; where their long forms
+    // leave it none, every field takes its short form to make room.
+    void arrange(const int wide[FIELD_COUNT], const int narrow[FIELD_COUNT], int note = 0);
     // After arrange: the field's rectangle and whether its short form is
     // used there.
     Rect area(Field f) const { return areas[f]; }
     bool isShort(Field f) const { return shortForm[f]; }
     bool placed(Field f) const { return areas[f].x2 > areas[f].x1; }
+
+    // After arrange: where the note goes, beside the fields, off every
+    // cannon and preview; empty when the strip has no room for it.
+    Rect noteArea() const { return noteAt; }
 
     float top() const { return stripTop; }
     // The widest part of the strip that no cannon or preview reaches, the
@@ -44,11 +50,18 @@ public:
     Rect widestFree() const;
 
 private:
+    struct Span {
+        float from, to;
+    };
     void block(float x1, float x2);
+    // Places the fields left to right in the free parts, in their short
+    // forms alone when `shortOnly`; gives back what each part has left.
+    std::vector<Span> placeFields(const int wide[FIELD_COUNT], const int narrow[FIELD_COUNT], bool shortOnly);
 
     float width;
     float stripTop;
     std::vector<std::pair<float, float>> blocked;
     Rect areas[FIELD_COUNT];
     bool shortForm[FIELD_COUNT] = {false, false, false, false, false};
+    Rect noteAt;
 };

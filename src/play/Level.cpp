@@ -629,7 +629,7 @@ const HudLayout& Level::arrangeHud()
     hudLayout.clearCannons();
     for (DListNode<Cannon*>* n = cannons.head; n; n = n->next)
         hudLayout.addCannon(n->data->getPosition(), n->data->nextBulletPosition());
-    hudLayout.arrange(wide, narrow);
+    hudLayout.arrange(wide, narrow, hudNoteWidth);
     return hudLayout;
 }
 

@@ -144,6 +144,9 @@ public:
     // the game's total time and the lives left (-1: no limit). A level
     // played alone (the tools) shows neither.
     void setGameFields(int totalTime, int lives);
+    // A passing note `width` pixels wide (0: none) that the game writes in
+    // the strip: the fields make room for it (see HudLayout::noteArea).
+    void setHudNote(int width) { hudNoteWidth = width; }
     // Lays the HUD strip's fields out with the texts they show now, clear
     // of the cannons and their previews; the layout for checks.
     const HudLayout& arrangeHud();
@@ -191,6 +194,7 @@ private:
     bool gameFieldsShown = false;
     int gameTotalTime = 0;
     int gameLives = 0;
+    int hudNoteWidth = 0;
     // Each field's long and short text, made by arrangeHud.
     std::string hudWide[HudLayout::FIELD_COUNT];
     std::string hudNarrow[HudLayout::FIELD_COUNT];

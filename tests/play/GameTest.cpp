@@ -985,6 +985,64 @@ TEST_F(GameTest, SpaceOverALevelsStartOrGameOverGoesOnAndInPlayAsksToEnd)
     EXPECT_EQ(exits.calls[0].what, "main menu");
 }
 
+TEST_F(GameTest, AGameOverShowsNoBoxOfItsOwnUnderTheNameEntry)
+{
+    // However the game ends, the name entry that follows stands over the
+    // level alone: no "Paused", question or "Game Over" box of the game
+    // drawn under it.
+    writeLostLevel("lost.xml");
+    writeWonLevel("won.xml");
+    writeGame("ending.gms", {{"won.xml", ""}, {"lost.xml", ""}});
+    struct Case {
+        const char* name;
+        bool pausedFirst;  // Start, then Select twice
+        bool lostLast;     // the last life lost, then a key
+    } cases[] = {
+        {"Select twice in play", false, false},
+        {"Select twice while paused", true, false},
+        {"a key over Game Over", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        exits = RecordingExits();
+        exits.qualifies = true;
+        Options::Instance()->setCredits(1);
+        start("ending.gms");
+        playLevel(LEVEL_WON, 5);
+        press(SDLK_x);
+        if (c.lostLast) {
+            playLevel(LEVEL_LOST);
+            ASSERT_EQ(message(), "Game Over");
+            press(SDLK_x);
+        } else {
+            press(SDLK_x);
+            ASSERT_EQ(game->getLevel()->getState(), LEVEL_PLAYING);
+            if (c.pausedFirst) {
+                press(SDLK_ESCAPE);
+                frame();
+                ASSERT_EQ(message(), "Paused");
+            }
+            press(SDLK_SPACE);
+            frame();
+            ASSERT_EQ(message(), "End this game?");
+            press(SDLK_SPACE);
+        }
+        ASSERT_EQ(exits.calls.size(), 1u);
+        ASSERT_EQ(exits.calls[0].what, "name entry");
+        for (int i = 0; i < 3; i++) frame();
+        EXPECT_EQ(top(), "name entry");
+        EXPECT_EQ(WindowManager::Instance()->widgetAt(0), game) << "the game stays drawn below";
+        EXPECT_EQ(game->getMessageText(), std::string());
+        // A key or click that reaches the game now changes nothing.
+        game->keyPress(SDLK_ESCAPE, KMOD_NONE, 0);
+        game->mouseDown(5, 5);
+        frame();
+        EXPECT_EQ(game->getMessageText(), std::string());
+        WindowManager::Instance()->clearList();
+        frame();
+    }
+}
+
 // --- Points over a game --------------------------------------------------
 
 class GameScoreTest : public GameTest {

@@ -1,6 +1,7 @@
 #include <dirent.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,46 @@ TEST(HudLayout, FieldsGoInTheFreePartsInOrderAndShortWhereTheWordsHaveNoRoom)
     EXPECT_LT(high.getBlocked()[0].second - high.getBlocked()[0].first, 20.0f);
 }
 
+TEST(HudLayout, APassingNoteGoesBesideTheFieldsAndNeverOverThem)
+{
+    const int wide[HudLayout::FIELD_COUNT] = {30, 30, 40, 30, 30};
+    const int narrow[HudLayout::FIELD_COUNT] = {15, 15, 20, 15, 10};
+    struct Case {
+        const char* name;
+        std::vector<float> cannons;  // pivots' x, standing in the strip
+        int note;
+        bool shown;
+        bool fieldsShort;
+    } cases[] = {
+        {"an empty strip: beside the fields in words", {}, 50, true, false},
+        {"no note: the fields in words", {40, 200}, 0, false, false},
+        {"no room left: the fields go short to make some", {40, 200}, 50, true, true},
+        {"no room even so: no note, the fields in words", {40, 200}, 150, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HudLayout layout(320, 240);
+        for (float x : c.cannons) layout.addCannon(Point(x, 228), Point(x + 16, 234));
+        layout.arrange(wide, narrow, c.note);
+        Rect note = layout.noteArea();
+        EXPECT_EQ(note.x2 > note.x1, c.shown);
+        for (int f = 0; f < HudLayout::FIELD_COUNT; f++) {
+            HudLayout::Field field = static_cast<HudLayout::Field>(f);
+            ASSERT_TRUE(layout.placed(field)) << "every field stays in sight, field " << f;
+            EXPECT_EQ(layout.isShort(field), c.fieldsShort) << "field " << f;
+            if (!c.shown) continue;
+            EXPECT_FALSE(meet(note.x1, note.x2, layout.area(field).x1, layout.area(field).x2)) << "field " << f;
+        }
+        if (!c.shown) continue;
+        EXPECT_GE(note.x2 - note.x1, static_cast<float>(c.note));
+        EXPECT_GE(note.x1, 0.0f);
+        EXPECT_LE(note.x2, 320.0f);
+        EXPECT_EQ(note.y1, 226.0f);
+        for (const auto& span : layout.getBlocked())
+            EXPECT_FALSE(meet(note.x1, note.x2, span.first, span.second)) << "over a cannon or its preview";
+    }
+}
+
 // On every shipped level, with the widest texts a game shows, every field of
 // the HUD is written and none lies under a cannon's picture, its preview or
 // another field.
@@ -74,39 +115,70 @@ TEST_F(ShippedHudTest, NothingCoversTheHudFieldsOnAnyShippedLevel)
     closedir(dir);
     std::sort(files.begin(), files.end());
     ASSERT_GE(files.size(), 40u);
+    unsigned width = 0;
+    Theme::Instance()->textSize(FONT_DEFAULT_SMALL, &width, nullptr, "%s", "Extra life!");
+    const int extraLifeWidth = static_cast<int>(width);
+    ASSERT_GT(extraLifeWidth, 0);
     int twoCannons = 0;
+    int shortForNote = 0;
     for (const std::string& file : files) {
         SCOPED_TRACE(file);
         Level level(surface);
         level.load(directory.c_str(), file.c_str());
         level.setNum(20);
         level.setGameFields(9999, 9);
-        const HudLayout& layout = level.arrangeHud();
         if (level.getCannons().count > 1) twoCannons++;
-        for (int f = 0; f < HudLayout::FIELD_COUNT; f++) {
-            HudLayout::Field field = static_cast<HudLayout::Field>(f);
-            if (f == HudLayout::FIELD_SCORE && level.hudText(field).empty()) continue;
-            ASSERT_TRUE(layout.placed(field)) << "field " << f;
-            Rect at = layout.area(field);
-            EXPECT_GE(at.x1, 0.0f);
-            EXPECT_LE(at.x2, 320.0f);
+        // Whether [x1, x2) of the strip lies under a cannon or its preview.
+        auto underACannon = [&](Rect at) {
             for (DListNode<Cannon*>* n = level.getCannons().head; n; n = n->next) {
                 Point pivot = n->data->getPosition();
                 Point preview = n->data->nextBulletPosition();
-                EXPECT_FALSE(meet(at.x1, at.x2, preview.x - 6, preview.x + 6)) << "field " << f << " on a preview";
-                if (pivot.y + 8 >= at.y1) {
-                    EXPECT_FALSE(meet(at.x1, at.x2, pivot.x - 12.5f, pivot.x + 12.5f)) << "field " << f << " on a cannon";
+                if (meet(at.x1, at.x2, preview.x - 6, preview.x + 6)) return true;
+                if (pivot.y + 8 >= at.y1 && meet(at.x1, at.x2, pivot.x - 12.5f, pivot.x + 12.5f)) return true;
+            }
+            return false;
+        };
+        // The fields as they stand, then making room for the extra life's note.
+        int shortFields[2] = {0, 0};
+        for (int note : {0, extraLifeWidth}) {
+            SCOPED_TRACE(note ? "with the note" : "without a note");
+            level.setHudNote(note);
+            const HudLayout& layout = level.arrangeHud();
+            for (int f = 0; f < HudLayout::FIELD_COUNT; f++) {
+                HudLayout::Field field = static_cast<HudLayout::Field>(f);
+                if (f == HudLayout::FIELD_SCORE && level.hudText(field).empty()) continue;
+                ASSERT_TRUE(layout.placed(field)) << "field " << f;
+                if (layout.isShort(field)) shortFields[note ? 1 : 0]++;
+                Rect at = layout.area(field);
+                EXPECT_GE(at.x1, 0.0f);
+                EXPECT_LE(at.x2, 320.0f);
+                EXPECT_FALSE(underACannon(at)) << "field " << f;
+                for (int g = f + 1; g < HudLayout::FIELD_COUNT; g++) {
+                    HudLayout::Field other = static_cast<HudLayout::Field>(g);
+                    if (layout.placed(other)) {
+                        EXPECT_FALSE(meet(at.x1, at.x2, layout.area(other).x1, layout.area(other).x2))
+                            << f << " and " << g;
+                    }
                 }
             }
-            for (int g = f + 1; g < HudLayout::FIELD_COUNT; g++) {
-                HudLayout::Field other = static_cast<HudLayout::Field>(g);
-                if (layout.placed(other)) {
-                    EXPECT_FALSE(meet(at.x1, at.x2, layout.area(other).x1, layout.area(other).x2)) << f << " and " << g;
+            if (!note) continue;
+            Rect at = layout.noteArea();
+            ASSERT_GT(at.x2, at.x1) << "the note has room";
+            EXPECT_GE(at.x1, 0.0f);
+            EXPECT_LE(at.x2, 320.0f);
+            EXPECT_FALSE(underACannon(at)) << "the note";
+            for (int f = 0; f < HudLayout::FIELD_COUNT; f++) {
+                HudLayout::Field field = static_cast<HudLayout::Field>(f);
+                if (layout.placed(field)) {
+                    EXPECT_FALSE(meet(at.x1, at.x2, layout.area(field).x1, layout.area(field).x2)) << "the note on " << f;
                 }
             }
         }
+        if (shortFields[1] > shortFields[0]) shortForNote++;
     }
     EXPECT_GE(twoCannons, 16) << "the two-cannon levels are among them";
+    std::printf("[ HUD      ] the fields go short for the extra life's note on %d of %zu levels\n", shortForNote,
+                files.size());
 }
 
 }  // namespace

@@ -82,9 +82,16 @@ shot 03-summary
 # The summary's lines under the title change the box.
 changed="$(differs 20 80 280 80 02-ready 03-summary)"
 [ "${changed:-0}" -gt 500 ] || fail "no summary under the won level's title (${changed} pixels)"
+# The extra life's note goes beside the HUD's fields: "Time 0 Sum 0" as before.
+covered="$(differs 0 226 60 14 02-ready 03-summary)"
+[ "${covered:-0}" -lt 50 ] || fail "the extra life's note covers the HUD's fields (${covered} pixels)"
 key space 1                  # over the won level's box: "End this game?"
 key space 1.5                # yes: 5000 points ask for initials
 shot 04-initials
+# Beside the name entry the level alone, as it was beside the won level's
+# box: no box of the game under the name entry.
+under="$(differs 45 95 25 50 03-summary 04-initials)"
+[ "${under:-0}" -lt 50 ] || fail "a box of the game shows under the name entry (${under} pixels)"
 key Up 0.4                   # A becomes B
 key Return 1.5               # Ok
 shot 05-best-scores
