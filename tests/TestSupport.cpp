@@ -6,10 +6,11 @@
 #include <unistd.h>
 
 #include "app/Clock.hpp"
-#include "app/General.hpp"
 #include "app/GP2X.hpp"
 #include "app/Log.hpp"
 #include "app/OrbrailWorld.hpp"
+#include "app/PlayerNotices.hpp"
+#include "app/Text.hpp"
 #include "theme/Theme.hpp"
 
 void TempDirTest::SetUp()

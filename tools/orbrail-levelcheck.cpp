@@ -31,10 +31,12 @@
 #include <SDL/SDL.h>
 #include <libxml/tree.h>
 
+#include "app/DataFiles.hpp"
 #include "app/Signals.hpp"
-#include "app/General.hpp"
 #include "app/Log.hpp"
 #include "app/OrbrailWorld.hpp"
+#include "app/Text.hpp"
+#include "app/XmlRead.hpp"
 #include "play/LevelCheck.hpp"
 #include "play/LevelDocument.hpp"
 #include "play/LevelFile.hpp"

@@ -22,12 +22,13 @@
 #include <SDL/SDL.h>
 #include <libxml/tree.h>
 
+#include "app/LevelState.hpp"
 #include "app/Signals.hpp"
 #include "app/Clock.hpp"
 #include "app/GP2X.hpp"
-#include "app/General.hpp"
 #include "app/Log.hpp"
 #include "app/OrbrailWorld.hpp"
+#include "app/XmlRead.hpp"
 #include "play/Bot.hpp"
 #include "play/Level.hpp"
 #include "theme/Theme.hpp"

@@ -9,7 +9,8 @@
 #include <cstring>
 
 #include "app/GP2X.hpp"
-#include "app/General.hpp"
+#include "app/Text.hpp"
+#include "app/XmlRead.hpp"
 
 const char* valueStatusText(ValueStatus status)
 {

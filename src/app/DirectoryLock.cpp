@@ -6,8 +6,8 @@
 #include <time.h>
 #include <unistd.h>
 
-#include "app/General.hpp"
 #include "app/Log.hpp"
+#include "app/PlayerNotices.hpp"
 
 namespace {
 const long POLL_NANOSECONDS = 10 * 1000 * 1000;

@@ -6,10 +6,11 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include "app/DataFiles.hpp"
 #include "app/DataValue.hpp"
 #include "app/DirectoryLock.hpp"
-#include "app/General.hpp"
 #include "app/Log.hpp"
+#include "app/XmlRead.hpp"
 
 Options* Options::_instance = nullptr;
 

@@ -10,14 +10,15 @@
 #include <SDL/SDL_mixer.h>
 
 #include "app/Clock.hpp"
+#include "app/DataFiles.hpp"
 #include "app/GP2X.hpp"
 #include "app/DirectoryLock.hpp"
 #include "app/Signals.hpp"
-#include "app/General.hpp"
 #include "app/IWidget.hpp"
 #include "app/Log.hpp"
 #include "app/PictureCheck.hpp"
 #include "app/Presenter.hpp"
+#include "app/Text.hpp"
 #include "app/WebPage.hpp"
 #include "app/WindowManager.hpp"
 #include "app/WindowScale.hpp"

@@ -7,9 +7,10 @@
 #include <unistd.h>
 
 #include "app/Clock.hpp"
-#include "app/General.hpp"
+#include "app/DataFiles.hpp"
 #include "app/Log.hpp"
 #include "app/OrbrailWorld.hpp"
+#include "app/Text.hpp"
 
 namespace {
 // Names tried after "<ticks>.bmp" is taken: "<ticks>-2.bmp" and on.

@@ -2,7 +2,8 @@
 
 #include <cstring>
 
-#include "app/General.hpp"
+#include "app/DataFiles.hpp"
+
 
 namespace {
 const Uint16 WAVE_PCM = 1;

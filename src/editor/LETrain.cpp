@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/General.hpp"
 #include "app/OrbrailWorld.hpp"
+#include "app/ResourceNames.hpp"
 #include "play/Rules.hpp"
 #include "play/TrackArc.hpp"
 #include "play/TrackSection.hpp"

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "app/Callback.hpp"
-#include "app/General.hpp"
 #include "app/Log.hpp"
 #include "app/OrbrailWorld.hpp"
 #include "app/WindowManager.hpp"

@@ -6,10 +6,12 @@
 
 #include <SDL/SDL.h>
 
-#include "app/General.hpp"
+#include "app/DataFiles.hpp"
+#include "app/FileLoadSaveType.hpp"
 #include "app/Log.hpp"
 #include "app/OrbrailWorld.hpp"
 #include "app/WindowManager.hpp"
+#include "app/XmlRead.hpp"
 #include "editor/MyLevels.hpp"
 #include "play/LevelCheck.hpp"
 #include "play/LevelDocument.hpp"

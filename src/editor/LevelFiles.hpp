@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/Callback.hpp"
-#include "app/General.hpp"
+#include "app/FileLoadSaveType.hpp"
 
 class LevelDocument;
 struct LevelProblem;

@@ -9,10 +9,12 @@
 #include <dirent.h>
 #include <libxml/tree.h>
 
+#include "app/DataFiles.hpp"
 #include "app/DataValue.hpp"
 #include "app/DirectoryLock.hpp"
-#include "app/General.hpp"
 #include "app/Log.hpp"
+#include "app/Text.hpp"
+#include "app/XmlRead.hpp"
 
 const char* const MyLevels::GAME_FILE = "My Levels.gms";
 

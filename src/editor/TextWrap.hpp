@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/General.hpp"
+#include "app/ResourceNames.hpp"
+
 
 // Breaks a text into lines no wider than `width` pixels in the theme's font,
 // at spaces where it can and inside a word only when the word alone is too

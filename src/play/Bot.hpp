@@ -5,7 +5,6 @@
 
 #include <SDL/SDL.h>
 
-#include "app/General.hpp"
 #include "app/Geometry.hpp"
 #include "app/List.hpp"
 #include "play/BotJudge.hpp"

@@ -2,8 +2,8 @@
 
 #include <SDL/SDL.h>
 
-#include "app/General.hpp"
 #include "app/Geometry.hpp"
+#include "app/ResourceNames.hpp"
 #include "play/Rules.hpp"
 
 // A value of rand() scaled to 0..n (n only when rand() returns RAND_MAX),

@@ -2,7 +2,8 @@
 
 #include <libxml/tree.h>
 
-#include "app/General.hpp"
+#include "app/ResourceNames.hpp"
+
 
 class Bullet;
 struct LevelCannon;

@@ -2,9 +2,9 @@
 
 #include <SDL/SDL.h>
 
-#include "app/General.hpp"
 #include "app/Geometry.hpp"
 #include "app/ILoadSave.hpp"
+#include "app/LevelState.hpp"
 
 class Bullet;
 class BulletFactory;

@@ -2,8 +2,8 @@
 
 #include <SDL/SDL.h>
 
-#include "app/General.hpp"
 #include "app/Geometry.hpp"
+#include "app/ResourceNames.hpp"
 #include "play/Bubble.hpp"
 
 enum CarriageState { CARRIAGE_ON_TRACK = 0, CARRIAGE_IN_STATION = 2 };

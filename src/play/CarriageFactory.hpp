@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/General.hpp"
 #include "app/ILoadSave.hpp"
 #include "app/List.hpp"
+#include "app/ResourceNames.hpp"
 
 #include <vector>
 

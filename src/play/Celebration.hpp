@@ -5,8 +5,8 @@
 
 #include <SDL/SDL.h>
 
-#include "app/General.hpp"
 #include "app/Geometry.hpp"
+#include "app/ResourceNames.hpp"
 
 class Score;
 

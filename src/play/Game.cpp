@@ -4,13 +4,18 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/DataFiles.hpp"
 #include "app/DataValue.hpp"
-#include "app/General.hpp"
 #include "app/GP2X.hpp"
+#include "app/KeyNames.hpp"
+#include "app/LevelState.hpp"
 #include "app/Log.hpp"
 #include "app/Options.hpp"
 #include "app/OrbrailWorld.hpp"
+#include "app/ResourceNames.hpp"
+#include "app/Text.hpp"
 #include "app/WindowManager.hpp"
+#include "app/XmlRead.hpp"
 #include "play/GameExits.hpp"
 #include "play/GameProgress.hpp"
 #include "play/Level.hpp"

@@ -5,11 +5,11 @@
 
 #include <SDL/SDL.h>
 
-#include "app/General.hpp"
 #include "app/ILoadSave.hpp"
 #include "app/IWidget.hpp"
 #include "app/List.hpp"
 #include "app/Screenshot.hpp"
+#include "app/Text.hpp"
 #include "play/GameExits.hpp"
 #include "play/Hud.hpp"
 #include "play/SpecialNote.hpp"

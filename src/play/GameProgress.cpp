@@ -5,10 +5,11 @@
 
 #include <libxml/tree.h>
 
+#include "app/DataFiles.hpp"
 #include "app/DataValue.hpp"
 #include "app/DirectoryLock.hpp"
-#include "app/General.hpp"
 #include "app/Log.hpp"
+#include "app/XmlRead.hpp"
 
 const char* const GameProgress::FILE_NAME = "progress.xml";
 const char* const GameProgress::BROKEN_SUFFIX = ".unreadable";

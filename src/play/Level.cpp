@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "app/DataFiles.hpp"
 #include "app/GP2X.hpp"
 #include "app/Log.hpp"
 #include "app/Options.hpp"
+#include "app/Text.hpp"
 #include "play/AimGuide.hpp"
 #include "play/Bubble.hpp"
 #include "play/Bullet.hpp"

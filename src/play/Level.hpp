@@ -5,11 +5,12 @@
 
 #include <SDL/SDL.h>
 
-#include "app/General.hpp"
 #include "app/ILoadSave.hpp"
 #include "app/IWidget.hpp"
 #include "app/Geometry.hpp"
+#include "app/LevelState.hpp"
 #include "app/List.hpp"
+#include "app/ResourceNames.hpp"
 #include "play/Celebration.hpp"
 #include "play/HudLayout.hpp"
 #include "play/LevelBackdrop.hpp"

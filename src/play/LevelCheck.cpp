@@ -5,9 +5,10 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "app/General.hpp"
 #include "app/Log.hpp"
 #include "app/OrbrailWorld.hpp"
+#include "app/ResourceNames.hpp"
+#include "app/Text.hpp"
 #include "play/Bubble.hpp"
 #include "play/Cannon.hpp"
 #include "play/Carriage.hpp"

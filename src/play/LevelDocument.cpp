@@ -7,7 +7,9 @@
 
 #include <libxml/xpath.h>
 
-#include "app/General.hpp"
+#include "app/DataFiles.hpp"
+#include "app/Text.hpp"
+#include "app/XmlRead.hpp"
 #include "play/Level.hpp"
 #include "play/LevelFile.hpp"
 #include "play/Rules.hpp"

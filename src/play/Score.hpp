@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "app/General.hpp"
 #include "app/Geometry.hpp"
+#include "app/ResourceNames.hpp"
 
 // One burst as the score counted it: what its rising note and sparks show.
 struct ScoreNote {

@@ -2,8 +2,8 @@
 
 #include <SDL/SDL.h>
 
-#include "app/General.hpp"
 #include "app/Geometry.hpp"
+#include "app/ResourceNames.hpp"
 
 class Bubble;
 class Level;

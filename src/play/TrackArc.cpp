@@ -4,7 +4,6 @@
 #include <string>
 #include <cstring>
 
-#include "app/General.hpp"
 #include "app/Log.hpp"
 #include "app/SquareRoot.hpp"
 #include "play/CurvePoint.hpp"

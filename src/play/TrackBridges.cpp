@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/General.hpp"
+#include "app/Pixels.hpp"
 #include "play/Rules.hpp"
 #include "play/Track.hpp"
 #include "play/TrackSection.hpp"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "app/General.hpp"
 #include "app/Log.hpp"
+#include "app/Pixels.hpp"
 #include "app/SquareRoot.hpp"
 #include "theme/Theme.hpp"
 

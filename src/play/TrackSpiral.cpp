@@ -6,7 +6,6 @@
 #include <string>
 #include <cstring>
 
-#include "app/General.hpp"
 #include "app/Log.hpp"
 #include "play/CurvePoint.hpp"
 #include "play/LevelDocument.hpp"

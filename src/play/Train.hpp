@@ -2,10 +2,11 @@
 
 #include <SDL/SDL.h>
 
-#include "app/General.hpp"
 #include "app/Geometry.hpp"
 #include "app/ILoadSave.hpp"
+#include "app/LevelState.hpp"
 #include "app/List.hpp"
+#include "app/ResourceNames.hpp"
 
 class Bubble;
 class Carriage;

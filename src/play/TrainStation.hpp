@@ -2,9 +2,9 @@
 
 #include <SDL/SDL.h>
 
-#include "app/General.hpp"
 #include "app/ILoadSave.hpp"
 #include "app/IWidget.hpp"
+#include "app/LevelState.hpp"
 
 class Bubble;
 class CarriageFactory;

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
+#include "app/DataFiles.hpp"
 #include "app/DataValue.hpp"
 #include "app/DirectoryLock.hpp"
-#include "app/General.hpp"
 #include "app/Log.hpp"
+#include "app/XmlRead.hpp"
 
 BestScores* BestScores::instance = nullptr;
 const char* const BestScores::FILE_NAME = "bestscores.xml";

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "app/General.hpp"
+#include "app/DrawStyle.hpp"
+#include "app/ResourceNames.hpp"
 #include "app/WindowManager.hpp"
 #include "screens/BestScores.hpp"
 #include "screens/FastestTime.hpp"

@@ -5,11 +5,14 @@
 #include <cstring>
 #include <string>
 
+#include "app/DataFiles.hpp"
 #include "app/DataValue.hpp"
 #include "app/DirectoryLock.hpp"
-#include "app/General.hpp"
+#include "app/DrawStyle.hpp"
 #include "app/Geometry.hpp"
 #include "app/Log.hpp"
+#include "app/ResourceNames.hpp"
+#include "app/XmlRead.hpp"
 #include "theme/Theme.hpp"
 
 FastestTime* FastestTime::_instance = nullptr;

@@ -5,10 +5,11 @@
 #include <cstring>
 
 #include "app/Callback.hpp"
-#include "app/General.hpp"
+#include "app/DrawStyle.hpp"
 #include "app/GP2X.hpp"
 #include "app/Log.hpp"
 #include "app/OrbrailWorld.hpp"
+#include "app/Text.hpp"
 #include "app/WindowManager.hpp"
 #include "screens/BestScores.hpp"
 #include "screens/BestScoresScreen.hpp"

@@ -7,9 +7,11 @@
 #include <cstring>
 
 #include "app/Clock.hpp"
-#include "app/General.hpp"
+#include "app/DrawStyle.hpp"
 #include "app/Log.hpp"
 #include "app/OrbrailWorld.hpp"
+#include "app/ResourceNames.hpp"
+#include "app/Text.hpp"
 #include "app/WindowManager.hpp"
 #include "play/ExplodingBubble.hpp"
 #include "play/TextExplodingBubble.hpp"

@@ -8,11 +8,14 @@
 #include <dirent.h>
 
 #include "app/Callback.hpp"
+#include "app/DataFiles.hpp"
 #include "app/DataValue.hpp"
-#include "app/General.hpp"
 #include "app/Log.hpp"
 #include "app/OrbrailWorld.hpp"
+#include "app/ResourceNames.hpp"
+#include "app/Text.hpp"
 #include "app/WindowManager.hpp"
+#include "app/XmlRead.hpp"
 #include "play/Game.hpp"
 #include "play/GameProgress.hpp"
 #include "screens/ScreenExits.hpp"

@@ -3,6 +3,7 @@
 #include "app/Callback.hpp"
 #include "app/Clock.hpp"
 #include "app/GP2X.hpp"
+#include "app/KeyNames.hpp"
 #include "app/Options.hpp"
 #include "app/WindowManager.hpp"
 #include "play/SpecialNote.hpp"

@@ -5,7 +5,6 @@
 
 #include <SDL/SDL.h>
 
-#include "app/General.hpp"
 #include "widgets/Window.hpp"
 
 class Button;

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "app/General.hpp"
 #include "app/OrbrailWorld.hpp"
 #include "play/LevelDocument.hpp"
 #include "play/Track.hpp"

@@ -2,8 +2,10 @@
 
 #include "app/Callback.hpp"
 #include "app/GP2X.hpp"
-#include "app/General.hpp"
 #include "app/Log.hpp"
+#include "app/PlayerNotices.hpp"
+#include "app/ResourceNames.hpp"
+#include "app/Text.hpp"
 #include "app/WindowManager.hpp"
 #include "screens/AboutUs.hpp"
 #include "screens/BestScoresScreen.hpp"

@@ -5,10 +5,13 @@
 #include <SDL/SDL_mixer.h>
 
 #include "app/Callback.hpp"
-#include "app/General.hpp"
+#include "app/DrawStyle.hpp"
 #include "app/GP2X.hpp"
+#include "app/KeyNames.hpp"
 #include "app/Options.hpp"
 #include "app/OrbrailWorld.hpp"
+#include "app/ResourceNames.hpp"
+#include "app/Text.hpp"
 #include "app/WindowManager.hpp"
 #include "theme/Theme.hpp"
 #include "widgets/Button.hpp"

@@ -1,6 +1,6 @@
 #include "screens/ScreenExits.hpp"
 
-#include "app/General.hpp"
+#include "app/DataFiles.hpp"
 #include "app/WindowManager.hpp"
 #include "play/Game.hpp"
 #include "screens/BestScores.hpp"

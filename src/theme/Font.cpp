@@ -8,6 +8,8 @@
 #include <cstring>
 
 #include "app/OrbrailWorld.hpp"
+#include "app/Pixels.hpp"
+#include "app/Text.hpp"
 
 constexpr char CHARACTERLIST[FONT_GLYPH_COUNT + 1] =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZ"

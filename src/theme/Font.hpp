@@ -2,9 +2,10 @@
 
 #include <SDL/SDL.h>
 
-#include "app/General.hpp"
+#include "app/DrawStyle.hpp"
 #include "app/Geometry.hpp"
 #include "app/Log.hpp"
+#include "app/ResourceNames.hpp"
 
 // Number of glyphs a font image holds.
 const int FONT_GLYPH_COUNT = 94;

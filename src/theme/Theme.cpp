@@ -8,10 +8,13 @@
 
 #include <libxml/xpath.h>
 
+#include "app/DataFiles.hpp"
 #include "app/DataValue.hpp"
 #include "app/Options.hpp"
 #include "app/OrbrailWorld.hpp"
+#include "app/Pixels.hpp"
 #include "app/SoundCheck.hpp"
+#include "app/XmlRead.hpp"
 #include "theme/Font.hpp"
 
 Theme* Theme::_instance = nullptr;

@@ -7,10 +7,11 @@
 #include <SDL/SDL_mixer.h>
 #include <libxml/tree.h>
 
-#include "app/General.hpp"
+#include "app/DrawStyle.hpp"
 #include "app/Geometry.hpp"
 #include "app/List.hpp"
 #include "app/Log.hpp"
+#include "app/ResourceNames.hpp"
 #include "theme/OpaqueRuns.hpp"
 
 class Font;

@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/Pixels.hpp"
 #include "app/SquareRoot.hpp"
+#include "app/Text.hpp"
 #include "theme/Font.hpp"
 #include "theme/Theme.hpp"
 

@@ -3,8 +3,8 @@
 #include <SDL/SDL.h>
 
 #include "app/Callback.hpp"
-#include "app/General.hpp"
 #include "app/Geometry.hpp"
+#include "app/ResourceNames.hpp"
 #include "widgets/Control.hpp"
 
 // A clickable caption or picture with an access key. A button never changes

@@ -3,7 +3,7 @@
 #include <SDL/SDL.h>
 
 #include "app/Callback.hpp"
-#include "app/General.hpp"
+#include "app/DrawStyle.hpp"
 #include "app/Geometry.hpp"
 #include "app/IWidget.hpp"
 

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "app/DataFiles.hpp"
 #include "app/Log.hpp"
 #include "app/WindowManager.hpp"
 #include "widgets/Button.hpp"

@@ -3,7 +3,7 @@
 #include <SDL/SDL.h>
 
 #include "app/Callback.hpp"
-#include "app/General.hpp"
+#include "app/FileLoadSaveType.hpp"
 #include "widgets/Window.hpp"
 
 class Label;

@@ -2,9 +2,10 @@
 
 #include <SDL/SDL.h>
 
-#include "app/General.hpp"
 #include "app/Geometry.hpp"
 #include "app/IWidget.hpp"
+#include "app/ResourceNames.hpp"
+#include "app/Text.hpp"
 
 // One line of text from the top-left corner of a rectangle, cut at its right
 // edge. No colours, no events, no input.

@@ -2,9 +2,9 @@
 
 #include <SDL/SDL.h>
 
-#include "app/General.hpp"
 #include "app/Geometry.hpp"
 #include "app/List.hpp"
+#include "app/ResourceNames.hpp"
 #include "widgets/Control.hpp"
 
 // One entry of a list box: the text shown and the value handed back.

@@ -4,7 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/General.hpp"
+#include "app/ResourceNames.hpp"
+#include "app/Text.hpp"
 #include "app/WindowManager.hpp"
 #include "theme/Theme.hpp"
 #include "widgets/Button.hpp"

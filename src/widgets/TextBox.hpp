@@ -2,8 +2,9 @@
 
 #include <SDL/SDL.h>
 
-#include "app/General.hpp"
 #include "app/Geometry.hpp"
+#include "app/ResourceNames.hpp"
+#include "app/Text.hpp"
 #include "widgets/Control.hpp"
 
 // What a text box lets the player type.

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "TestSupport.hpp"
-#include "app/General.hpp"
+#include "app/DataFiles.hpp"
 #include "app/Options.hpp"
 #include "app/OrbrailWorld.hpp"
 #include "editor/LETrain.hpp"

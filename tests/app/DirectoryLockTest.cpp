@@ -1,3 +1,4 @@
+#include "app/DataFiles.hpp"
 #include "app/DirectoryLock.hpp"
 
 #include <sys/wait.h>
@@ -6,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.hpp"
-#include "app/General.hpp"
 
 class DirectoryLockTest : public TempDirTest {};
 

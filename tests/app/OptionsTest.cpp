@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.hpp"
-#include "app/General.hpp"
+#include "app/DataFiles.hpp"
 #include "app/Options.hpp"
+#include "app/PlayerNotices.hpp"
+#include "app/Text.hpp"
 
 class OptionsTest : public TempDirTest {
 protected:

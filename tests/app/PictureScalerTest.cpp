@@ -4,9 +4,9 @@
 #include <SDL/SDL.h>
 #include <gtest/gtest.h>
 
-#include "app/General.hpp"
 #include "app/PictureChanges.hpp"
 #include "app/PictureScaler.hpp"
+#include "app/Pixels.hpp"
 
 namespace {
 

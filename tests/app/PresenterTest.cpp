@@ -4,9 +4,9 @@
 #include <SDL/SDL.h>
 
 #include "TestSupport.hpp"
-#include "app/General.hpp"
 #include "app/IWidget.hpp"
 #include "app/OrbrailWorld.hpp"
+#include "app/Pixels.hpp"
 #include "app/Presenter.hpp"
 #include "app/WindowManager.hpp"
 

@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.hpp"
-#include "app/General.hpp"
+#include "app/Text.hpp"
 
 namespace {
 // The names in the working directory other than the log.

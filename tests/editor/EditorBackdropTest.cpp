@@ -2,6 +2,7 @@
 
 #include "TestSupport.hpp"
 #include "app/OrbrailWorld.hpp"
+#include "app/Pixels.hpp"
 #include "editor/EditorBackdrop.hpp"
 #include "theme/Theme.hpp"
 

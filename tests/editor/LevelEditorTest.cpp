@@ -1,3 +1,9 @@
+#include "app/DataFiles.hpp"
+#include "app/FileLoadSaveType.hpp"
+#include "app/LevelState.hpp"
+#include "app/Pixels.hpp"
+#include "app/ResourceNames.hpp"
+#include "app/Text.hpp"
 #include "editor/LevelEditor.hpp"
 
 #include <algorithm>
@@ -14,7 +20,6 @@
 
 #include "TestSupport.hpp"
 #include "app/Clock.hpp"
-#include "app/General.hpp"
 #include "app/Log.hpp"
 #include "app/OrbrailWorld.hpp"
 #include "app/WindowManager.hpp"

@@ -1,3 +1,5 @@
+#include "app/DataFiles.hpp"
+#include "app/FileLoadSaveType.hpp"
 #include "editor/LevelFiles.hpp"
 
 #include <string>
@@ -7,7 +9,6 @@
 
 #include "TestSupport.hpp"
 #include "app/Callback.hpp"
-#include "app/General.hpp"
 #include "app/OrbrailWorld.hpp"
 #include "app/WindowManager.hpp"
 #include "editor/MyLevels.hpp"

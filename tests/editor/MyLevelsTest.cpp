@@ -1,3 +1,4 @@
+#include "app/DataFiles.hpp"
 #include "editor/MyLevels.hpp"
 
 #include <string>
@@ -5,7 +6,6 @@
 #include <sys/stat.h>
 
 #include "TestSupport.hpp"
-#include "app/General.hpp"
 
 class MyLevelsTest : public TempDirTest {};
 

@@ -8,6 +8,7 @@
 #include "PlayTestSupport.hpp"
 #include "app/Clock.hpp"
 #include "app/Options.hpp"
+#include "app/Pixels.hpp"
 #include "play/AimGuide.hpp"
 #include "play/Cannon.hpp"
 #include "play/Level.hpp"

@@ -5,6 +5,7 @@
 
 #include "PlayTestSupport.hpp"
 #include "app/Clock.hpp"
+#include "app/Pixels.hpp"
 #include "play/Bubble.hpp"
 #include "theme/Theme.hpp"
 #include <string>

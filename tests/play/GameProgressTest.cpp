@@ -1,3 +1,4 @@
+#include "app/DataFiles.hpp"
 #include "play/GameProgress.hpp"
 
 #include <string>
@@ -11,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.hpp"
-#include "app/General.hpp"
 
 namespace {
 

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include "app/Clock.hpp"
-#include "app/General.hpp"
+#include "app/DataFiles.hpp"
 #include "app/GP2X.hpp"
+#include "app/LevelState.hpp"
 #include "app/Log.hpp"
 #include "app/Options.hpp"
 #include "app/OrbrailWorld.hpp"
+#include "app/ResourceNames.hpp"
 #include "app/WindowManager.hpp"
 #include "play/Game.hpp"
 #include "play/GameProgress.hpp"

@@ -9,6 +9,7 @@
 #include "PlayTestSupport.hpp"
 #include "app/Clock.hpp"
 #include "app/GP2X.hpp"
+#include "app/Pixels.hpp"
 #include "play/Bot.hpp"
 #include "play/Level.hpp"
 #include "play/LevelBackdrop.hpp"

@@ -8,6 +8,8 @@
 #include "app/GP2X.hpp"
 #include "app/Log.hpp"
 #include "app/Options.hpp"
+#include "app/Pixels.hpp"
+#include "app/Text.hpp"
 #include "play/Bubble.hpp"
 #include "play/Bullet.hpp"
 #include "play/Cannon.hpp"

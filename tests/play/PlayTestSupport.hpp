@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "TestSupport.hpp"
-#include "app/General.hpp"
 #include "app/Geometry.hpp"
+#include "app/ResourceNames.hpp"
 #include "play/Carriage.hpp"
 #include "play/Track.hpp"
 #include "play/Train.hpp"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.hpp"
-#include "app/General.hpp"
 #include "app/Log.hpp"
+#include "app/Pixels.hpp"
 #include "play/TrackArc.hpp"
 #include "play/XmlTestSupport.hpp"
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "PlayTestSupport.hpp"
+#include "app/Pixels.hpp"
 #include "play/Level.hpp"
 #include "play/TrackBridges.hpp"
 #include "play/TrainStation.hpp"

@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.hpp"
-#include "app/General.hpp"
+#include "app/DataFiles.hpp"
 #include "app/Log.hpp"
+#include "app/Pixels.hpp"
 #include "play/TrackLine.hpp"
 #include "play/XmlTestSupport.hpp"
 

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "PlayTestSupport.hpp"
+#include "app/DataFiles.hpp"
 #include "app/Log.hpp"
 #include "play/Level.hpp"
 #include "play/TrackArc.hpp"

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.hpp"
-#include "app/General.hpp"
+#include "app/DataFiles.hpp"
 #include "app/Log.hpp"
+#include "app/Pixels.hpp"
+#include "app/ResourceNames.hpp"
+#include "app/XmlRead.hpp"
 #include "play/Carriage.hpp"
 #include "play/Track.hpp"
 #include "play/TrackArc.hpp"

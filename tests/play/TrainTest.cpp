@@ -5,6 +5,7 @@
 
 #include "PlayTestSupport.hpp"
 #include "XmlTestSupport.hpp"
+#include "app/Pixels.hpp"
 #include "play/Bubble.hpp"
 #include "play/Carriage.hpp"
 #include "play/ExplodingBubble.hpp"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/General.hpp"
+#include "app/Pixels.hpp"
 #include "screens/BestScores.hpp"
 #include "screens/BestScoresScreen.hpp"
 #include "screens/FastestTime.hpp"

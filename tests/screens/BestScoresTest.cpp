@@ -9,7 +9,7 @@
 #include <libxml/tree.h>
 
 #include "TestSupport.hpp"
-#include "app/General.hpp"
+#include "app/DataFiles.hpp"
 #include "screens/BestScores.hpp"
 
 namespace {

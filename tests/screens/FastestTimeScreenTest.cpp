@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/General.hpp"
 
+#include "app/Pixels.hpp"
 #include "screens/FastestTime.hpp"
 #include "screens/FastestTimeScreen.hpp"
 #include "screens/MainMenu.hpp"

@@ -13,7 +13,7 @@
 #include <libxml/tree.h>
 
 #include "TestSupport.hpp"
-#include "app/General.hpp"
+#include "app/DataFiles.hpp"
 #include "app/Log.hpp"
 #include "screens/FastestTime.hpp"
 

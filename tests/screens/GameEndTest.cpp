@@ -3,9 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/General.hpp"
 
 #include "app/Clock.hpp"
+#include "app/Pixels.hpp"
+#include "app/ResourceNames.hpp"
 #include "play/TextExplodingBubble.hpp"
 #include "screens/FastestTime.hpp"
 #include "screens/FastestTimeText.hpp"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/General.hpp"
 #include "app/Log.hpp"
+#include "app/Pixels.hpp"
 #include "screens/AboutUs.hpp"
 #include "screens/FastestTimeScreen.hpp"
 #include "screens/GameSelect.hpp"

@@ -6,8 +6,8 @@
 #include <SDL/SDL_mixer.h>
 #include <gtest/gtest.h>
 
-#include "app/General.hpp"
 #include "app/GP2X.hpp"
+#include "app/KeyNames.hpp"
 #include "app/Options.hpp"
 #include "screens/MainMenu.hpp"
 #include "screens/OptionsScreen.hpp"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/Clock.hpp"
+#include "app/DataFiles.hpp"
 #include "app/GP2X.hpp"
-#include "app/General.hpp"
 #include "screens/HowToPlay.hpp"
 #include "screens/MainMenu.hpp"
 #include "screens/ScreensFixture.hpp"

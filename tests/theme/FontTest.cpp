@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ThemeTestSupport.hpp"
+#include "app/Pixels.hpp"
 #include "theme/Font.hpp"
 
 TEST(FontTables, CharacterListAndMapping)

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "ThemeTestSupport.hpp"
+#include "app/DataFiles.hpp"
+#include "app/XmlRead.hpp"
 #include "theme/Font.hpp"
 #include "theme/Theme.hpp"
 

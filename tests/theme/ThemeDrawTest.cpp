@@ -7,6 +7,7 @@
 
 #include "ThemeTestSupport.hpp"
 #include "app/Clock.hpp"
+#include "app/Pixels.hpp"
 #include "theme/Font.hpp"
 #include "theme/Theme.hpp"
 

@@ -6,6 +6,7 @@
 
 #include "ThemeTestSupport.hpp"
 #include "app/Options.hpp"
+#include "app/Pixels.hpp"
 #include "theme/Font.hpp"
 #include "theme/Theme.hpp"
 

@@ -9,6 +9,7 @@
 
 #include "app/OrbrailWorld.hpp"
 #include "app/Options.hpp"
+#include "app/Pixels.hpp"
 #include "theme/Theme.hpp"
 
 void writeImage(const std::string& file, const std::vector<std::string>& rows)

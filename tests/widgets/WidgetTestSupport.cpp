@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "app/OrbrailWorld.hpp"
+#include "app/Pixels.hpp"
 #include "app/WindowManager.hpp"
 #include "theme/Theme.hpp"
 
