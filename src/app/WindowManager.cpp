@@ -34,6 +34,13 @@ IWidget* WindowManager::widgetAt(int index) const
     return node ? node->data : nullptr;
 }
 
+bool WindowManager::isCovered(const IWidget* widget) const
+{
+    for (DListNode<IWidget*>* node = widgets.tail; node; node = node->prev)
+        if (node->data == widget) return node != widgets.tail;
+    return false;
+}
+
 void WindowManager::push(IWidget* widget)
 {
     redrawRequested = true;

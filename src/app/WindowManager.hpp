@@ -50,6 +50,9 @@ public:
     int widgetCount() const { return widgets.count; }
     IWidget* topWidget() const { return widgets.tail ? widgets.tail->data : nullptr; }
     IWidget* widgetAt(int index) const;
+    // True when `widget` is on the stack with another widget above it: the
+    // keys and the pointer go to that one first.
+    bool isCovered(const IWidget* widget) const;
 
 private:
     WindowManager();

@@ -62,6 +62,10 @@ public:
     Label* getRightKeyLabel() const { return keyLabels[3]; }
     Label* getNotSavedLabel() const { return notSavedLabel; }
 
+protected:
+    // The key prompt takes every key while it is shown.
+    bool showsOwnBox() const override { return prompt != nullptr; }
+
 private:
     Label* addLabel(float x1, float y1, float x2, float y2, const char* text);
     void showPrompt(const char* text);

@@ -28,10 +28,14 @@ public:
     bool mouseMove(int x, int y, bool held) override;
     // Clicks it as its access key would (the focused button's Return).
     void press() { click(); }
-    // The keys' focus: drawn highlighted like the pointer's button.
+    // The keys' focus: drawn highlighted like the pointer's button, while
+    // the window holding it has the keyboard (see setFocusShown).
     void setFocused(bool f) { focused = f; }
     bool getFocused() const { return focused; }
-    bool highlighted() const { return hovered || focused; }
+    // Whether the focus is drawn: its window sets it as it draws, off while
+    // another window stands over it and takes the keys.
+    void setFocusShown(bool shown) { focusShown = shown; }
+    bool highlighted() const { return hovered || (focused && focusShown); }
 
     void setAccessKey(SDLKey key) { accessKey = key; }
     SDLKey getAccessKey() const { return accessKey; }
@@ -63,6 +67,7 @@ protected:
     int width;
     int height;
     bool focused = false;
+    bool focusShown = true;
 
 private:
     void drawHighlight(SDL_Surface* surface, int x, int y);

@@ -5,6 +5,7 @@
 #include "app/Clock.hpp"
 #include "app/Log.hpp"
 #include "app/OrbrailWorld.hpp"
+#include "app/WindowManager.hpp"
 #include "theme/Theme.hpp"
 #include "widgets/Button.hpp"
 #include "widgets/Control.hpp"
@@ -233,8 +234,13 @@ void Window::draw(SDL_Surface* target)
         }
     }
     if (border) drawBorder();
+    // The focus shows only where the keys go: not under a dialog.
+    bool keysHere = !showsOwnBox() && !WindowManager::Instance()->isCovered(this);
     for (controlIterator.start(); controlIterator.valid(); controlIterator.forth()) {
         IWidget* child = controlIterator.item();
+        if (keyFocus) {
+            if (Button* button = dynamic_cast<Button*>(child)) button->setFocusShown(keysHere);
+        }
         if (child->getVisible()) child->draw(windowSurface);
     }
     if (target == parentSurface) updateColourKey();

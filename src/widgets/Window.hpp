@@ -96,6 +96,10 @@ public:
     bool coversParentOpaquely() const;
 
 protected:
+    // True while the window shows a box of its own over its controls that
+    // takes the keys (a prompt): the keys' focus is then not drawn.
+    virtual bool showsOwnBox() const { return false; }
+
     SDL_Surface* parentSurface;
     SDL_Surface* windowSurface;
     Rect area;

@@ -13,6 +13,7 @@
 #include "screens/OptionsScreen.hpp"
 #include "screens/ScreensFixture.hpp"
 #include "theme/Theme.hpp"
+#include "widgets/Button.hpp"
 #include "widgets/CheckBox.hpp"
 #include "widgets/Label.hpp"
 #include "widgets/MessageBox.hpp"
@@ -225,6 +226,27 @@ TEST_F(OptionsScreenTest, EscapeAtAnyPromptKeepsTheKeysChosenSoFar)
     frame();
     EXPECT_EQ(stackSize(), 1);
     EXPECT_NE(top<MainMenu>(), nullptr);
+}
+
+TEST_F(OptionsScreenTest, TheKeysFocusIsNotDrawnUnderTheKeyPrompt)
+{
+    EXPECT_TRUE(press(SDLK_TAB));
+    frame();
+    Button* keysButton = options->getFocusedButton();
+    ASSERT_NE(keysButton, nullptr);
+    ASSERT_STREQ(keysButton->getText(), "Keys");
+    EXPECT_TRUE(keysButton->highlighted());
+
+    EXPECT_TRUE(press(SDLK_RETURN));
+    frame();
+    ASSERT_NE(options->getPrompt(), nullptr);
+    EXPECT_FALSE(keysButton->highlighted()) << "the prompt has the keys";
+
+    EXPECT_TRUE(press(SDLK_ESCAPE));
+    frame();
+    ASSERT_EQ(options->getPrompt(), nullptr);
+    EXPECT_EQ(options->getFocusedButton(), keysButton);
+    EXPECT_TRUE(keysButton->highlighted()) << "lit again once the prompt is gone";
 }
 
 TEST_F(OptionsScreenTest, OkClosesTheScreen)

@@ -243,6 +243,61 @@ TEST_F(WindowTest, ModalWindowClaimsClicksOutsideAndDropsTheFocus)
     EXPECT_TRUE(w.getActive());
 }
 
+// A menu's focused button is lit only while the menu has the keyboard: under
+// a dialog that takes the keys it looks as if nothing had the focus, and it
+// lights again once the dialog is gone.
+TEST_F(WindowTest, TheKeysFocusShowsOnlyOnTheWindowThatHasTheKeyboard)
+{
+    EventRecorder rec, others;
+    WindowManager* manager = WindowManager::Instance();
+    Window* menu = new Window(surface, Rect(0, 0, 200, 100));
+    menu->setBackgroundColour(rgb(0, 0, 100));
+    menu->setKeyFocus(true);
+    Button* first = new Button(rec.onClick(), "", Rect(10, 10, 60, 30));
+    first->setActiveColour(rgb(200, 0, 0));
+    menu->addControl(first);
+    Button* second = new Button(others.onClick(), "", Rect(10, 40, 60, 60));
+    second->setActiveColour(rgb(200, 0, 0));
+    menu->addControl(second);
+    manager->push(menu);
+    manager->processFrame(surface);
+    const unsigned plain = pixelAt(surface, 30, 20);
+
+    manager->keyPress(SDLK_DOWN, KMOD_NONE, 0);
+    ASSERT_EQ(menu->getFocusedButton(), first);
+    manager->processFrame(surface);
+    const unsigned lit = pixelAt(surface, 30, 20);
+    ASSERT_NE(lit, plain) << "the focus is drawn";
+
+    // A dialog beside the button, not over it, takes the keys.
+    Window* dialog = new Window(surface, Rect(100, 100, 200, 150));
+    dialog->setBackgroundColour(rgb(0, 100, 0));
+    manager->push(dialog);
+    manager->processFrame(surface);
+    EXPECT_EQ(pixelAt(surface, 30, 20), plain) << "no focus drawn under the dialog";
+    EXPECT_EQ(pixelAt(surface, 30, 50), plain);
+    EXPECT_EQ(menu->getFocusedButton(), first) << "the focus is kept for later";
+    manager->keyPress(SDLK_RETURN, KMOD_NONE, 0);
+    EXPECT_TRUE(rec.events.empty()) << "Return went to the dialog";
+
+    manager->remove(dialog);
+    manager->processFrame(surface);
+    EXPECT_EQ(pixelAt(surface, 30, 20), lit) << "the focus is back with the keys";
+    manager->keyPress(SDLK_RETURN, KMOD_NONE, 0);
+    EXPECT_EQ(rec.joined(), "click");
+
+    // A window drawn outside the stack (inside another, or by a tool) shows
+    // its focus as before.
+    Window alone(surface, Rect(0, 100, 100, 140));
+    alone.setKeyFocus(true);
+    Button* only = new Button(others.onClick(), "", Rect(5, 5, 45, 25));
+    only->setActiveColour(rgb(200, 0, 0));
+    alone.addControl(only);
+    only->setFocused(true);
+    alone.draw(surface);
+    EXPECT_EQ(pixelAt(surface, 20, 110), lit);
+}
+
 TEST_F(WindowTest, InvisibleWindowIgnoresClicksInsideIt)
 {
     Window w(surface, Rect(10, 20, 110, 70));
