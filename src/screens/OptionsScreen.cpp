@@ -54,8 +54,8 @@ struct SliderRow {
     void (OptionsScreen::*changed)();
 };
 // The knob is a disc as high as the slider: it reaches half that beyond
-// both ends, clear of the captions on the left. The tracks lie off the
-// picture's dotted line at y 87.
+// both ends, clear of the captions on the left. The picture has a row of
+// scale dots two pixels under each (y 81 and 97), one for each volume step.
 const SliderRow MUSIC_ROW = {Rect(72, 71, 152, 79), &Options::getMusicVolume, &OptionsScreen::musicVolumeChanged};
 const SliderRow EFFECT_ROW = {Rect(72, 87, 152, 95), &Options::getEffectVolume, &OptionsScreen::effectVolumeChagned};
 

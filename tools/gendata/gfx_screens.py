@@ -178,12 +178,14 @@ def options():
         g = art.panel(w, h, box, 5, (0.36, 0.46, 0.64), (0.40, 0.50, 0.68), border=None,
                       outline=(0.24, 0.31, 0.46))
         rgb = art.paste(rgb, g)
-    # Volume scale ticks under the two sliders (68..154).
-    for y in (88, 99):
+    # Volume scale under each slider: a dot for each of the nine volumes the
+    # keys step through, two pixels below the knob. The sliders run from x 72
+    # to 152, their knobs 8 pixels high at y 71..79 (music) and 87..95
+    # (effects), inside the settings' group box (bottom edge at y 98).
+    for y in (81, 97):
         for k in range(9):
-            x = 68 + round(k * 86 / 8)
-            if y - 1 < h:
-                rgb[y - 1, x] = rgb[y - 1, x] * 0.5 + np.array([0.85, 0.9, 1.0]) * 0.5
+            x = 72 + k * 10
+            rgb[y, x] = rgb[y, x] * 0.5 + np.array([0.85, 0.9, 1.0]) * 0.5
     # Speaker and joystick glyphs at the right of each group.
     draw_speaker(rgb, 196, 52)
     draw_pad(rgb, 196, 118)
