@@ -1,8 +1,11 @@
 #include "play/SpecialNote.hpp"
 
+#include <vector>
+
 #include "app/Clock.hpp"
 #include "play/Bubble.hpp"
 #include "play/Bullet.hpp"
+#include "play/Rules.hpp"
 #include "play/Cannon.hpp"
 #include "play/Carriage.hpp"
 #include "play/Level.hpp"
@@ -17,22 +20,24 @@ const FontRes NOTE_FONT = FONT_DEFAULT_SMALL;
 const int PICTURE_SIZE = 12;
 const int PICTURE_GAP = 3;
 // The space kept from the edges of the play area.
-const float MARGIN = 3.0f;
-// How far apart the points of a track are taken, and how near to a corner a
-// track or a cannon counts as being in it.
-const double TRACK_STEP = 6.0;
-const float TRACK_REACH = 8.0f;
-const float CANNON_REACH = 30.0f;
-// A cannon in a corner weighs as much as this many points of track.
-const int CANNON_WEIGHT = 1000;
+const int MARGIN = 3;
+// How far from a track's line a train's bubbles reach: a note there would
+// hide them.
+const int TRAIN_REACH = static_cast<int>(BUBBLE_HALF_SIZE) + 1;
+// How far apart the points of a track are taken: well under the reach, so
+// that the band they mark has no gaps.
+const double TRACK_STEP = 3.0;
+// How far a cannon's picture reaches from its pivot however it turns (its
+// far corners lie 34 pixels off), and its next bubble from its middle.
+const float CANNON_REACH = 35.0f;
+const float PREVIEW_REACH = 7.0f;
+// Places are tried this many pixels apart.
+const int PLACE_STEP = 2;
 // Enough steps for the longest track the checker allows.
 const int MAX_TRACK_STEPS = 20000;
 const Uint32 RAINBOW_STEP_MILLISECONDS = 400;
 
-bool inside(Point p, Rect r, float reach)
-{
-    return p.x >= r.x1 - reach && p.x < r.x2 + reach && p.y >= r.y1 - reach && p.y < r.y2 + reach;
-}
+bool meet(const Rect& a, const Rect& b) { return a.x1 < b.x2 && b.x1 < a.x2 && a.y1 < b.y2 && b.y1 < a.y2; }
 }
 
 const SpecialNote::Special SpecialNote::SPECIALS[KIND_COUNT] = {
@@ -122,30 +127,30 @@ void SpecialNote::look(Level& level)
     told[found] = true;
     showing = found;
     shownAt = getTicks();
-    unsigned width = 0, height = 0;
-    Theme::Instance()->textSize(NOTE_FONT, &width, &height, "%s", SPECIALS[found].line);
-    int panelHeight = (static_cast<int>(height) > PICTURE_SIZE ? static_cast<int>(height) : PICTURE_SIZE) + 2 * PADDING;
-    int panelWidth = PICTURE_SIZE + PICTURE_GAP + static_cast<int>(width) + 2 * PADDING;
-    area = freestCorner(level, panelWidth, panelHeight);
+    int panelWidth = 0, panelHeight = 0;
+    panelSize(found, &panelWidth, &panelHeight);
+    area = freestPlace(level, panelWidth, panelHeight);
 }
 
-Rect SpecialNote::freestCorner(Level& level, int width, int height)
+void SpecialNote::panelSize(int kind, int* width, int* height)
+{
+    unsigned textWidth = 0, textHeight = 0;
+    if (kind >= 0 && kind < KIND_COUNT)
+        Theme::Instance()->textSize(NOTE_FONT, &textWidth, &textHeight, "%s", SPECIALS[kind].line);
+    *height = (static_cast<int>(textHeight) > PICTURE_SIZE ? static_cast<int>(textHeight) : PICTURE_SIZE) + 2 * PADDING;
+    *width = PICTURE_SIZE + PICTURE_GAP + static_cast<int>(textWidth) + 2 * PADDING;
+}
+
+Rect SpecialNote::freestPlace(Level& level, int width, int height)
 {
     Rect play = level.playArea();
-    float w = static_cast<float>(width), h = static_cast<float>(height);
-    // Top left, top right, bottom left, bottom right: the first of the
-    // freest wins.
-    const Rect corners[4] = {
-        Rect(play.x1 + MARGIN, play.y1 + MARGIN, play.x1 + MARGIN + w, play.y1 + MARGIN + h),
-        Rect(play.x2 - MARGIN - w, play.y1 + MARGIN, play.x2 - MARGIN, play.y1 + MARGIN + h),
-        Rect(play.x1 + MARGIN, play.y2 - MARGIN - h, play.x1 + MARGIN + w, play.y2 - MARGIN),
-        Rect(play.x2 - MARGIN - w, play.y2 - MARGIN - h, play.x2 - MARGIN, play.y2 - MARGIN),
-    };
-    int crowding[4] = {0, 0, 0, 0};
-    List<Cannon*>& cannons = level.getCannons();
-    for (DListIterator<Cannon*> c = cannons.getIterator(); c.valid(); c.forth())
-        for (int i = 0; i < 4; i++)
-            if (inside(c.item()->getPosition(), corners[i], CANNON_REACH)) crowding[i] += CANNON_WEIGHT;
+    const int playWidth = static_cast<int>(play.x2 - play.x1);
+    const int playHeight = static_cast<int>(play.y2 - play.y1);
+    const int left = static_cast<int>(play.x1), top = static_cast<int>(play.y1);
+    if (playWidth <= 0 || playHeight <= 0) return Rect();
+
+    // Every pixel a train's bubbles may cover: a band along each track.
+    std::vector<Uint8> band(static_cast<size_t>(playWidth) * playHeight, 0);
     List<TrainStation*>& stations = level.getStations();
     for (DListIterator<TrainStation*> s = stations.getIterator(); s.valid(); s.forth()) {
         Track* track = s.item()->getTrack();
@@ -153,15 +158,80 @@ Rect SpecialNote::freestCorner(Level& level, int width, int height)
         Point p = track->getTrackStartPosition();
         int section = -1;
         for (int step = 0; step < MAX_TRACK_STEPS; step++) {
-            for (int i = 0; i < 4; i++)
-                if (inside(p, corners[i], TRACK_REACH)) crowding[i]++;
+            int cx = static_cast<int>(p.x) - left, cy = static_cast<int>(p.y) - top;
+            for (int y = cy - TRAIN_REACH; y <= cy + TRAIN_REACH; y++) {
+                if (y < 0 || y >= playHeight) continue;
+                int dy = y - cy;
+                for (int x = cx - TRAIN_REACH; x <= cx + TRAIN_REACH; x++) {
+                    int dx = x - cx;
+                    if (x >= 0 && x < playWidth && dx * dx + dy * dy <= TRAIN_REACH * TRAIN_REACH)
+                        band[static_cast<size_t>(y) * playWidth + x] = 1;
+                }
+            }
             if (track->move(&p, FORWARDS, TRACK_STEP, &section) != TRACK_MOVED) break;
         }
     }
-    int best = 0;
-    for (int i = 1; i < 4; i++)
-        if (crowding[i] < crowding[best]) best = i;
-    return corners[best];
+    // Its sums over every rectangle from the top left, so that what a place
+    // covers is read in four look-ups.
+    const int sumWidth = playWidth + 1;
+    std::vector<int> sums(static_cast<size_t>(sumWidth) * (playHeight + 1), 0);
+    for (int y = 0; y < playHeight; y++) {
+        int row = 0;
+        for (int x = 0; x < playWidth; x++) {
+            row += band[static_cast<size_t>(y) * playWidth + x];
+            sums[static_cast<size_t>(y + 1) * sumWidth + x + 1] = sums[static_cast<size_t>(y) * sumWidth + x + 1] + row;
+        }
+    }
+    auto covered = [&](int x1, int y1, int x2, int y2) {
+        return sums[static_cast<size_t>(y2) * sumWidth + x2] - sums[static_cast<size_t>(y1) * sumWidth + x2] -
+               sums[static_cast<size_t>(y2) * sumWidth + x1] + sums[static_cast<size_t>(y1) * sumWidth + x1];
+    };
+
+    std::vector<Rect> cannonAreas;
+    List<Cannon*>& cannons = level.getCannons();
+    for (DListIterator<Cannon*> c = cannons.getIterator(); c.valid(); c.forth()) {
+        Point pivot = c.item()->getPosition();
+        Point preview = c.item()->nextBulletPosition();
+        cannonAreas.push_back(Rect(pivot.x - CANNON_REACH, pivot.y - CANNON_REACH, pivot.x + CANNON_REACH,
+                                   pivot.y + CANNON_REACH));
+        cannonAreas.push_back(Rect(preview.x - PREVIEW_REACH, preview.y - PREVIEW_REACH, preview.x + PREVIEW_REACH,
+                                   preview.y + PREVIEW_REACH));
+    }
+
+    // The last place of a row or a column is tried too, flush with the margin.
+    auto places = [](int from, int last, std::vector<int>* out) {
+        out->clear();
+        for (int v = from; v < last; v += PLACE_STEP) out->push_back(v);
+        out->push_back(last > from ? last : from);
+    };
+    std::vector<int> columns, rows;
+    places(MARGIN, playWidth - MARGIN - width, &columns);
+    places(MARGIN, playHeight - MARGIN - height, &rows);
+    // On a cannon only where every place is (a level all cannons).
+    const long long ON_A_CANNON = 1LL << 40;
+    long long bestCost = -1;
+    int bestEdge = 0;
+    Rect best;
+    for (int y : rows) {
+        for (int x : columns) {
+            int x2 = x + width < playWidth ? x + width : playWidth;
+            int y2 = y + height < playHeight ? y + height : playHeight;
+            Rect place(static_cast<float>(left + x), static_cast<float>(top + y), static_cast<float>(left + x2),
+                       static_cast<float>(top + y2));
+            long long cost = covered(x, y, x2, y2);
+            for (const Rect& cannon : cannonAreas)
+                if (meet(place, cannon)) cost += ON_A_CANNON;
+            int fromSide = x < playWidth - x2 ? x : playWidth - x2;
+            int fromEnd = y < playHeight - y2 ? y : playHeight - y2;
+            int edge = fromSide + fromEnd;
+            if (bestCost < 0 || cost < bestCost || (cost == bestCost && edge < bestEdge)) {
+                bestCost = cost;
+                bestEdge = edge;
+                best = place;
+            }
+        }
+    }
+    return best;
 }
 
 void SpecialNote::draw(SDL_Surface* s) const

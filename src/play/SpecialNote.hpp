@@ -40,6 +40,8 @@ public:
     // Room round the picture and the line.
     static constexpr int PADDING = 2;
 
+    // The size of the note of a kind: its picture and its line, padded.
+    static void panelSize(int kind, int* width, int* height);
     // The kind of a special bubble; -1 for an ordinary one.
     static int kindOf(const Bubble& bubble);
     // The picture of a kind; the rainbow's changes colour with the time.
@@ -47,7 +49,7 @@ public:
 
     // One frame of play: every LOOK_INTERVAL frames, the cannons' bubbles and
     // the trains are looked over for a special not yet told in this run; the
-    // first found is told from now on, in the corner its level leaves freest.
+    // first found is told from now on, in the place its level leaves freest.
     void look(Level& level);
     // The line being shown; empty when none.
     const char* getText() const;
@@ -62,11 +64,14 @@ public:
     // A new run: every special is told again (for tests).
     static void forgetTold();
 
+    // Where a note of that size goes on the level: off every cannon (its
+    // picture however it turns, and its next bubble) and over as little of
+    // the tracks and the trains on them as can be; among places as free,
+    // the one nearest a corner of the play area.
+    static Rect freestPlace(Level& level, int width, int height);
+
 private:
     bool expired() const;
-    // The corner of the play area the tracks and cannons come least near,
-    // for a note of that size.
-    static Rect freestCorner(Level& level, int width, int height);
 
     static bool told[KIND_COUNT];
     int showing = -1;

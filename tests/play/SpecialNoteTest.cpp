@@ -1,16 +1,24 @@
+#include <dirent.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "app/Clock.hpp"
 #include "app/WindowManager.hpp"
 #include "play/Bubble.hpp"
+#include "play/Cannon.hpp"
 #include "play/Game.hpp"
 #include "play/GameFixture.hpp"
 #include "play/Level.hpp"
 #include "play/Rules.hpp"
 #include "play/SpecialNote.hpp"
+#include "play/Track.hpp"
+#include "play/TrainStation.hpp"
 #include "theme/Theme.hpp"
 
 namespace {
@@ -99,22 +107,21 @@ TEST_F(SpecialNoteTest, EachSpecialIsKnownByItsKindAndTheSpeedBubbleByItsEffect)
     }
 }
 
-// The first bomb of a run is told at once, in the corner the track leaves
-// free, for a few seconds while the level plays on; never again in the run.
-TEST_F(SpecialNoteTest, TheFirstSpecialOfARunIsToldOnceInAFreeCornerWhilePlayGoesOn)
+// The first bomb of a run is told at once, off the track and the cannon, for
+// a few seconds while the level plays on; never again in the run.
+TEST_F(SpecialNoteTest, TheFirstSpecialOfARunIsToldOnceOffTheTrackWhilePlayGoesOn)
 {
     struct Case {
         const char* what;
         int x1, y1, x2, y2;
-        bool right;
     };
-    // The corners at the bottom are the cannon's: a note as wide as the bomb's
-    // goes over a track sooner than over the cannon.
+    // The bottom corners are the cannon's; with the track across the whole
+    // top every corner is taken, and the note goes just under the track.
     const Case cases[] = {
-        {"a track along the top left", 10, 10, 150, 10, true},
-        {"a track along the top right", 170, 10, 310, 10, false},
-        {"a track down the left side", 10, 10, 10, 200, true},
-        {"a track across the whole top", 10, 10, 310, 10, false},
+        {"a track along the top left", 10, 10, 150, 10},
+        {"a track along the top right", 170, 10, 310, 10},
+        {"a track down the left side", 10, 10, 10, 200},
+        {"a track across the whole top", 10, 10, 310, 10},
     };
     for (const Case& c : cases) {
         SpecialNote::forgetTold();
@@ -134,8 +141,12 @@ TEST_F(SpecialNoteTest, TheFirstSpecialOfARunIsToldOnceInAFreeCornerWhilePlayGoe
         Rect area = note.getArea();
         Rect play = level.playArea();
         EXPECT_TRUE(area.x1 >= play.x1 && area.y1 >= play.y1 && area.x2 <= play.x2 && area.y2 <= HUD_TOP) << c.what;
-        EXPECT_EQ(area.x1 > SCREEN_WIDTH / 2 - 100, c.right) << c.what << ": " << area.x1;
-        EXPECT_LT(area.y1, 40) << c.what;
+        // Not within a bubble's half of the line, where the train runs.
+        const float reach = static_cast<float>(BUBBLE_HALF_SIZE);
+        EXPECT_FALSE(area.x1 < std::max(c.x1, c.x2) + reach && std::min(c.x1, c.x2) - reach < area.x2 &&
+                     area.y1 < std::max(c.y1, c.y2) + reach && std::min(c.y1, c.y2) - reach < area.y2)
+            << c.what << ": " << area.x1 << "," << area.y1;
+        EXPECT_LT(area.y1, 40) << c.what << ": near a corner at the top";
         // Clear of the cannon standing at (160, 215).
         EXPECT_FALSE(area.x1 < 190 && area.x2 > 130 && area.y2 > 185) << c.what;
 
@@ -154,6 +165,79 @@ TEST_F(SpecialNoteTest, TheFirstSpecialOfARunIsToldOnceInAFreeCornerWhilePlayGoe
         SpecialNote again;
         EXPECT_EQ(playUntilTold(level, again, 4 * SpecialNote::LOOK_INTERVAL), -1) << c.what;
     }
+}
+
+// On every shipped level the widest note stands clear of every cannon and
+// its next bubble, and covers as little track as the level leaves room for:
+// none at all where a place without track is free of the cannons.
+TEST_F(SpecialNoteTest, OnEveryShippedLevelTheNoteStandsOffTheCannonsAndAsFarAsItCanOffTheTracks)
+{
+    int width = 0, height = 0;
+    for (int kind = 0; kind < SpecialNote::KIND_COUNT; kind++) {
+        int w = 0, h = 0;
+        SpecialNote::panelSize(kind, &w, &h);
+        if (w > width) width = w;
+        if (h > height) height = h;
+    }
+    ASSERT_GT(width, 100);
+    const std::string directory = sourcePath("data/levels/");
+    std::vector<std::string> files;
+    DIR* dir = opendir(directory.c_str());
+    ASSERT_NE(dir, nullptr);
+    while (struct dirent* entry = readdir(dir)) {
+        std::string name = entry->d_name;
+        if (name.size() > 4 && name.substr(name.size() - 4) == ".xml") files.push_back(name);
+    }
+    closedir(dir);
+    std::sort(files.begin(), files.end());
+    ASSERT_GE(files.size(), 40u);
+
+    int clear = 0, worst = 0;
+    std::string worstLevel;
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        Level level(surface);
+        level.load(directory.c_str(), file.c_str());
+        Rect at = SpecialNote::freestPlace(level, width, height);
+        Rect play = level.playArea();
+        EXPECT_TRUE(at.x1 >= play.x1 && at.y1 >= play.y1 && at.x2 <= play.x2 && at.y2 <= play.y2);
+        EXPECT_EQ(static_cast<int>(at.x2 - at.x1), width);
+        EXPECT_EQ(static_cast<int>(at.y2 - at.y1), height);
+        // The cannon's 25 by 41 picture turns about a point 12 from its side
+        // and 32 from its top: nothing of it lies further than 34 pixels off.
+        for (DListNode<Cannon*>* n = level.getCannons().head; n; n = n->next) {
+            Point pivot = n->data->getPosition();
+            Point preview = n->data->nextBulletPosition();
+            EXPECT_FALSE(at.x1 < pivot.x + 34 && pivot.x - 34 < at.x2 && at.y1 < pivot.y + 34 && pivot.y - 34 < at.y2)
+                << "on a cannon";
+            EXPECT_FALSE(at.x1 < preview.x + 6 && preview.x - 6 < at.x2 && at.y1 < preview.y + 6 &&
+                         preview.y - 6 < at.y2)
+                << "on a next bubble";
+        }
+        // The track under the note or near enough for a bubble on it to be
+        // hidden in part, a pixel at a time along every track.
+        int covered = 0;
+        for (DListNode<TrainStation*>* n = level.getStations().head; n; n = n->next) {
+            Track* track = n->data->getTrack();
+            Point p = track->getTrackStartPosition();
+            int section = -1;
+            for (int step = 0; step < 20000; step++) {
+                const float reach = static_cast<float>(BUBBLE_HALF_SIZE);
+                if (p.x > at.x1 - reach && p.x < at.x2 + reach && p.y > at.y1 - reach && p.y < at.y2 + reach) covered++;
+                if (track->move(&p, FORWARDS, 1.0, &section) != TRACK_MOVED) break;
+            }
+        }
+        if (covered == 0) clear++;
+        if (covered > worst) {
+            worst = covered;
+            worstLevel = file;
+        }
+        if (file == "express-01-shuttle.xml") {
+            EXPECT_EQ(covered, 0) << "a free place above the cannon, below the loop";
+        }
+    }
+    std::printf("[ NOTE     ] clear of every track on %d of %zu levels; at worst over %d pixels of track (%s)\n",
+                clear, files.size(), worst, worstLevel.c_str());
 }
 
 // The game tells it over its play, not over a level still waiting to start.
