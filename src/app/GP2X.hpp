@@ -3,7 +3,8 @@
 #include <SDL/SDL.h>
 
 // The handheld's input layer: joystick buttons become key states, key codes
-// and a virtual mouse pointer.
+// and a virtual mouse pointer. Each of its jobs has a source file of its own
+// (GP2X.cpp lists them).
 
 // Joystick button numbers of the handheld.
 enum GP2XButton {

@@ -6,6 +6,7 @@
 #include "app/OrbrailWorld.hpp"
 #include "app/WindowManager.hpp"
 #include "app/Clock.hpp"
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -13,6 +14,16 @@ class GP2XTest : public ::testing::Test {
 protected:
     void SetUp() override { GP2X_Reset(); }
     void TearDown() override { GP2X_Reset(); }
+};
+
+// With a video surface: the virtual pointer warps the system mouse.
+class PointerMotionTest : public SdlTest {
+protected:
+    void TearDown() override
+    {
+        GP2X_Reset();
+        SdlTest::TearDown();
+    }
 };
 
 TEST_F(GP2XTest, PointerAcceleratesAfterTenFramesAndStopsAtTheEdge)
@@ -49,6 +60,161 @@ TEST_F(GP2XTest, DiagonalMovesBothWaysAndSetsBothKeys)
     GP2X_SetButton(GP2X_BUTTON_DOWNRIGHT, false);
     GP2X_GetMouseState(&x, &y);
     EXPECT_EQ(y, 1);
+}
+
+// Scripted holds of the stick from the top-left corner: both axes accelerate
+// alike (a pixel a frame for ten frames, then seven), each way stops at its
+// edge of the 320x240 screen, and a let-go or a turn about starts slowly again.
+TEST_F(GP2XTest, PointerMovesAlikeOnBothAxesAndStopsAtEveryEdge)
+{
+    struct Hold { std::vector<int> buttons; int frames; };
+    struct Case { const char* name; std::vector<Hold> holds; int x, y; };
+    const int R = GP2X_BUTTON_RIGHT, L = GP2X_BUTTON_LEFT, D = GP2X_BUTTON_DOWN, U = GP2X_BUTTON_UP;
+    const int DR = GP2X_BUTTON_DOWNRIGHT, UL = GP2X_BUTTON_UPLEFT, UR = GP2X_BUTTON_UPRIGHT;
+    const int DL = GP2X_BUTTON_DOWNLEFT;
+    const Case cases[] = {
+        {"right", {{{R}, 12}}, 24, 0},
+        {"down", {{{D}, 12}}, 0, 24},
+        {"down-right", {{{DR}, 12}}, 24, 24},
+        {"right edge", {{{R}, 100}}, 319, 0},
+        {"bottom edge", {{{D}, 100}}, 0, 239},
+        {"bottom-right corner", {{{DR}, 100}}, 319, 239},
+        {"left from the right edge", {{{R}, 100}, {{L}, 12}}, 295, 0},
+        {"up from the bottom edge", {{{D}, 100}, {{U}, 12}}, 0, 215},
+        {"up-left from the corner", {{{DR}, 100}, {{UL}, 12}}, 295, 215},
+        {"left edge", {{{L}, 5}}, 0, 0},
+        {"top edge", {{{U}, 5}}, 0, 0},
+        {"top-left corner", {{{DR}, 100}, {{UL}, 100}}, 0, 0},
+        {"top-right corner", {{{DL}, 100}, {{UR}, 100}}, 319, 0},
+        {"bottom-left corner", {{{UR}, 100}, {{DL}, 100}}, 0, 239},
+        {"let go and again", {{{R}, 11}, {{}, 1}, {{R}, 1}}, 18, 0},
+        {"turn about on x", {{{R}, 12}, {{L}, 1}}, 23, 0},
+        {"turn about on y", {{{D}, 12}, {{U}, 1}}, 0, 23},
+        {"each axis counts its own frames", {{{DR}, 5}, {{R}, 7}, {{D}, 1}}, 24, 6},
+        {"right wins over left", {{{R, L}, 12}}, 24, 0},
+        {"down wins over up", {{{U, D}, 12}}, 0, 24},
+        {"two buttons of one way", {{{R, UR, DR}, 12}}, 24, 24},
+    };
+    for (const Case& c : cases) {
+        GP2X_Reset();
+        int x = -1, y = -1;
+        for (const Hold& hold : c.holds) {
+            for (int b = 0; b < GP2X_BUTTON_COUNT; b++) GP2X_SetButton(b, false);
+            for (int b : hold.buttons) GP2X_SetButton(b, true);
+            for (int frame = 0; frame < hold.frames; frame++) GP2X_GetMouseState(&x, &y);
+        }
+        EXPECT_EQ(std::make_pair(x, y), std::make_pair(c.x, c.y)) << c.name;
+    }
+}
+
+TEST_F(GP2XTest, PointerButtonIsXOrTheStickPress)
+{
+    const struct { int button; int pressed; } cases[] = {
+        {GP2X_BUTTON_X, 1}, {GP2X_BUTTON_CLICK, 1}, {GP2X_BUTTON_A, 0}, {GP2X_BUTTON_B, 0}, {GP2X_BUTTON_START, 0},
+    };
+    for (const auto& c : cases) {
+        GP2X_Reset();
+        GP2X_SetButton(c.button, true);
+        EXPECT_EQ(GP2X_GetMouseState(nullptr, nullptr), c.pressed) << c.button;
+    }
+}
+
+// Every button held alone: the keys it holds in the key-state array, each
+// tapped as it goes down, and nothing else.
+TEST_F(GP2XTest, EachButtonHoldsItsKeys)
+{
+    struct Case { int button; std::vector<int> keys; };
+    const Case cases[] = {
+        {GP2X_BUTTON_UP, {SDLK_UP}},
+        {GP2X_BUTTON_UPLEFT, {SDLK_UP, SDLK_LEFT}},
+        {GP2X_BUTTON_LEFT, {SDLK_LEFT}},
+        {GP2X_BUTTON_DOWNLEFT, {SDLK_DOWN, SDLK_LEFT}},
+        {GP2X_BUTTON_DOWN, {SDLK_DOWN}},
+        {GP2X_BUTTON_DOWNRIGHT, {SDLK_DOWN, SDLK_RIGHT}},
+        {GP2X_BUTTON_RIGHT, {SDLK_RIGHT}},
+        {GP2X_BUTTON_UPRIGHT, {SDLK_UP, SDLK_RIGHT}},
+        {GP2X_BUTTON_START, {SDLK_ESCAPE}},
+        {GP2X_BUTTON_SELECT, {SDLK_SPACE}},
+        {GP2X_BUTTON_L, {SDLK_l}},
+        {GP2X_BUTTON_R, {SDLK_r}},
+        {GP2X_BUTTON_A, {SDLK_a}},
+        {GP2X_BUTTON_B, {SDLK_b}},
+        {GP2X_BUTTON_Y, {SDLK_y}},
+        {GP2X_BUTTON_X, {SDLK_x}},
+        {GP2X_BUTTON_VOLUP, {SDLK_PLUS}},
+        {GP2X_BUTTON_VOLDOWN, {SDLK_MINUS}},
+        {GP2X_BUTTON_CLICK, {SDLK_RETURN}},
+    };
+    int count = 0;
+    char* keys = GP2X_GetKeyStateArray(&count);
+    for (const Case& c : cases) {
+        GP2X_Reset();
+        GP2X_SetButton(c.button, true);
+        GP2X_SetKeyStates();
+        std::vector<int> held, taps;
+        for (int key = 0; key < count; key++) {
+            if (keys[key]) held.push_back(key);
+            if (GP2X_KeyTapped(key)) taps.push_back(key);
+        }
+        std::vector<int> expected = c.keys;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(held, expected) << c.button;
+        EXPECT_EQ(taps, expected) << c.button;
+        GP2X_KeyStatesPolled();
+        GP2X_SetButton(c.button, false);
+        GP2X_SetKeyStates();
+        for (int key : c.keys) EXPECT_EQ(keys[key], 0) << c.button;
+        EXPECT_FALSE(GP2X_KeyTapped(c.keys[0])) << c.button;
+    }
+}
+
+TEST_F(GP2XTest, ATapIsHeldForOnePollAndAWidgetsKeyIsNoTap)
+{
+    GP2X_KeyboardKey(SDLK_x, true);
+    GP2X_KeyboardKey(SDLK_x, false);
+    GP2X_KeyboardKey(SDLK_a, true);
+    GP2X_KeyboardKey(SDLK_a, false);
+    EXPECT_EQ(GP2X_GetKeyStateArray(nullptr)[SDLK_x], 0);
+    EXPECT_TRUE(GP2X_KeyTapped(SDLK_x));
+    GP2X_ForgetTap(SDLK_a);
+    EXPECT_FALSE(GP2X_KeyTapped(SDLK_a));
+    GP2X_KeyStatesPolled();
+    EXPECT_FALSE(GP2X_KeyTapped(SDLK_x));
+    // Out of range: ignored, never read or written outside the arrays.
+    GP2X_KeyboardKey(static_cast<SDLKey>(GP2X_KEYSTATE_SIZE), true);
+    GP2X_ForgetTap(-1);
+    EXPECT_FALSE(GP2X_KeyTapped(GP2X_KEYSTATE_SIZE));
+    EXPECT_FALSE(GP2X_KeyTapped(-1));
+}
+
+// The desktop's real pointer: each move is taken once, leaving the window
+// drops an untaken one, and the motion the virtual pointer's own warp makes
+// is not the player's.
+TEST_F(PointerMotionTest, MotionIsTakenOnceAndTheVirtualPointersWarpIsNotThePlayers)
+{
+    int x = -1, y = -1;
+    EXPECT_FALSE(GP2X_TakePointerMotion(&x, &y));
+    GP2X_PointerMotion(40, 50);
+    GP2X_PointerMotion(41, 52);
+    EXPECT_TRUE(GP2X_TakePointerMotion(&x, &y));
+    EXPECT_EQ(std::make_pair(x, y), std::make_pair(41, 52));
+    EXPECT_FALSE(GP2X_TakePointerMotion(&x, &y));
+    GP2X_PointerMotion(60, 70);
+    GP2X_PointerLeft();
+    EXPECT_FALSE(GP2X_TakePointerMotion(&x, &y));
+
+    GP2X_SetButton(GP2X_BUTTON_DOWNRIGHT, true);
+    GP2X_GetMouseState(nullptr, nullptr);
+    GP2X_GetMouseState(nullptr, nullptr);
+    GP2X_PointerMotion(2, 2); // the warp's own motion
+    EXPECT_FALSE(GP2X_TakePointerMotion(&x, &y));
+    GP2X_PointerMotion(2, 2); // the player, to the same place
+    EXPECT_TRUE(GP2X_TakePointerMotion(&x, &y));
+    // A pointer standing still warps nothing.
+    GP2X_SetButton(GP2X_BUTTON_DOWNRIGHT, false);
+    GP2X_GetMouseState(nullptr, nullptr);
+    GP2X_PointerMotion(2, 2);
+    EXPECT_TRUE(GP2X_TakePointerMotion(&x, &y));
 }
 
 TEST_F(GP2XTest, OffMouseReportsNothing)
