@@ -1,20 +1,15 @@
 #include "play/TrackArc.hpp"
 
 #include <cmath>
-#include <string>
 #include <cstring>
 
-#include "app/Log.hpp"
 #include "app/SquareRoot.hpp"
 #include "play/CurvePoint.hpp"
-#include "play/LevelDocument.hpp"
-#include "play/LevelFile.hpp"
 #include "theme/Theme.hpp"
 
 namespace {
 const double TOLERANCE = 1.0;
 const double TWO_PI = 6.283185307179586;
-const double THREE_HALF_PI = 4.71238898038469;
 // quadrantise gives the single-precision rounding of 2pi, a hair above 2pi,
 // for a point a hair below the positive x axis; such a point still lies at
 // the end of the last turn.
@@ -22,9 +17,9 @@ const double TWO_PI_SINGLE = static_cast<double>(static_cast<float>(TWO_PI));
 }
 
 TrackArc::TrackArc()
-    : TrackSection(SECTION_ARC),
-      centre(),
-      rotation(CLOCKWISE),
+    : TrackCurve(SECTION_ARC, Words{"arc", "TrackArc", "Unable to set transparency on trackArc",
+                                     "TrackArc::draw - SDL_BlitSurface failed\n",
+                                     "Problem saving trackarc[Failed to create node]"}),
       startAngle(0.0),
       endAngle(0.0),
       crossesZero(false),
@@ -216,74 +211,11 @@ Point TrackArc::nearestPoint(Point p)
 
 bool TrackArc::bulletInsertPosition(Point bullet, Point carriage)
 {
-    double ta = quadrantise(centre, bullet, false);
-    double tb = quadrantise(centre, carriage, false);
-    if (crossesZero && std::fabs(tb - ta) > THREE_HALF_PI) {
-        if (ta > tb) tb += TWO_PI;
-        else ta += TWO_PI;
-    }
-    if (rotation == CLOCKWISE) return ta <= tb;
-    return ta >= tb;
+    return bulletBehind(bullet, carriage, crossesZero);
 }
 
-void TrackArc::draw(SDL_Surface* target)
+void TrackArc::drawCurve(SDL_Surface* picture, float originX, float originY)
 {
-    if (!target) return;
-    if (needsPicture(target)) {
-        freePicture();
-        if (!(radius <= MAX_PICTURE_RADIUS)) {
-            Log::Instance()->log(SEV_WARNING, SEV_WARNING, "TrackArc: radius %f too large to draw", radius);
-            pictureBuiltFor(target);
-            return;
-        }
-        int n = static_cast<int>(radius + 2.0);
-        double x = std::trunc(centre.x - radius);
-        double y = std::trunc(centre.y - radius);
-        // The part of the box past the target's edges is cut off, so a box
-        // reaching past the left or top edge starts at 0 with a narrower
-        // source, and the arc is drawn at its true place within it.
-        if (!placeVisiblePart(target, x, y, 2.0 * n, 2.0 * n)) {
-            pictureBuiltFor(target);
-            return;
-        }
-        surface = newPicture(target, srcRect.w, srcRect.h);
-        if (!surface) {
-            // Tried again next frame; said once.
-            if (!pictureFailureLogged)
-                Log::Instance()->log(SEV_WARNING, SEV_ERROR, "TrackArc: unable to create a surface to draw on");
-            pictureFailureLogged = true;
-            return;
-        }
-        Point local(centre.x - static_cast<float>(destRect.x), centre.y - static_cast<float>(destRect.y));
-        Theme::Instance()->drawArc(surface, colour, local, startAngle, endAngle, radius, rotation);
-        fitPictureToDrawing();
-        if (surface) makeKeyTransparent("Unable to set transparency on trackArc");
-        pictureBuiltFor(target);
-    }
-    if (surface) blitPicture(target, false, "TrackArc::draw - SDL_BlitSurface failed\n");
-}
-
-void TrackArc::load(xmlDocPtr doc, xmlNodePtr node)
-{
-    (void)doc;
-    LevelSection record;
-    std::string error;
-    if (!LevelDocument::readSection(node, SECTION_ARC, &record, &error)) Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "%s", error.c_str());
-    startPosition = record.start;
-    endPosition = record.end;
-    centre = record.centre;
-    rotation = record.rotation;
-    discardPicture();
-    initialise();
-}
-
-void TrackArc::save(xmlDocPtr doc, xmlNodePtr parent)
-{
-    (void)doc;
-    xmlNodePtr node = addChildElement(parent, "arc");
-    if (!node) Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Problem saving trackarc[Failed to create node]");
-    writePointAttribute(node, "startpos", startPosition);
-    writePointAttribute(node, "endpos", endPosition);
-    writePointAttribute(node, "centre", centre);
-    writeTextAttribute(node, "rotation", rotationName(rotation));
+    Point local(centre.x - originX, centre.y - originY);
+    Theme::Instance()->drawArc(picture, colour, local, startAngle, endAngle, radius, rotation);
 }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "play/TrackSection.hpp"
+#include "play/TrackCurve.hpp"
 
 // A circular-arc section from its start point to its end point around a
 // centre, clockwise or anticlockwise on the screen. Angles are mathematical
 // (anticlockwise on the screen) in [0, 2pi). Its tolerance is 1 pixel either
 // side of the circle.
-class TrackArc : public TrackSection {
+class TrackArc : public TrackCurve {
 public:
     TrackArc();
     // The editor's form: the centre follows from the radius (and flip).
@@ -15,7 +15,7 @@ public:
     TrackArc(Point start, Point end, Point centre, Rotation rotation);
 
     // Recomputes radius, startAngle, endAngle and crossesZero.
-    void initialise();
+    void initialise() override;
     // Puts the centre on the chord's perpendicular bisector at distance
     // max(r, half the chord) from both ends: left of the chord's direction on
     // the screen, or right of it when `flip` is set.
@@ -23,8 +23,6 @@ public:
     // Whether the mathematical angle t lies on the arc.
     bool inAngleBounds(double t) const;
 
-    Point getCentrePosition() const { return centre; }
-    Rotation getRotation() const { return rotation; }
     double getRadius() const { return radius; }
     bool getFlip() const { return flip; }
     double getStartAngle() const { return startAngle; }
@@ -41,15 +39,14 @@ public:
     void setRotation(Rotation r);
 
     double move(Point* position, Direction direction, double distance) override;
-    void draw(SDL_Surface* target) override;
     bool onTrack(Point p) override;
     bool bulletInsertPosition(Point bullet, Point carriage) override;
     Point nearestPoint(Point p) override;
 
-    // Reads an "arc" element; every problem in it ends the program.
-    void load(xmlDocPtr doc, xmlNodePtr node) override;
-    // Adds an "arc" element under `parent`.
-    void save(xmlDocPtr doc, xmlNodePtr parent) override;
+protected:
+    double pictureRadius() const override { return radius; }
+    int pictureHalfSide() const override { return static_cast<int>(radius + 2.0); }
+    void drawCurve(SDL_Surface* picture, float originX, float originY) override;
 
 private:
     // The mathematical angle of a point around the centre. The last answer
@@ -57,8 +54,6 @@ private:
     // the carriage's section just asked onTrack about.
     double angleOf(Point p) const;
 
-    Point centre;
-    Rotation rotation;
     double startAngle;
     double endAngle;
     bool crossesZero;

@@ -3,19 +3,14 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <string>
 #include <cstring>
 
-#include "app/Log.hpp"
 #include "play/CurvePoint.hpp"
-#include "play/LevelDocument.hpp"
-#include "play/LevelFile.hpp"
 #include "theme/Theme.hpp"
 
 namespace {
 const double TWO_PI = 6.283185307179586;
 const double ONE_OVER_TWO_PI = 0.15915494309189535;
-const double THREE_HALF_PI = 4.71238898038469;
 const double ONE_DEGREE = 0.017453292519943295;
 const double GROWTH = -0.1;
 const double OUTER_TOLERANCE = 1.0;
@@ -74,9 +69,9 @@ bool sameBits(Point a, Point b, double da, double db)
 }
 
 TrackSpiral::TrackSpiral()
-    : TrackSection(SECTION_SPIRAL),
-      centre(),
-      rotation(CLOCKWISE),
+    : TrackCurve(SECTION_SPIRAL, Words{"spiral", "TrackSpiral", "Unable to set transparency on trackSpiral",
+                                        "TrackSpiral::draw - SDL_BlitSurface failed\n",
+                                        "Problem saving trackSpiral[Failed to create node]"}),
       startAngle(0.0),
       endAngle(0.0),
       startRadius(0.0),
@@ -345,84 +340,22 @@ Point TrackSpiral::nearestPoint(Point p)
 
 bool TrackSpiral::bulletInsertPosition(Point bullet, Point carriage)
 {
-    double ta = quadrantise(centre, bullet, false);
-    double tb = quadrantise(centre, carriage, false);
-    if (std::fabs(tb - ta) > THREE_HALF_PI) {
-        if (ta > tb) tb += TWO_PI;
-        else ta += TWO_PI;
+    // Unlike an arc's, a spiral's angles are always taken either side of 0.
+    return bulletBehind(bullet, carriage, true);
+}
+
+void TrackSpiral::drawCurve(SDL_Surface* picture, float originX, float originY)
+{
+    Point from = startAngle < endAngle ? startPosition : endPosition;
+    Point previous(from.x - originX, from.y - originY);
+    double lo = std::min(startAngle, endAngle);
+    double hi = std::max(startAngle, endAngle);
+    int vertices = 0;
+    for (double a = lo + ONE_DEGREE; a <= hi && vertices < MAX_PICTURE_VERTICES; a += ONE_DEGREE, vertices++) {
+        double r = calcRadius(a - startAngle);
+        Point vertex(toSingle(centre.x + r * std::cos(a)), toSingle(centre.y - r * std::sin(a)));
+        Point next(vertex.x - originX, vertex.y - originY);
+        Theme::Instance()->drawLine(picture, colour, previous, next);
+        previous = next;
     }
-    if (rotation == CLOCKWISE) return ta <= tb;
-    return ta >= tb;
-}
-
-void TrackSpiral::draw(SDL_Surface* target)
-{
-    if (!target) return;
-    if (needsPicture(target)) {
-        freePicture();
-        if (!(startRadius <= MAX_PICTURE_RADIUS)) {
-            Log::Instance()->log(SEV_WARNING, SEV_WARNING, "TrackSpiral: radius %f too large to draw", startRadius);
-            pictureBuiltFor(target);
-            return;
-        }
-        int n = static_cast<int>(startRadius + 1.0);
-        double x = std::trunc(centre.x - startRadius);
-        double y = std::trunc(centre.y - startRadius);
-        // As for the arc: what lies past the target's edges is cut off and
-        // the spiral is drawn at its true place.
-        if (!placeVisiblePart(target, x, y, 2.0 * n, 2.0 * n)) {
-            pictureBuiltFor(target);
-            return;
-        }
-        surface = newPicture(target, srcRect.w, srcRect.h);
-        if (!surface) {
-            if (!pictureFailureLogged)
-                Log::Instance()->log(SEV_WARNING, SEV_ERROR, "TrackSpiral: unable to create a surface to draw on");
-            pictureFailureLogged = true;
-            return;
-        }
-        float originX = static_cast<float>(destRect.x);
-        float originY = static_cast<float>(destRect.y);
-        Point from = startAngle < endAngle ? startPosition : endPosition;
-        Point previous(from.x - originX, from.y - originY);
-        double lo = std::min(startAngle, endAngle);
-        double hi = std::max(startAngle, endAngle);
-        int vertices = 0;
-        for (double a = lo + ONE_DEGREE; a <= hi && vertices < MAX_PICTURE_VERTICES; a += ONE_DEGREE, vertices++) {
-            double r = calcRadius(a - startAngle);
-            Point vertex(toSingle(centre.x + r * std::cos(a)), toSingle(centre.y - r * std::sin(a)));
-            Point next(vertex.x - originX, vertex.y - originY);
-            Theme::Instance()->drawLine(surface, colour, previous, next);
-            previous = next;
-        }
-        fitPictureToDrawing();
-        if (surface) makeKeyTransparent("Unable to set transparency on trackSpiral");
-        pictureBuiltFor(target);
-    }
-    if (surface) blitPicture(target, false, "TrackSpiral::draw - SDL_BlitSurface failed\n");
-}
-
-void TrackSpiral::load(xmlDocPtr doc, xmlNodePtr node)
-{
-    (void)doc;
-    LevelSection record;
-    std::string error;
-    if (!LevelDocument::readSection(node, SECTION_SPIRAL, &record, &error)) Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "%s", error.c_str());
-    startPosition = record.start;
-    endPosition = record.end;
-    centre = record.centre;
-    rotation = record.rotation;
-    discardPicture();
-    initialise();
-}
-
-void TrackSpiral::save(xmlDocPtr doc, xmlNodePtr parent)
-{
-    (void)doc;
-    xmlNodePtr node = addChildElement(parent, "spiral");
-    if (!node) Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Problem saving trackSpiral[Failed to create node]");
-    writePointAttribute(node, "startpos", startPosition);
-    writePointAttribute(node, "endpos", endPosition);
-    writePointAttribute(node, "centre", centre);
-    writeTextAttribute(node, "rotation", rotationName(rotation));
 }

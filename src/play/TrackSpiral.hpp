@@ -1,6 +1,6 @@
 #pragma once
 
-#include "play/TrackSection.hpp"
+#include "play/TrackCurve.hpp"
 
 // The most turns a spiral is given from its number of turns.
 const double MAX_SPIRAL_TURNS = 20.0;
@@ -11,7 +11,7 @@ const double MAX_SPIRAL_TURNS = 20.0;
 // distance to about 0.53 of what it was. Angles are mathematical and unwound
 // (they keep growing or shrinking past a full turn); a clockwise spiral's
 // angles are shifted down by 2pi. Its tolerance is 3 pixels either side.
-class TrackSpiral : public TrackSection {
+class TrackSpiral : public TrackCurve {
 public:
     TrackSpiral();
     // The editor's form: the end point follows from the turns.
@@ -26,7 +26,7 @@ public:
     // point need not lie on the curve: the curve runs to the end point's
     // angle on the turn the end point is nearest, and a carriage reaching
     // the curve's last point is put on the end point itself.
-    void initialise();
+    void initialise() override;
     // startRadius * e^(-0.1 |angle|).
     double calcRadius(double angle) const;
     // The winding search: the unwound angle, starting from `angle`, of the
@@ -36,8 +36,6 @@ public:
     // one, so it ends whatever the numbers.
     double adjustAngleFromRadius(double angle, double radius) const;
 
-    Point getCentrePosition() const { return centre; }
-    Rotation getRotation() const { return rotation; }
     double getNumberOfTurns() const { return numberOfTurns; }
     double getRadius() const { return startRadius; }
     double getStartAngle() const { return startAngle; }
@@ -56,15 +54,15 @@ public:
     void setNumberOfTurns(double turns);
 
     double move(Point* position, Direction direction, double distance) override;
-    void draw(SDL_Surface* target) override;
     bool onTrack(Point p) override;
     bool bulletInsertPosition(Point bullet, Point carriage) override;
     Point nearestPoint(Point p) override;
 
-    // Reads a "spiral" element; every problem in it ends the program.
-    void load(xmlDocPtr doc, xmlNodePtr node) override;
-    // Adds a "spiral" element under `parent`.
-    void save(xmlDocPtr doc, xmlNodePtr parent) override;
+protected:
+    double pictureRadius() const override { return startRadius; }
+    int pictureHalfSide() const override { return static_cast<int>(startRadius + 1.0); }
+    // A polyline with a vertex every degree.
+    void drawCurve(SDL_Surface* picture, float originX, float originY) override;
 
 private:
     // The unwound angle of a point: its mathematical angle (less 2pi for a
@@ -81,8 +79,6 @@ private:
     // The point of the curve at the unwound angle theta.
     Point curvePoint(double theta) const;
 
-    Point centre;
-    Rotation rotation;
     double startAngle;
     double endAngle;
     double startRadius;

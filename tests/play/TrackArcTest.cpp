@@ -238,6 +238,14 @@ TEST(TrackArc, BulletBehindOrInFront)
     EXPECT_TRUE(clockwise.bulletInsertPosition(Point(103, 90.5f), carriage));
     EXPECT_FALSE(clockwise.bulletInsertPosition(Point(109, 97), carriage));
 
+    // An arc of nearly a whole turn that does not cross angle 0: its ends lie
+    // almost a turn apart, and a bubble by the start is still behind a
+    // carriage by the end.
+    TrackArc nearlyWhole(onCircle(100, 100, 10, 0.1), onCircle(100, 100, 10, 6.1), Point(100, 100), ANTICLOCKWISE);
+    ASSERT_FALSE(nearlyWhole.getCrossesZero());
+    EXPECT_TRUE(nearlyWhole.bulletInsertPosition(onCircle(100, 100, 10, 0.2), onCircle(100, 100, 10, 6.0)));
+    EXPECT_FALSE(nearlyWhole.bulletInsertPosition(onCircle(100, 100, 10, 6.0), onCircle(100, 100, 10, 0.2)));
+
     // Either side of angle 0 on an arc crossing it: the screen angles 6.18
     // and 0.1 are neighbours, not opposite ends.
     TrackArc crossing(Point(100, 90), Point(100, 110), Point(100, 100), CLOCKWISE);

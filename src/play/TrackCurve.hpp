@@ -1,0 +1,58 @@
+#pragma once
+
+#include "play/TrackSection.hpp"
+
+// What an arc and a spiral share: a centre they turn round, clockwise or
+// anticlockwise on the screen; an element of the level file with the start,
+// end and centre points and the rotation; a picture of the curve drawn into
+// the square round the centre; and the rule of which side of a carriage a
+// fired bubble goes.
+class TrackCurve : public TrackSection {
+public:
+    Point getCentrePosition() const { return centre; }
+    Rotation getRotation() const { return rotation; }
+
+    // Recomputes what follows from the points and the rotation.
+    virtual void initialise() = 0;
+
+    // Draws onto `target`, building the picture of the curve first if needed.
+    void draw(SDL_Surface* target) override;
+    // Reads the curve's element (through the level file's reader); every
+    // problem in it ends the program.
+    void load(xmlDocPtr doc, xmlNodePtr node) override;
+    // Adds the curve's element under `parent`.
+    void save(xmlDocPtr doc, xmlNodePtr parent) override;
+
+protected:
+    // The curve's element in the level file and what its messages say. Each
+    // is a whole text, given as it is (never as a format), so that drawing a
+    // frame formats nothing.
+    struct Words {
+        const char* element;             // "arc"
+        const char* className;           // "TrackArc", before the drawing's warnings
+        const char* transparencyFailure; // making the picture's key transparent failed
+        const char* blitFailure;         // putting the picture on the target failed
+        const char* saveFailure;         // the element could not be added
+    };
+    TrackCurve(SectionType type, const Words& words);
+
+    // The radius the picture must hold round the centre, and half the
+    // picture's side in pixels.
+    virtual double pictureRadius() const = 0;
+    virtual int pictureHalfSide() const = 0;
+    // Draws the curve into the new picture, whose pixel (0, 0) is the
+    // target's pixel (originX, originY).
+    virtual void drawCurve(SDL_Surface* picture, float originX, float originY) = 0;
+
+    // Whether the fired bubble lies behind the carriage, by their angles
+    // round the centre; `wrapped` when the two may lie either side of angle
+    // 0, so that angles more than three quarters of a turn apart are taken
+    // a turn apart.
+    bool bulletBehind(Point bullet, Point carriage, bool wrapped) const;
+
+    Point centre;
+    Rotation rotation;
+
+private:
+    Words words;
+};
