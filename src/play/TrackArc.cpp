@@ -17,9 +17,8 @@ const double TWO_PI_SINGLE = static_cast<double>(static_cast<float>(TWO_PI));
 }
 
 TrackArc::TrackArc()
-    : TrackCurve(SECTION_ARC, Words{"arc", "TrackArc", "Unable to set transparency on trackArc",
-                                     "TrackArc::draw - SDL_BlitSurface failed\n",
-                                     "Problem saving trackarc[Failed to create node]"}),
+    : TrackCurve(SECTION_ARC, Words{"TrackArc", "Unable to set transparency on trackArc",
+                                     "TrackArc::draw - SDL_BlitSurface failed\n"}),
       startAngle(0.0),
       endAngle(0.0),
       crossesZero(false),

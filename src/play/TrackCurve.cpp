@@ -1,12 +1,9 @@
 #include "play/TrackCurve.hpp"
 
 #include <cmath>
-#include <string>
 
-#include "app/DataValue.hpp"
 #include "app/Log.hpp"
 #include "play/LevelDocument.hpp"
-#include "play/LevelFile.hpp"
 
 namespace {
 const double TWO_PI = 6.283185307179586;
@@ -67,28 +64,20 @@ bool TrackCurve::bulletBehind(Point bullet, Point carriage, bool wrapped) const
     return ta >= tb;
 }
 
-void TrackCurve::load(xmlDocPtr doc, xmlNodePtr node)
+LevelSection TrackCurve::record() const
 {
-    (void)doc;
-    LevelSection record;
-    std::string error;
-    if (!LevelDocument::readSection(node, sectionType, &record, &error))
-        Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "%s", error.c_str());
+    LevelSection section = TrackSection::record();
+    section.centre = centre;
+    section.rotation = rotation;
+    return section;
+}
+
+void TrackCurve::takeRecord(const LevelSection& record)
+{
     startPosition = record.start;
     endPosition = record.end;
     centre = record.centre;
     rotation = record.rotation;
     discardPicture();
     initialise();
-}
-
-void TrackCurve::save(xmlDocPtr doc, xmlNodePtr parent)
-{
-    (void)doc;
-    xmlNodePtr node = addChildElement(parent, words.element);
-    if (!node) Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "%s", words.saveFailure);
-    writePointAttribute(node, "startpos", startPosition);
-    writePointAttribute(node, "endpos", endPosition);
-    writePointAttribute(node, "centre", centre);
-    writeTextAttribute(node, "rotation", rotationName(rotation));
 }

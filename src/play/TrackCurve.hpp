@@ -3,10 +3,9 @@
 #include "play/TrackSection.hpp"
 
 // What an arc and a spiral share: a centre they turn round, clockwise or
-// anticlockwise on the screen; an element of the level file with the start,
-// end and centre points and the rotation; a picture of the curve drawn into
-// the square round the centre; and the rule of which side of a carriage a
-// fired bubble goes.
+// anticlockwise on the screen, both in their record of the level file; a
+// picture of the curve drawn into the square round the centre; and the rule
+// of which side of a carriage a fired bubble goes.
 class TrackCurve : public TrackSection {
 public:
     Point getCentrePosition() const { return centre; }
@@ -17,24 +16,20 @@ public:
 
     // Draws onto `target`, building the picture of the curve first if needed.
     void draw(SDL_Surface* target) override;
-    // Reads the curve's element (through the level file's reader); every
-    // problem in it ends the program.
-    void load(xmlDocPtr doc, xmlNodePtr node) override;
-    // Adds the curve's element under `parent`.
-    void save(xmlDocPtr doc, xmlNodePtr parent) override;
+    // The section's record with the centre and rotation.
+    LevelSection record() const override;
 
 protected:
-    // The curve's element in the level file and what its messages say. Each
-    // is a whole text, given as it is (never as a format), so that drawing a
-    // frame formats nothing.
+    // What the curve's messages say. Each is a whole text, given as it is
+    // (never as a format), so that drawing a frame formats nothing.
     struct Words {
-        const char* element;             // "arc"
         const char* className;           // "TrackArc", before the drawing's warnings
         const char* transparencyFailure; // making the picture's key transparent failed
         const char* blitFailure;         // putting the picture on the target failed
-        const char* saveFailure;         // the element could not be added
     };
     TrackCurve(SectionType type, const Words& words);
+
+    void takeRecord(const LevelSection& record) override;
 
     // The radius the picture must hold round the centre, and half the
     // picture's side in pixels.

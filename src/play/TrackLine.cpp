@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 
 #include "app/Log.hpp"
 #include "play/Distance.hpp"
 #include "play/LevelDocument.hpp"
-#include "play/LevelFile.hpp"
 #include "theme/Theme.hpp"
 
 namespace {
@@ -234,23 +232,10 @@ void TrackLine::draw(SDL_Surface* target)
     if (surface) blitPicture(target, true, "TrackLine::draw - SDL_BlitSurface failed\n");
 }
 
-void TrackLine::load(xmlDocPtr doc, xmlNodePtr node)
+void TrackLine::takeRecord(const LevelSection& record)
 {
-    (void)doc;
-    LevelSection record;
-    std::string error;
-    if (!LevelDocument::readSection(node, SECTION_LINE, &record, &error)) Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "%s", error.c_str());
     startPosition = record.start;
     endPosition = record.end;
     discardPicture();
     initialise();
-}
-
-void TrackLine::save(xmlDocPtr doc, xmlNodePtr parent)
-{
-    (void)doc;
-    xmlNodePtr node = addChildElement(parent, "line");
-    if (!node) Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Problem saving trackline[Failed to create node]");
-    writePointAttribute(node, "startpos", startPosition);
-    writePointAttribute(node, "endpos", endPosition);
 }

@@ -23,17 +23,15 @@ public:
     bool bulletInsertPosition(Point bullet, Point carriage) override;
     Point nearestPoint(Point p) override;
 
-    // Reads a "line" element; every problem in it ends the program.
-    void load(xmlDocPtr doc, xmlNodePtr node) override;
-    // Adds a "line" element under `parent`.
-    void save(xmlDocPtr doc, xmlNodePtr parent) override;
-
     double getAngle() const { return angle; }
     double getGradient() const { return gradient; }
     double getIntercept() const { return intercept; }
     double getPerpGradient() const { return perpGradient; }
     double getLength() const { return length; }
     bool isVertical() const { return vertical; }
+
+protected:
+    void takeRecord(const LevelSection& record) override;
 
 private:
     double angle;

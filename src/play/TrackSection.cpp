@@ -3,13 +3,30 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
+#include "app/DataValue.hpp"
 #include "app/Log.hpp"
 #include "app/Pixels.hpp"
 #include "app/SquareRoot.hpp"
+#include "play/LevelDocument.hpp"
+#include "play/LevelFile.hpp"
 #include "theme/Theme.hpp"
 
 unsigned long TrackSection::revision = 0;
+
+namespace {
+// Each kind's element and what saving says when the element cannot be added.
+struct SectionKind {
+    const char* element;
+    const char* saveFailure;
+};
+const SectionKind KINDS[] = {
+    {"line", "Problem saving trackline[Failed to create node]"},
+    {"arc", "Problem saving trackarc[Failed to create node]"},
+    {"spiral", "Problem saving trackSpiral[Failed to create node]"},
+};
+}
 
 TrackSection::TrackSection(SectionType type)
     : startPosition(),
@@ -211,4 +228,38 @@ void TrackSection::pictureBuiltFor(SDL_Surface* target)
 {
     pictureTargetW = target->w;
     pictureTargetH = target->h;
+}
+
+LevelSection TrackSection::record() const
+{
+    LevelSection section;
+    section.type = sectionType;
+    section.start = startPosition;
+    section.end = endPosition;
+    return section;
+}
+
+void TrackSection::load(xmlDocPtr doc, xmlNodePtr node)
+{
+    (void)doc;
+    LevelSection section;
+    std::string error;
+    if (!LevelDocument::readSection(node, sectionType, &section, &error))
+        Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "%s", error.c_str());
+    takeRecord(section);
+}
+
+void TrackSection::save(xmlDocPtr doc, xmlNodePtr parent)
+{
+    (void)doc;
+    const SectionKind& kind = KINDS[sectionType];
+    xmlNodePtr node = addChildElement(parent, kind.element);
+    if (!node) Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "%s", kind.saveFailure);
+    LevelSection section = record();
+    writePointAttribute(node, "startpos", section.start);
+    writePointAttribute(node, "endpos", section.end);
+    if (sectionType != SECTION_LINE) {
+        writePointAttribute(node, "centre", section.centre);
+        writeTextAttribute(node, "rotation", rotationName(section.rotation));
+    }
 }

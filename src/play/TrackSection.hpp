@@ -5,6 +5,8 @@
 #include "app/Geometry.hpp"
 #include "app/ILoadSave.hpp"
 
+struct LevelSection;
+
 enum SectionType { SECTION_LINE = 0, SECTION_ARC = 1, SECTION_SPIRAL = 2 };
 
 // Colour of a section until a track or the editor gives it another.
@@ -46,6 +48,16 @@ public:
     // True when the fired bubble lies behind the carriage (before it in the
     // direction start to end); the carriage is a position onTrack accepted.
     virtual bool bulletInsertPosition(Point bullet, Point carriage) = 0;
+
+    // The section as the level file records it: its kind and end points, and
+    // an arc's or spiral's centre and rotation.
+    virtual LevelSection record() const;
+    // Reads the section's element ("line", "arc" or "spiral") through the
+    // level file's reader and takes its record; every problem in it ends the
+    // program.
+    void load(xmlDocPtr doc, xmlNodePtr node) final;
+    // Adds the section's element under `parent`.
+    void save(xmlDocPtr doc, xmlNodePtr parent) final;
 
     Point getStartPosition() const { return startPosition; }
     Point getEndPosition() const { return endPosition; }
@@ -91,6 +103,11 @@ public:
     }
 
 protected:
+    // Takes the points of a record of the section's kind (an arc or spiral
+    // its centre and rotation too), throws the picture away and works the
+    // geometry out again.
+    virtual void takeRecord(const LevelSection& record) = 0;
+
     // The squares of the radii of a ring round a centre, a little beyond
     // (far) and within (near) each edge: what onTrack compares a point's
     // squared distance with before it takes a root. Worked out when the

@@ -69,9 +69,8 @@ bool sameBits(Point a, Point b, double da, double db)
 }
 
 TrackSpiral::TrackSpiral()
-    : TrackCurve(SECTION_SPIRAL, Words{"spiral", "TrackSpiral", "Unable to set transparency on trackSpiral",
-                                        "TrackSpiral::draw - SDL_BlitSurface failed\n",
-                                        "Problem saving trackSpiral[Failed to create node]"}),
+    : TrackCurve(SECTION_SPIRAL, Words{"TrackSpiral", "Unable to set transparency on trackSpiral",
+                                        "TrackSpiral::draw - SDL_BlitSurface failed\n"}),
       startAngle(0.0),
       endAngle(0.0),
       startRadius(0.0),
