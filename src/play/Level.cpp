@@ -26,14 +26,6 @@
 
 namespace {
 
-// The text's line within the HUD strip.
-const float HUD_TEXT_TOP = 230.0f;
-const float HUD_TEXT_BOTTOM = 237.0f;
-
-// The red ring round a track's end in danger: where it starts and how far
-// it swells by the next tick.
-const int DANGER_RING_RADIUS = 9;
-const int DANGER_RING_GROWTH = 6;
 // The lost train rolls into the end at this speed, picking up this much a
 // frame up to the top speed (pixels a frame).
 const double ROLL_IN_START_SPEED = 0.5;
@@ -91,11 +83,7 @@ void Level::initialise()
     trackMarks.clear();
     bridges.clear();
     celebration.clear();
-    stationDanger.clear();
-    danger = 0.0;
-    nextTick = 0;
-    dangerFrames = 0;
-    warningTicks = 0;
+    dangerWatch.clear();
     rollFrames = 0;
 }
 
@@ -186,7 +174,7 @@ void Level::load(const LevelDocument& model)
         station->load(record);
         station->getTrain()->setScore(&score);
     }
-    findTrackMarks();
+    trackMarks = findTrackMarks(stations, screenArea());
     findBridges();
     Log::Instance()->log(SEV_WARNING, SEV_TRACE, "Level:: Finsihed load node");
 }
@@ -233,11 +221,18 @@ bool Level::pollKeyStates()
     return true;
 }
 
+Rect Level::screenArea() const
+{
+    float width = surface ? static_cast<float>(surface->w) : static_cast<float>(SCREEN_WIDTH);
+    float height = surface ? static_cast<float>(surface->h) : static_cast<float>(SCREEN_HEIGHT);
+    return Rect(0.0f, 0.0f, width, height);
+}
+
 Rect Level::playArea() const
 {
-    float width = surface ? static_cast<float>(surface->w) : 320.0f;
-    float height = surface ? static_cast<float>(surface->h) : 240.0f;
-    return Rect(0.0f, 0.0f, width, height - HUD_HEIGHT);
+    Rect area = screenArea();
+    area.y2 -= HUD_HEIGHT;
+    return area;
 }
 
 bool Level::inPlayArea(int x, int y) const
@@ -291,40 +286,6 @@ void Level::drawAimGuides(SDL_Surface* target)
     }
 }
 
-void Level::findTrackMarks()
-{
-    // How far along the track the direction at either end is taken.
-    const double SPAN = 6.0;
-    trackMarks.clear();
-    int stationNumber = -1;
-    Rect screenArea(0.0f, 0.0f, surface ? static_cast<float>(surface->w) : 320.0f,
-                    surface ? static_cast<float>(surface->h) : 240.0f);
-    for (stationIter.start(); stationIter.valid(); stationIter.forth()) {
-        stationNumber++;
-        List<TrackSection*>& sections = stationIter.item()->getTrack()->getSections();
-        if (!sections.head) continue;
-        TrackSection* last = sections.tail->data;
-        Point end = last->getEndPosition();
-        Point before = end;
-        last->move(&before, BACKWARDS, SPAN);
-        // The picture points the way the train runs as it arrives.
-        float endAngle = static_cast<float>(std::atan2(-(static_cast<double>(end.x) - before.x),
-                                                       -(static_cast<double>(end.y) - before.y)));
-        trackMarks.push_back({GFX_TRACK_END, end, endAngle, stationNumber});
-
-        TrackSection* first = sections.head->data;
-        Point start = first->getStartPosition();
-        bool onScreen = start.x >= screenArea.x1 && start.x < screenArea.x2 && start.y >= screenArea.y1 &&
-                        start.y < screenArea.y2;
-        if (!onScreen) continue;
-        Point after = start;
-        first->move(&after, FORWARDS, SPAN);
-        float startAngle = static_cast<float>(std::atan2(-(static_cast<double>(after.x) - start.x),
-                                                         -(static_cast<double>(after.y) - start.y)));
-        trackMarks.push_back({GFX_TRACK_START, start, startAngle, stationNumber});
-    }
-}
-
 void Level::animate()
 {
     if (!active) return;
@@ -334,8 +295,7 @@ void Level::animate()
     bubColorsSetup = false;
     for (stationIter.start(); stationIter.valid(); stationIter.forth()) stationIter.item()->animate(state);
 
-    Rect screenRect(0.0f, 0.0f, surface ? static_cast<float>(surface->w) : 320.0f,
-                    surface ? static_cast<float>(surface->h) : 240.0f);
+    Rect screenRect = screenArea();
     bulletIter.start();
     while (bulletIter.valid()) {
         Bullet* bullet = bulletIter.item();
@@ -360,7 +320,7 @@ void Level::animate()
     checkBulletHits();
 
     celebration.take(score);
-    watchDanger();
+    if (dangerWatch.watch(stations)) theme->playSound(SND_WARNING);
 
     int cleared = 0;
     for (stationIter.start(); stationIter.valid(); stationIter.forth()) {
@@ -380,50 +340,6 @@ void Level::animate()
     }
 }
 
-int Level::warningInterval(double d)
-{
-    // From a tick a second at the edge of danger to three a second... and
-    // six at the very end.
-    const int SLOWEST = 30;
-    const int FASTEST = 5;
-    if (d <= 0.0) return SLOWEST;
-    if (d >= 1.0) return FASTEST;
-    return static_cast<int>(SLOWEST - (SLOWEST - FASTEST) * d);
-}
-
-double Level::getStationDanger(int station) const
-{
-    if (station < 0 || station >= static_cast<int>(stationDanger.size())) return 0.0;
-    return stationDanger[static_cast<size_t>(station)];
-}
-
-void Level::watchDanger()
-{
-    stationDanger.assign(static_cast<size_t>(stations.count), 0.0);
-    danger = 0.0;
-    size_t i = 0;
-    for (DListNode<TrainStation*>* n = stations.head; n; n = n->next, i++) {
-        Train* train = n->data->getTrain();
-        if (train->getCarriages().count == 0) continue;
-        double left = train->getDistanceToEnd();
-        if (!(left < DANGER_DISTANCE)) continue;
-        double d = 1.0 - left / DANGER_DISTANCE;
-        stationDanger[i] = d;
-        if (d > danger) danger = d;
-    }
-    if (danger <= 0.0) {
-        // Coming into danger again ticks at once.
-        nextTick = 0;
-        dangerFrames = 0;
-        return;
-    }
-    dangerFrames++;
-    if (--nextTick > 0) return;
-    nextTick = warningInterval(danger);
-    warningTicks++;
-    theme->playSound(SND_WARNING);
-}
-
 void Level::rollIn()
 {
     if (rollFrames >= ROLL_IN_FRAMES) return;
@@ -432,26 +348,6 @@ void Level::rollIn()
     double step = std::min(ROLL_IN_TOP_SPEED, ROLL_IN_START_SPEED + ROLL_IN_SPEED_UP * rollFrames);
     for (DListNode<TrainStation*>* n = stations.head; n; n = n->next)
         if (n->data->getTrainState() == TRAIN_REACHED_END) n->data->getTrain()->rollIn(step);
-}
-
-void Level::drawDanger(SDL_Surface* target)
-{
-    if (!target || danger <= 0.0) return;
-    for (const TrackMark& mark : trackMarks) {
-        if (mark.picture != GFX_TRACK_END) continue;
-        double d = getStationDanger(mark.station);
-        if (d <= 0.0) continue;
-        // A ring that swells from the mark at every tick and fades as it
-        // grows; two at once when the end is near.
-        int interval = warningInterval(d);
-        int phase = interval - std::max(0, std::min(nextTick, interval));
-        int radius = DANGER_RING_RADIUS + phase * DANGER_RING_GROWTH / interval;
-        int fade = 255 - 160 * phase / interval;
-        Uint32 red = SDL_MapRGB(target->format, static_cast<Uint8>(fade), static_cast<Uint8>(fade / 6), 0);
-        theme->drawCircle(target, red, mark.position, radius);
-        theme->drawCircle(target, red, mark.position, radius + 1);
-        if (d > 0.5) theme->drawCircle(target, SDL_MapRGB(target->format, 255, 40, 20), mark.position, DANGER_RING_RADIUS - 1);
-    }
 }
 
 void Level::checkBulletHits()
@@ -471,14 +367,18 @@ void Level::checkBulletHits()
     }
 }
 
-void Level::drawWhole(SDL_Surface* target)
+void Level::drawGround()
 {
-    float height = surface ? static_cast<float>(surface->h) : 240.0f;
     theme->drawSurface(GFX_BACKGROUND, Point(0.0f, 0.0f), 0.0f);
-    theme->drawSurface(GFX_HUD, Point(0.0f, height - HUD_HEIGHT), 0.0f);
+    theme->drawSurface(GFX_HUD, Point(0.0f, playArea().y2), 0.0f);
     // The marks go under the trains: a train reaching its end covers the hole.
     for (const TrackMark& mark : trackMarks)
         if (theme->hasGraphic(mark.picture)) theme->drawOffsetSurface(mark.picture, mark.position, mark.angle, 50, 50);
+}
+
+void Level::drawWhole(SDL_Surface* target)
+{
+    drawGround();
     int index = 0;
     for (stationIter.start(); stationIter.valid(); stationIter.forth(), index++) {
         stationIter.item()->getTrack()->draw(target);
@@ -500,13 +400,8 @@ void Level::composeBackdrop(SDL_Surface* target)
     if (!backdrop.start(target, theme->getGeneration())) return;
     SDL_Surface* picture = backdrop.getSurface();
     SDL_Surface* previous = theme->getTargetSurface();
-    float height = surface ? static_cast<float>(surface->h) : 240.0f;
     theme->initialise(picture);
-    theme->drawSurface(GFX_BACKGROUND, Point(0.0f, 0.0f), 0.0f);
-    theme->drawSurface(GFX_HUD, Point(0.0f, height - HUD_HEIGHT), 0.0f);
-    // The marks go under the trains: a train reaching its end covers the hole.
-    for (const TrackMark& mark : trackMarks)
-        if (theme->hasGraphic(mark.picture)) theme->drawOffsetSurface(mark.picture, mark.position, mark.angle, 50, 50);
+    drawGround();
     // Each track is also drawn alone over a clear and a full picture, to
     // learn which pixels it covers whatever their colour.
     bool overlapsKnown = true;
@@ -567,7 +462,7 @@ void Level::draw(SDL_Surface* target)
 void Level::drawForeground(SDL_Surface* target)
 {
     if (celebrating) {
-        drawDanger(target);
+        dangerWatch.draw(target, theme, trackMarks);
         celebration.draw(target, playArea());
     }
     drawAimGuides(target);
@@ -580,13 +475,7 @@ void Level::drawForeground(SDL_Surface* target)
     // In the display strip, below every track and clear of the cannons:
     // always in sight, never over a track and never under a cannon.
     arrangeHud();
-    for (int f = 0; f < HudLayout::FIELD_COUNT; f++) {
-        HudLayout::Field field = static_cast<HudLayout::Field>(f);
-        if (!hudLayout.placed(field)) continue;
-        Rect at = hudLayout.area(field);
-        theme->drawText(FONT_SCORE, Rect(at.x1, HUD_TEXT_TOP, at.x2 + 1, HUD_TEXT_BOTTOM), VA_CENTRE, HA_LEFT, "%s",
-                        hudText(field).c_str());
-    }
+    hudFields.draw(theme);
     Log::Instance()->log(SEV_WARNING, SEV_TRACE, "Level::Finished draw");
 }
 
@@ -599,46 +488,22 @@ void Level::setGameFields(int totalTime, int lives)
 
 const HudLayout& Level::arrangeHud()
 {
-    char text[TEXT_BUFFER_SIZE];
-    auto set = [&](HudLayout::Field f, bool shown, const char* wideFormat, const char* narrowFormat, int value) {
-        hudWide[f].clear();
-        hudNarrow[f].clear();
-        if (!shown) return;
-        snprintf(text, sizeof(text), wideFormat, value);
-        hudWide[f] = text;
-        snprintf(text, sizeof(text), narrowFormat, value);
-        hudNarrow[f] = text;
-    };
-    set(HudLayout::FIELD_TIME, true, "Time %d", "T%d", LevelTimer::Instance()->getTime());
-    set(HudLayout::FIELD_SUM, gameFieldsShown, "Sum %d", "S%d", gameTotalTime);
-    set(HudLayout::FIELD_SCORE, celebrating, "Score %d", "P%d", score.total());
-    set(HudLayout::FIELD_LEVEL, number != 0, "Level %d", "L%d", number);
-    if (gameFieldsShown && gameLives == -1) {
-        hudWide[HudLayout::FIELD_LIVES] = "Infinite";
-        hudNarrow[HudLayout::FIELD_LIVES] = "Inf";
-    } else {
-        set(HudLayout::FIELD_LIVES, gameFieldsShown, "Lives %d", "x%d", gameLives);
-    }
-    int wide[HudLayout::FIELD_COUNT], narrow[HudLayout::FIELD_COUNT];
-    for (int f = 0; f < HudLayout::FIELD_COUNT; f++) {
-        unsigned w = 0;
-        if (!hudWide[f].empty()) theme->textSize(FONT_SCORE, &w, nullptr, "%s", hudWide[f].c_str());
-        wide[f] = static_cast<int>(w);
-        w = 0;
-        if (!hudNarrow[f].empty()) theme->textSize(FONT_SCORE, &w, nullptr, "%s", hudNarrow[f].c_str());
-        narrow[f] = static_cast<int>(w);
-    }
-    hudLayout.clearCannons();
-    for (DListNode<Cannon*>* n = cannons.head; n; n = n->next)
-        hudLayout.addCannon(n->data->getPosition(), n->data->nextBulletPosition());
-    hudLayout.arrange(wide, narrow, hudNoteWidth);
-    return hudLayout;
+    HudFields::Values values;
+    values.time = LevelTimer::Instance()->getTime();
+    values.sumShown = gameFieldsShown;
+    values.sum = gameTotalTime;
+    values.scoreShown = celebrating;
+    values.score = score.total();
+    values.level = number;
+    values.livesShown = gameFieldsShown;
+    values.lives = gameLives;
+    values.noteWidth = hudNoteWidth;
+    return hudFields.arrange(theme, values, cannons);
 }
 
 std::string Level::hudText(HudLayout::Field field) const
 {
-    if (!hudLayout.placed(field)) return "";
-    return hudLayout.isShort(field) ? hudNarrow[field] : hudWide[field];
+    return hudFields.text(field);
 }
 
 int Level::getRemovedCount()

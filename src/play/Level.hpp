@@ -12,10 +12,13 @@
 #include "app/List.hpp"
 #include "app/ResourceNames.hpp"
 #include "play/Celebration.hpp"
+#include "play/DangerWatch.hpp"
+#include "play/HudFields.hpp"
 #include "play/HudLayout.hpp"
 #include "play/LevelBackdrop.hpp"
 #include "play/Score.hpp"
 #include "play/TrackBridges.hpp"
+#include "play/TrackMarks.hpp"
 
 class Bullet;
 class Cannon;
@@ -93,17 +96,11 @@ public:
     // Where the cannon's aim guide ends: the first carriage its bullet would
     // meet, or the edge of the play area.
     Point aimGuideEnd(Cannon* cannon);
-    // The screen above the head-up display.
+    // The whole screen, and the part of it above the head-up display.
+    Rect screenArea() const;
     Rect playArea() const;
 
-    // A mark at a track's end or start, turned to the track's direction
-    // (radians, 0 pointing up the screen, positive to the left).
-    struct TrackMark {
-        GfxRes picture;
-        Point position;
-        float angle;
-        int station;  // the station's number in the list, from 0
-    };
+    // The marks at the ends (and starts on the screen) of the tracks.
     int getTrackMarkCount() const { return static_cast<int>(trackMarks.size()); }
     const TrackMark& getTrackMark(int i) const { return trackMarks[static_cast<size_t>(i)]; }
     // Where tracks cross: the later station's track passes over on a bridge.
@@ -129,13 +126,11 @@ public:
     // leading carriage is further than DANGER_DISTANCE from its end, rising
     // to 1 at the end. In danger the end mark pulses red and the warning
     // ticks, faster as it nears 1.
-    double getDanger() const { return danger; }
+    double getDanger() const { return dangerWatch.getDanger(); }
     // A station's own danger, by its number in the list (0 when none).
-    double getStationDanger(int station) const;
+    double getStationDanger(int station) const { return dangerWatch.getStationDanger(station); }
     // Warning ticks sounded since loading.
-    int getWarningTicks() const { return warningTicks; }
-    // Frames between ticks at a danger (0 to 1).
-    static int warningInterval(double danger);
+    int getWarningTicks() const { return dangerWatch.getTicks(); }
     // Once a level is lost the train that lost it rolls on into the end of
     // its track for a moment; settled when that is over (always, in the
     // other states). The game shows the level's outcome once settled.
@@ -158,19 +153,16 @@ private:
     void deleteAll();
     bool keyHeld(SDLKey key) const;
     void composeBackdrop(SDL_Surface* target);
+    // The background, the HUD strip and the track marks, on the theme's target.
+    void drawGround();
     // What is drawn over the still picture: aim guides, bullets, cannons, the text.
     void drawForeground(SDL_Surface* target);
     bool inPlayArea(int x, int y) const;
     void aimAllAt(int x, int y);
-    void findTrackMarks();
     void findBridges();
     void drawAimGuides(SDL_Surface* target);
-    // Finds how near each train is to its end and sounds the warning.
-    void watchDanger();
     // The lost train's carriages roll on into the end of its track.
     void rollIn();
-    // The end marks of trains in danger, pulsing red.
-    void drawDanger(SDL_Surface* target);
 
     int number;
     std::string name;
@@ -191,26 +183,17 @@ private:
     Score score;
     int par;
     bool celebrating;
-    HudLayout hudLayout{static_cast<float>(SCREEN_WIDTH), static_cast<float>(SCREEN_HEIGHT)};
+    HudFields hudFields;
     bool gameFieldsShown = false;
     int gameTotalTime = 0;
     int gameLives = 0;
     int hudNoteWidth = 0;
-    // Each field's long and short text, made by arrangeHud.
-    std::string hudWide[HudLayout::FIELD_COUNT];
-    std::string hudNarrow[HudLayout::FIELD_COUNT];
     LevelBackdrop backdrop;
     // The places the trains drew on in a frame (kept to spare reallocation).
     std::vector<SDL_Rect> trainAreas;
     std::vector<TrackMark> trackMarks;
     TrackBridges bridges;
     Celebration celebration;
-    std::vector<double> stationDanger;
-    double danger = 0.0;
-    // Frames until the next warning tick, and the frames of play in danger
-    // (the pulse follows them).
-    int nextTick = 0;
-    int dangerFrames = 0;
-    int warningTicks = 0;
+    DangerWatch dangerWatch;
     int rollFrames = 0;
 };

@@ -108,7 +108,7 @@ TEST_F(AimGuideTest, TrackEndsAreMarkedTurnedToTheTrackAndStartsOnlyOnScreen)
     // Runs right along y = 100, then an arc; starts off the screen.
     loadLevel("<line startpos=\"-40,100\" endpos=\"200,100\"/>");
     ASSERT_EQ(level->getTrackMarkCount(), 1) << "a start off the screen has no mark";
-    const Level::TrackMark& end = level->getTrackMark(0);
+    const TrackMark& end = level->getTrackMark(0);
     EXPECT_EQ(end.picture, GFX_TRACK_END);
     EXPECT_NEAR(end.position.x, 200.0f, 0.01);
     EXPECT_NEAR(end.angle, -M_PI / 2, 1e-4) << "arriving rightwards: the picture's up turned right";

@@ -417,7 +417,7 @@ TEST_F(LevelTest, TheWarningStartsAtItsDistanceAndTicksFaster)
     for (size_t i = 2; i < tickFrames.size(); i++)
         EXPECT_LE(tickFrames[i] - tickFrames[i - 1], tickFrames[i - 1] - tickFrames[i - 2]) << "tick " << i;
     EXPECT_LT(tickFrames.back() - tickFrames[tickFrames.size() - 2], tickFrames[1] - tickFrames[0]);
-    EXPECT_LT(Level::warningInterval(0.9), Level::warningInterval(0.1));
+    EXPECT_LT(DangerWatch::warningInterval(0.9), DangerWatch::warningInterval(0.1));
 
     ASSERT_EQ(level->getState(), LEVEL_LOST);
     EXPECT_FALSE(level->isSettled());
