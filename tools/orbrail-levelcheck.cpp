@@ -41,6 +41,7 @@
 #include "play/LevelDocument.hpp"
 #include "play/LevelFile.hpp"
 #include "play/TrackSection.hpp"
+#include "ToolExit.hpp"
 
 // The checker runs under the sanitizers in the test build; SDL's own
 // allocations are not its leaks.
@@ -218,13 +219,13 @@ int main(int argc, char** argv)
         std::string error;
         if (!level.read(argv[2], &error)) {
             fprintf(stderr, "%s: %s%s", argv[2], error.c_str(), !error.empty() && error.back() == '\n' ? "" : "\n");
-            return 1;
+            return TOOL_FOUND_PROBLEMS;
         }
         if (!level.write(argv[3])) {
             fprintf(stderr, "%s: cannot be written\n", argv[3]);
-            return 1;
+            return TOOL_FOUND_PROBLEMS;
         }
-        return 0;
+        return TOOL_DONE;
     }
     bool wantCoverage = false;
     bool strict = false;
@@ -236,14 +237,14 @@ int main(int argc, char** argv)
             strict = true;
         } else if (argv[i][0] == '-') {
             fputs("usage: orbrail-levelcheck [--coverage] [--strict] GAMEFILE... | --resave LEVELFILE OUTFILE\n", stderr);
-            return 2;
+            return TOOL_USAGE;
         } else {
             games.push_back(argv[i]);
         }
     }
     if (games.empty()) {
         fputs("usage: orbrail-levelcheck [--coverage] [--strict] GAMEFILE... | --resave LEVELFILE OUTFILE\n", stderr);
-        return 2;
+        return TOOL_USAGE;
     }
 
     setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -275,6 +276,6 @@ int main(int argc, char** argv)
     }
     SDL_Quit();
     if (problems || warnings) fprintf(stderr, "%d error(s), %d warning(s)\n", problems, warnings);
-    if (problems || (strict && warnings)) return 1;
-    return 0;
+    if (problems || (strict && warnings)) return TOOL_FOUND_PROBLEMS;
+    return TOOL_DONE;
 }

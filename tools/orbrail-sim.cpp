@@ -44,6 +44,7 @@
 #include "play/LevelTimer.hpp"
 #include "play/Score.hpp"
 #include "theme/Theme.hpp"
+#include "ToolExit.hpp"
 
 namespace {
 
@@ -137,19 +138,19 @@ int main(int argc, char** argv)
         if (strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
             if (!readNumber(argv[++i], &frames) || frames < 0) {
                 usage();
-                return 2;
+                return TOOL_USAGE;
             }
         } else if (strcmp(argv[i], "--seed") == 0 && i + 1 < argc) {
             if (!readNumber(argv[++i], &seed)) {
                 usage();
-                return 2;
+                return TOOL_USAGE;
             }
         } else if (strcmp(argv[i], "--bot") == 0) {
             useBot = true;
         } else if (strcmp(argv[i], "--skill") == 0 && i + 1 < argc) {
             if (!readNumber(argv[++i], &skill) || skill < PlayerModel::LOWEST_SKILL || skill > PlayerModel::HIGHEST_SKILL) {
                 usage();
-                return 2;
+                return TOOL_USAGE;
             }
         } else if (strcmp(argv[i], "--theme") == 0 && i + 1 < argc) {
             themeName = argv[++i];
@@ -163,14 +164,14 @@ int main(int argc, char** argv)
             drawing = false;
         } else if (argv[i][0] == '-' || levelFile) {
             usage();
-            return 2;
+            return TOOL_USAGE;
         } else {
             levelFile = argv[i];
         }
     }
     if (!levelFile) {
         usage();
-        return 2;
+        return TOOL_USAGE;
     }
 
     setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -240,5 +241,5 @@ int main(int argc, char** argv)
     delete level;
     Theme::resetForTests();
     SDL_Quit();
-    return 0;
+    return TOOL_DONE;
 }

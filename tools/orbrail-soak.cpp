@@ -32,6 +32,7 @@
 #include "play/Bot.hpp"
 #include "play/Level.hpp"
 #include "theme/Theme.hpp"
+#include "ToolExit.hpp"
 
 // Allocations SDL and the system libraries behind it keep until exit are not
 // the game's leaks (used only when built with LeakSanitizer).
@@ -137,7 +138,7 @@ int main(int argc, char** argv)
         else if (strcmp(argv[i], "--seed") == 0) target = &seed;
         if (!target || i + 1 >= argc || !readNumber(argv[++i], target)) {
             usage();
-            return 2;
+            return TOOL_USAGE;
         }
     }
 
@@ -156,7 +157,7 @@ int main(int argc, char** argv)
     std::vector<LevelToPlay> levels = levelsToPlay();
     if (levels.empty()) {
         fprintf(stderr, "orbrail-soak: no level files in %s\n", LEVELS);
-        return 2;
+        return TOOL_USAGE;
     }
 
     // One level object for the whole run, reloaded level after level, as the
@@ -207,5 +208,5 @@ int main(int argc, char** argv)
     long growth = largestResident < 0 ? 0 : largestResident - firstResident;
     printf("frames %ld  resident after the first level %ld KB, largest after it %ld KB, growth %ld KB\n", totalFrames,
            firstResident, largestResident < 0 ? firstResident : largestResident, growth);
-    return 0;
+    return TOOL_DONE;
 }

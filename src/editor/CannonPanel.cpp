@@ -3,22 +3,20 @@
 #include <algorithm>
 
 #include "app/DataValue.hpp"
+#include "app/ResourceNames.hpp"
 #include "play/LevelDocument.hpp"
+#include "play/Rules.hpp"
 #include "widgets/Window.hpp"
 
 namespace {
-// What the game uses when a cannon names no speed or reload time.
-const int GAME_BULLET_SPEED = 8;
-const int GAME_RELOAD_TIME = 500;
 const int MAX_BULLET_SPEED = 50;
-const int MAX_COLOURS = 5;
 }
 
 CannonSettings CannonSettings::of(const LevelCannon& cannon)
 {
     return CannonSettings{cannon.colourNum.value_or(0),
-                          cannon.bulletSpeed.value_or(GAME_BULLET_SPEED),
-                          cannon.bulletReloadTime.value_or(GAME_RELOAD_TIME),
+                          cannon.bulletSpeed.value_or(DEFAULT_CANNON_BULLET_SPEED),
+                          cannon.bulletReloadTime.value_or(DEFAULT_CANNON_RELOAD_MS),
                           LevelDocument::specialNumber(cannon.bullets, "SFX_RAINBOW"),
                           LevelDocument::specialNumber(cannon.bullets, "SFX_SPEED"),
                           LevelDocument::specialNumber(cannon.bullets, "SFX_BOMB"),
@@ -28,7 +26,7 @@ CannonSettings CannonSettings::of(const LevelCannon& cannon)
 CannonSettings CannonSettings::playable() const
 {
     CannonSettings held = *this;
-    held.colourNum = colourNum <= 1 ? 2 : (colourNum >= MAX_COLOURS ? MAX_COLOURS : colourNum);
+    held.colourNum = colourNum <= 1 ? 2 : (colourNum >= NUM_COLOURS ? NUM_COLOURS : colourNum);
     // A bullet that does not move never reaches a train.
     held.bulletSpeed = std::min(std::max(bulletSpeed, 1), MAX_BULLET_SPEED);
     held.reloadTime = std::max(0, reloadTime);

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "app/ResourceNames.hpp"
 #include "editor/LETrain.hpp"
 #include "theme/Theme.hpp"
 #include "widgets/Window.hpp"
 
 namespace {
 const int MAX_CARRIAGES = 999;
-const int MAX_COLOURS = 5;
 const double MIN_TRAIN_SPEED = 0.05;
 const double MAX_TRAIN_SPEED = 20.0;
 // The most letters the order line shows.
@@ -27,7 +27,7 @@ TrainSettings TrainSettings::playable() const
 {
     TrainSettings held = *this;
     held.carriageNum = clampInt(carriageNum, 1, MAX_CARRIAGES);
-    held.colourNum = clampInt(colourNum, 1, MAX_COLOURS);
+    held.colourNum = clampInt(colourNum, 1, NUM_COLOURS);
     held.speed = speed < MIN_TRAIN_SPEED ? MIN_TRAIN_SPEED : (speed > MAX_TRAIN_SPEED ? MAX_TRAIN_SPEED : speed);
     held.sfxRainbow = std::max(0, sfxRainbow);
     held.sfxSpeed = std::max(0, sfxSpeed);

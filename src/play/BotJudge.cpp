@@ -33,10 +33,10 @@ double squaredDistance(Point a, Point b)
     return dx * dx + dy * dy;
 }
 
-// Shots a run of this many carriages still needs.
+// Shots a run of this many carriages (at least one) still needs.
 int shotsFor(int run)
 {
-    return runBursts(run) ? 0 : (run == 2 ? 1 : 2);
+    return runBursts(run) ? 0 : BURST_RUN - run;
 }
 
 // What a carriage removed from the train is worth.
@@ -129,7 +129,7 @@ double BotJudge::judgeInsert(int colour, const BotTrainView& view, int at, bool 
     }
     if (run == 2) return SHOT_WEIGHT * (shotsFor(1) - shotsFor(2)) - addCost(view);
     // A new single; splitting a run costs the shots its parts now need.
-    double shots = -2.0;
+    double shots = -shotsFor(1);
     if (touchBefore && touchAfter) {
         int runFirst = 0;
         int runLast = 0;

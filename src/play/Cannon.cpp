@@ -14,12 +14,10 @@
 
 namespace {
 
-const int DEFAULT_BULLET_SPEED = 8;
-const unsigned DEFAULT_BULLET_RATE = 500;
 const int DEFAULT_COLOURS = 3;
-// The waiting bullet sits beside the cannon at a fixed height.
+// The waiting bullet sits beside the cannon, down in the HUD strip.
 const float NEXT_BULLET_OFFSET = 16.0f;
-const float NEXT_BULLET_Y = 234.0f;
+const float NEXT_BULLET_Y = HUD_TOP + 8.0f;
 
 } // namespace
 
@@ -30,8 +28,9 @@ Cannon::Cannon()
 }
 
 Cannon::Cannon(Point p)
-    : angle(0.0f), position(p), bulletSpeed(DEFAULT_BULLET_SPEED), bulletRate(DEFAULT_BULLET_RATE), lastShot(0),
-      factory(new BulletFactory()), loadedBullet(nullptr), nextBullet(nullptr), canSwap(true)
+    : angle(0.0f), position(p), bulletSpeed(DEFAULT_CANNON_BULLET_SPEED),
+      bulletRate(static_cast<unsigned>(DEFAULT_CANNON_RELOAD_MS)), lastShot(0), factory(new BulletFactory()),
+      loadedBullet(nullptr), nextBullet(nullptr), canSwap(true)
 {
     factory->resetFactory(DEFAULT_COLOURS);
     loadedBullet = factory->popBullet();
@@ -63,14 +62,14 @@ void Cannon::load(const LevelCannon& record)
     if (record.bulletSpeed) {
         bulletSpeed = *record.bulletSpeed;
     } else {
-        bulletSpeed = DEFAULT_BULLET_SPEED;
+        bulletSpeed = DEFAULT_CANNON_BULLET_SPEED;
         Log::Instance()->log(SEV_WARNING, SEV_WARNING, "Cannon: bulletspeed found but not correct defaulting to %d",
                              bulletSpeed);
     }
     if (record.bulletReloadTime) {
         bulletRate = static_cast<unsigned>(*record.bulletReloadTime);
     } else {
-        bulletRate = DEFAULT_BULLET_RATE;
+        bulletRate = static_cast<unsigned>(DEFAULT_CANNON_RELOAD_MS);
         Log::Instance()->log(SEV_WARNING, SEV_WARNING, "Cannon: bulletrate found but not correct defaulting to %d",
                              static_cast<int>(bulletRate));
     }

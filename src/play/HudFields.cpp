@@ -4,13 +4,14 @@
 
 #include "app/Text.hpp"
 #include "play/Cannon.hpp"
+#include "play/Rules.hpp"
 #include "theme/Theme.hpp"
 
 namespace {
 
 // The text's line within the HUD strip.
-const float HUD_TEXT_TOP = 230.0f;
-const float HUD_TEXT_BOTTOM = 237.0f;
+const float HUD_TEXT_TOP = HUD_TOP + 4.0f;
+const float HUD_TEXT_BOTTOM = HUD_TOP + 11.0f;
 
 } // namespace
 

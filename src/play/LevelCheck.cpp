@@ -24,7 +24,7 @@ namespace {
 const double SAMPLE_STEP = 2.0;
 const size_t MAX_SAMPLES = 20000;
 // The first stretch of a track is its station: it may start at the edge.
-const double STATION_LENGTH = 12.0;
+const double STATION_LENGTH = BUBBLE_DIAMETER;
 // The cannon's picture reaches 33 pixels above its pivot; a carriage stays
 // clear of it as it turns.
 const double CANNON_CLEARANCE = 42.0;

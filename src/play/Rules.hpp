@@ -13,6 +13,9 @@
 const double BUBBLE_DIAMETER = 12.0;
 const double BUBBLE_HALF_SIZE = BUBBLE_DIAMETER / 2.0;
 
+// Carriages closer than this touch: they push each other and can make a run.
+const double TOUCHING_DISTANCE = 13.0;
+
 // A bullet hits a carriage whose centre is no further than this from its own.
 const double HIT_DISTANCE = BUBBLE_DIAMETER;
 // A bullet becomes a carriage at the one it hit, and the two are pushed this
@@ -62,6 +65,10 @@ const double CANNON_TURN_STEP = M_PI / 60.0;
 const double CANNON_MAX_ANGLE = M_PI / 2.0;
 // A bullet leaves the cannon this far from its pivot.
 const double MUZZLE_DISTANCE = 18.0;
+// A cannon whose level names no bullet speed or reload time fires bullets
+// this fast (pixels a frame) and at most this often (milliseconds).
+const int DEFAULT_CANNON_BULLET_SPEED = 8;
+const int DEFAULT_CANNON_RELOAD_MS = 500;
 // Where a cannon stands when its level does not say.
 const float DEFAULT_CANNON_X = 160.0f;
 const float DEFAULT_CANNON_Y = 230.0f;

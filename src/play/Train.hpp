@@ -25,9 +25,6 @@ extern bool bubColorsSetup;
 
 enum TrainState { TRAIN_REACHED_END = 0, TRAIN_RUNNING = 1, TRAIN_EMPTY = 2 };
 
-// Carriages closer than this touch: they push each other and can match.
-const double TOUCHING_DISTANCE = 13.0;
-
 // The carriages one station sends along its track, pushed from behind. Owns
 // its carriages and the bursting bubbles of removed ones; not the track.
 class Train : public ILoadSave {

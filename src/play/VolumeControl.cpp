@@ -7,6 +7,7 @@
 #include "app/Clock.hpp"
 #include "app/Geometry.hpp"
 #include "app/Options.hpp"
+#include "play/Rules.hpp"
 #include "theme/Theme.hpp"
 
 VolumeControl::VolumeControl() : changedAt(0), changed(false) {}
@@ -36,9 +37,10 @@ void VolumeControl::draw(SDL_Surface* s, Rect where) const
     if (where.x2 - where.x1 < panelWidth) return;
     const Sint16 left = static_cast<Sint16>((where.x1 + where.x2 - panelWidth) / 2);
     const Sint16 top = static_cast<Sint16>(where.y1);
-    SDL_Rect panel = {left, top, panelWidth, 14};
+    const Uint16 panelHeight = static_cast<Uint16>(HUD_HEIGHT);
+    SDL_Rect panel = {left, top, panelWidth, panelHeight};
     SDL_FillRect(s, &panel, SDL_MapRGB(s->format, 24, 24, 40));
-    Theme::Instance()->drawText(s, FONT_DEFAULT_SMALL, Rect(left + 3, top, left + 27, top + 14), VA_CENTRE, HA_LEFT,
+    Theme::Instance()->drawText(s, FONT_DEFAULT_SMALL, Rect(left + 3, top, left + 27, top + panelHeight), VA_CENTRE, HA_LEFT,
                                 "Vol");
     const int volumes[2] = {options->getMusicVolume(), options->getEffectVolume()};
     for (int i = 0; i < 2; i++) {
