@@ -37,6 +37,7 @@
 #include "app/OrbrailWorld.hpp"
 #include "app/Text.hpp"
 #include "app/XmlRead.hpp"
+#include "play/GameDocument.hpp"
 #include "play/LevelCheck.hpp"
 #include "play/LevelDocument.hpp"
 #include "play/LevelFile.hpp"
@@ -79,21 +80,6 @@ void problem(const char* level, const char* format, ...)
     va_end(args);
     fprintf(stderr, "%s: %s\n", level, text);
     problems++;
-}
-
-std::string textAttribute(xmlNodePtr node, const char* name)
-{
-    char buffer[TEXT_BUFFER_SIZE];
-    if (!readTextAttribute(node, name, buffer, sizeof(buffer))) return "";
-    return buffer;
-}
-
-std::vector<xmlNodePtr> children(xmlNodePtr node, const char* name)
-{
-    std::vector<xmlNodePtr> found;
-    for (xmlNodePtr child = firstChildElement(node, name); child; child = nextSiblingElement(child, name))
-        found.push_back(child);
-    return found;
 }
 
 std::string shortType(const std::string& type) { return type.compare(0, 4, "SFX_") == 0 ? type.substr(4) : type; }
@@ -184,19 +170,16 @@ void checkGame(const char* gameFile, Coverage* coverage)
     std::string path(gameFile);
     size_t slash = path.rfind('/');
     std::string directory = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-    xmlDocPtr document = loadXMLDocument(gameFile);
-    if (!checkRootNode(document, "game")) {
-        if (document) xmlFreeDoc(document);
+    GameDocument game;
+    if (!game.read(gameFile)) {
         problem(gameFile, "not a game file");
         return;
     }
-    xmlNodePtr root = xmlDocGetRootElement(document);
-    std::vector<xmlNodePtr> levels = children(root, "level");
-    printf("%s: %zu levels\n", gameFile, levels.size());
-    if (levels.empty()) problem(gameFile, "no level");
-    for (xmlNodePtr level : levels) {
-        std::string source = textAttribute(level, "src");
-        std::string theme = textAttribute(level, "theme");
+    printf("%s: %zu levels\n", gameFile, game.levels.size());
+    if (game.levels.empty()) problem(gameFile, "no level");
+    for (const GameLevel& level : game.levels) {
+        const std::string& source = level.source;
+        const std::string& theme = level.theme;
         if (source.empty()) {
             problem(gameFile, "a level without src");
             continue;
@@ -207,7 +190,6 @@ void checkGame(const char* gameFile, Coverage* coverage)
         if (!fileExist(themeFile.c_str())) problem(gameFile, "level %s: no theme file %s", source.c_str(), themeFile.c_str());
         checkLevel(directory.c_str(), source.c_str(), theme.empty() ? "default" : theme.c_str(), coverage);
     }
-    xmlFreeDoc(document);
 }
 
 } // namespace

@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "app/DataFiles.hpp"
+#include "app/ControlName.hpp"
 #include "app/DataValue.hpp"
 #include "app/GP2X.hpp"
-#include "app/KeyNames.hpp"
 #include "app/LevelState.hpp"
 #include "app/Log.hpp"
 #include "app/Options.hpp"
@@ -16,6 +16,7 @@
 #include "app/Text.hpp"
 #include "app/WindowManager.hpp"
 #include "app/XmlRead.hpp"
+#include "play/GameDocument.hpp"
 #include "play/GameExits.hpp"
 #include "play/GameProgress.hpp"
 #include "play/Level.hpp"
@@ -31,28 +32,10 @@ const char* const DEFAULT_THEME = "default";
 const int TITLE_MAX_WIDTH = 290;
 const char* const EXTRA_LIFE_NOTE = "Extra life!";
 
-// A key as the hints on screen name it.
-std::string keyLabel(int key)
-{
-    bool handheld = GP2X_OnHandheld();
-    switch (key) {
-    case SDLK_LEFT: return handheld ? "Stick left" : "Left";
-    case SDLK_RIGHT: return handheld ? "Stick right" : "Right";
-    case SDLK_UP: return handheld ? "Stick up" : "Up";
-    case SDLK_DOWN: return handheld ? "Stick down" : "Down";
-    case SDLK_SPACE: return handheld ? "SELECT" : "Space";
-    case SDLK_ESCAPE: return handheld ? "START" : "Esc";
-    case SDLK_RETURN: return handheld ? "Stick press" : "Enter";
-    default: break;
-    }
-    if (key >= SDLK_a && key <= SDLK_z) return std::string(1, static_cast<char>(key - SDLK_a + 'A'));
-    return getKeyText(key);
-}
-
 std::string aimHint(int left, int right)
 {
     if (GP2X_OnHandheld() && left == SDLK_LEFT && right == SDLK_RIGHT) return "Stick aims";
-    std::string keys = keyLabel(left) + "/" + keyLabel(right);
+    std::string keys = controlName(left) + "/" + controlName(right);
     return GP2X_OnHandheld() ? keys + " aim" : "Mouse or " + keys + " aims";
 }
 }
@@ -114,33 +97,32 @@ void Game::load(const char* p, const char* file)
     char fullName[TEXT_BUFFER_SIZE];
     if (!mergeFilename(path.c_str(), name.c_str(), fullName))
         Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Game load failed [path too long] %s", name.c_str());
-    xmlDocPtr doc = loadXMLDocument(fullName);
-    if (!checkRootNode(doc, "game")) {
-        if (doc) xmlFreeDoc(doc);
+    GameDocument document;
+    if (!document.read(fullName))
         Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Game load failed loading file %s [root node not game]", name.c_str());
-    }
-    load(doc, xmlDocGetRootElement(doc));
-    xmlFreeDoc(doc);
+    load(document);
 }
 
 void Game::load(xmlDocPtr doc, xmlNodePtr game)
 {
     (void)doc;
+    GameDocument document;
+    document.read(game);
+    load(document);
+}
+
+void Game::load(const GameDocument& document)
+{
     Log::Instance()->log(SEV_WARNING, SEV_TRACE, "Game::load");
     deleteLevels();
     int number = 0;
-    for (xmlNodePtr node = game ? game->children : nullptr; node; node = node->next) {
-        if (node->type != XML_ELEMENT_NODE) continue;
-        if (xmlStrcmp(node->name, reinterpret_cast<const xmlChar*>("level")) != 0) continue;
-        xmlChar* source = getAttribute(node, "src");
-        if (!source) Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Game::load failed level src not found");
+    for (const GameLevel& record : document.levels) {
+        if (record.source.empty())
+            Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Game::load failed level src not found");
         LevelDetails* details = new LevelDetails;
-        details->source = reinterpret_cast<const char*>(source);
-        xmlFree(source);
-        xmlChar* theme = getAttribute(node, "theme");
-        if (theme) {
-            details->theme = reinterpret_cast<const char*>(theme);
-            xmlFree(theme);
+        details->source = record.source;
+        if (!record.theme.empty()) {
+            details->theme = record.theme;
         } else {
             Log::Instance()->log(SEV_WARNING, SEV_WARNING, "Game::load theme not found, using default");
             details->theme = DEFAULT_THEME;
@@ -149,14 +131,10 @@ void Game::load(xmlDocPtr doc, xmlNodePtr game)
         levels.append(details);
     }
     std::vector<int> extraLives;
-    xmlChar* totals = game ? getAttribute(game, "extralives") : nullptr;
-    if (totals) {
-        if (!parseExtraLives(reinterpret_cast<const char*>(totals), &extraLives))
-            Log::Instance()->log(SEV_WARNING, SEV_WARNING,
-                                 "Game::load extralives of %s: only whole numbers above 0, at most %d (others left out)",
-                                 name.c_str(), MAX_EXTRA_LIVES);
-        xmlFree(totals);
-    }
+    if (!document.extraLives.empty() && !parseExtraLives(document.extraLives.c_str(), &extraLives))
+        Log::Instance()->log(SEV_WARNING, SEV_WARNING,
+                             "Game::load extralives of %s: only whole numbers above 0, at most %d (others left out)",
+                             name.c_str(), MAX_EXTRA_LIVES);
     level->getScore().setExtraLifeScores(extraLives);
     // A game is played level by level; one without any has nothing to show.
     if (levels.count == 0) Log::Instance()->die(EXIT_BAD_DATA, SEV_ERROR, "Game::load failed no level found in %s", name.c_str());
@@ -433,14 +411,14 @@ void Game::showPhaseMessage(SDL_Surface* s)
     Options* options = Options::Instance();
     bool handheld = GP2X_OnHandheld();
     if (askingToEnd) {
-        showMessage(s, "End this game?\n%s or %s: yes   other %s: no", keyLabel(SDLK_SPACE).c_str(),
-                    keyLabel(options->getFireKey()).c_str(), handheld ? "buttons" : "keys");
+        showMessage(s, "End this game?\n%s or %s: yes   other %s: no", controlName(SDLK_SPACE).c_str(),
+                    controlName(options->getFireKey()).c_str(), handheld ? "buttons" : "keys");
         return;
     }
     if (!active) {
         showMessage(s, "Paused\n%s: resume   %s: end game\n%s / %s: previous / next level",
-                    handheld ? "START" : "Esc or click", keyLabel(SDLK_SPACE).c_str(), keyLabel(SDLK_l).c_str(),
-                    keyLabel(SDLK_r).c_str());
+                    handheld ? "START" : "Esc or click", controlName(SDLK_SPACE).c_str(), controlName(SDLK_l).c_str(),
+                    controlName(SDLK_r).c_str());
         return;
     }
     switch (level->getState()) {
@@ -458,8 +436,8 @@ void Game::showPhaseMessage(SDL_Surface* s)
             levelName += "...";
         }
         std::string aim = aimHint(options->getCannonLeftKey(), options->getCannonRightKey());
-        std::string fire = keyLabel(options->getFireKey());
-        std::string swap = keyLabel(options->getSwapKey());
+        std::string fire = controlName(options->getFireKey());
+        std::string swap = controlName(options->getSwapKey());
         if (handheld)
             showMessage(s, "%s\n%s, %s fires, %s swaps\nPress a button to start", title, aim.c_str(), fire.c_str(),
                         swap.c_str());

@@ -15,6 +15,7 @@
 #include "play/SpecialNote.hpp"
 #include "play/VolumeControl.hpp"
 
+class GameDocument;
 class GameExits;
 class Level;
 class MessageBox;
@@ -44,6 +45,10 @@ public:
     void load(xmlDocPtr doc, xmlNodePtr node) override;
     // Reads path followed by file, a document with the root "game".
     void load(const char* path, const char* file) override;
+    // Takes the levels (each without a file refused, each without a look
+    // in the default one) and extra lives of a game file as read, and
+    // loads its first level.
+    void load(const GameDocument& document);
     void save(xmlDocPtr doc, xmlNodePtr node) override;
     void save(const char* path, const char* file) override;
 

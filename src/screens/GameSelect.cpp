@@ -17,6 +17,7 @@
 #include "app/WindowManager.hpp"
 #include "app/XmlRead.hpp"
 #include "play/Game.hpp"
+#include "play/GameDocument.hpp"
 #include "play/GameProgress.hpp"
 #include "screens/ScreenExits.hpp"
 #include "widgets/Button.hpp"
@@ -33,15 +34,6 @@ namespace {
 const char* const GAME_EXTENSION = ".gms";
 const size_t EXTENSION_LENGTH = 4;
 const char* const DEFAULT_THEME = "default";
-
-std::string attribute(xmlNodePtr node, const char* name)
-{
-    xmlChar* value = getAttribute(node, name);
-    if (!value) return "";
-    std::string text = reinterpret_cast<const char*>(value);
-    xmlFree(value);
-    return text;
-}
 }
 
 GameSelect::GameSelect(SDL_Surface* screen)
@@ -107,25 +99,19 @@ GameSelect::GameInfo GameSelect::readGame(const char* file) const
         info.problem = "The game's file name is too long";
         return info;
     }
-    xmlDocPtr doc = loadXMLDocument(fullName);
-    if (!checkRootNode(doc, "game")) {
-        if (doc) xmlFreeDoc(doc);
+    GameDocument game;
+    if (!game.read(fullName)) {
         info.problem = std::string("The game file ") + file + " cannot be read";
         return info;
     }
-    xmlNodePtr root = xmlDocGetRootElement(doc);
-    // Where the game stands in the list: an optional whole number, games
-    // without one after those with one.
-    int listed = 0;
-    if (checkIntAttribute(root, "order", 1, 999, &listed) == VALUE_OK) info.order = listed;
-    info.description = attribute(root, "description");
-    for (xmlNodePtr node = root->children; node; node = node->next) {
-        if (node->type != XML_ELEMENT_NODE || xmlStrcmp(node->name, reinterpret_cast<const xmlChar*>("level")) != 0)
-            continue;
+    // Where the game stands in the list: games without a place after those
+    // with one.
+    if (game.order) info.order = *game.order;
+    info.description = game.description;
+    for (const GameLevel& record : game.levels) {
         info.count++;
-        std::string source = attribute(node, "src");
-        std::string theme = attribute(node, "theme");
-        if (theme.empty()) theme = DEFAULT_THEME;
+        const std::string& source = record.source;
+        std::string theme = record.theme.empty() ? DEFAULT_THEME : record.theme;
         info.levels.push_back(source);
         if (!info.problem.empty()) continue;
         char number[16];
@@ -144,7 +130,6 @@ GameSelect::GameInfo GameSelect::readGame(const char* file) const
             if (themeDoc) xmlFreeDoc(themeDoc);
         }
     }
-    xmlFreeDoc(doc);
     if (info.count == 0 && info.problem.empty()) info.problem = std::string("The game file ") + file + " has no level";
     return info;
 }

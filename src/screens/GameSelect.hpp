@@ -32,10 +32,12 @@ public:
     static constexpr int PICTURE_WIDTH = 106;
     static constexpr int PICTURE_HEIGHT = 80;
 
+    // The place in the list of a game that gives none: after every other.
+    static const int NO_ORDER = 1000;
     // What the list knows of a game file.
     struct GameInfo {
         int count = 0;
-        int order = 1000;
+        int order = NO_ORDER;
         std::string description;
         std::vector<std::string> levels;
         // Why the game cannot be played; empty when it can.
@@ -66,7 +68,6 @@ public:
     // Levels in the game file (0 when it cannot be read); its place in the
     // list into `order` when the file gives one.
     int countLevels(const char* file, int* order = nullptr) const;
-    static const int NO_ORDER = 1000;
 
     ListBox* getListBox() const { return listBox; }
     Label* getTitle() const { return title; }

@@ -2,8 +2,8 @@
 
 #include "app/Callback.hpp"
 #include "app/Clock.hpp"
+#include "app/ControlName.hpp"
 #include "app/GP2X.hpp"
-#include "app/KeyNames.hpp"
 #include "app/Options.hpp"
 #include "app/WindowManager.hpp"
 #include "play/SpecialNote.hpp"
@@ -19,24 +19,6 @@ const int PICTURE_X = 24;
 
 const char* const TITLES[HowToPlay::PAGE_COUNT] = {"The goal", "Aiming and firing", "Lives and times",
                                                    "Special bubbles"};
-
-// A key as this device names it: the handheld's buttons by their labels.
-std::string controlName(int key)
-{
-    bool handheld = GP2X_OnHandheld();
-    switch (key) {
-    case SDLK_LEFT: return handheld ? "Stick left" : "Left";
-    case SDLK_RIGHT: return handheld ? "Stick right" : "Right";
-    case SDLK_UP: return handheld ? "Stick up" : "Up";
-    case SDLK_DOWN: return handheld ? "Stick down" : "Down";
-    case SDLK_SPACE: return handheld ? "SELECT" : "Space";
-    case SDLK_ESCAPE: return handheld ? "START" : "Esc";
-    case SDLK_RETURN: return handheld ? "Stick press" : "Enter";
-    default: break;
-    }
-    if (key >= SDLK_a && key <= SDLK_z) return std::string(1, static_cast<char>(key - SDLK_a + 'A'));
-    return getKeyText(key);
-}
 
 std::vector<std::string> controlLines()
 {
