@@ -164,22 +164,23 @@ else
     echo "(start to first frame skipped: the probe did not build, see $tmp/probe.log)" >&2
 fi
 
-# Processor ticks of the whole process and of its main thread alone (the
-# game's own work; SDL's audio and event threads are the others).
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-main_ticks() { awk '{print $14 + $15}' "/proc/$1/task/$1/stat"; }
+# Processor time in nanoseconds (the scheduler's own count, finer than the
+# 10 ms ticks of /proc/PID/stat) of the whole process, its threads summed,
+# and of its main thread alone (the game's own work; SDL's audio thread is
+# the other).
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f", s }'; }
+main_ns() { awk '{print $1}' "/proc/$1/task/$1/schedstat"; }
 # Percent of one core the process, and its main thread, used over the next
 # SECONDS: "process / main thread".
 cpu_percent() { # pid seconds
-    local hz before after main_before main_after
-    hz="$(getconf CLK_TCK)"
-    before="$(cpu_ticks "$1")"
-    main_before="$(main_ticks "$1")"
+    local before after main_before main_after
+    before="$(cpu_ns "$1")"
+    main_before="$(main_ns "$1")"
     sleep "$2"
-    after="$(cpu_ticks "$1")"
-    main_after="$(main_ticks "$1")"
-    awk -v a="$before" -v b="$after" -v c="$main_before" -v d="$main_after" -v hz="$hz" -v s="$2" \
-        'BEGIN { printf "%.1f / %.1f", (b - a) * 100 / hz / s, (d - c) * 100 / hz / s }'
+    after="$(cpu_ns "$1")"
+    main_after="$(main_ns "$1")"
+    awk -v a="$before" -v b="$after" -v c="$main_before" -v d="$main_after" -v s="$2" \
+        'BEGIN { printf "%.2f / %.2f", (b - a) / 1e7 / s, (d - c) / 1e7 / s }'
 }
 
 # The game's window and where its picture lies in it: a picture $1 pixels
@@ -276,15 +277,16 @@ results=()
 for s in "${runs[@]}"; do results+=("$(live_run "$s")"); done
 
 # Instructions to present a frame of play: the game under callgrind, counting
-# only presentScreen (scaling what changed and handing it to the window;
-# BENCH_PRESENT_FUNCTION names another, as SDL_Flip for a game that has
-# none), divided by the frames it presented.
+# only Presenter::present (scaling what changed and handing it to the
+# window; the frame loop's own presentScreen is inlined where it is called,
+# so callgrind never sees it entered; BENCH_PRESENT_FUNCTION names another,
+# as SDL_Flip for a game that has none), divided by the frames it presented.
 present="-"
 present_scale="${BENCH_PRESENT_SCALE:-3}"
 if [ "${BENCH_PRESENT:-1}" != 0 ]; then
     echo "Counting the instructions to present a frame of play at ${present_scale}x (slow) ..." >&2
     start_game "$present_scale" valgrind --tool=callgrind --callgrind-out-file="$tmp/present.out" \
-        --compress-strings=no --toggle-collect="${BENCH_PRESENT_FUNCTION:-presentScreen()}"
+        --compress-strings=no --toggle-collect="${BENCH_PRESENT_FUNCTION:-Presenter::present()}"
     if [ -n "$win" ]; then
         # As to_menu and to_play, slowly: the game runs many times slower.
         sleep 5
@@ -316,6 +318,8 @@ if [ "${BENCH_PRESENT:-1}" != 0 ]; then
             END { print (flips > 0 ? flips : updates + 0) }' "$dump")"
         if [ -n "$ir" ] && [ "${frames:-0}" -gt 0 ]; then
             present="$(awk -v ir="$ir" -v n="$frames" 'BEGIN { printf "%.2f M (%d frames)", ir / n / 1e6, n }')"
+        else
+            echo "(no frame of play presented under callgrind: the game did not reach play in time?)" >&2
         fi
     fi
 fi
@@ -335,4 +339,4 @@ for k in "${!runs[@]}"; do
     printf '| %-44s | %16s |\n' "Resident memory in play, MB" "$rss"
 done
 printf '| %-44s | %16s |\n' "Instructions to present a play frame, ${present_scale}x" "$present"
-echo "(CPU: the whole process / its main thread, without SDL's audio and event threads)"
+echo "(CPU: the whole process / its main thread, without SDL's audio thread)"
