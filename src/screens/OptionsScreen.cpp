@@ -25,41 +25,74 @@ namespace {
 const int MAX_VOLUME = 128;
 const int VOLUME_STEP = 16;
 
-// The layout, in window coordinates. The upper panel of the picture holds
-// the game and sound settings (y 24 to 96), the lower one the keys (y 101
-// to 154); no control overlaps another or runs out of its panel.
+struct Rgb {
+    Uint8 r, g, b;
+};
+Uint32 mapRgb(SDL_PixelFormat* format, Rgb colour) { return SDL_MapRGB(format, colour.r, colour.g, colour.b); }
+// Greys that sit on the picture's blue panels; the buttons light up in the
+// menus' blue.
+const Rgb BOX_ACTIVE = {102, 102, 102};
+const Rgb BOX_INACTIVE = {153, 153, 153};
+const Rgb SLIDER_KNOB = {51, 51, 51};
+const Rgb NUMBER_ACTIVE = {8, 8, 8};
+const Rgb NUMBER_BORDER = {240, 240, 240};
+const Rgb BUTTON_ACTIVE = {112, 183, 254};
+
+// The layout, in window coordinates, in the order the controls are made
+// (which is the order they are drawn and looked through). The upper panel of
+// the picture holds the game and sound settings (y 24 to 96), the lower one
+// the keys (y 101 to 154); no control overlaps another or runs out of its
+// panel.
 struct Caption {
-    float x1, y1, x2, y2;
+    Rect area;
     const char* text;
 };
 const Caption CAPTIONS[] = {
-    {12, 25, 68, 34, "GAME"},    {20, 36, 66, 45, "Credits"}, {96, 36, 160, 45, "Aim guide"},
-    {12, 50, 68, 59, "SOUND"},   {20, 71, 66, 80, "Music"},   {20, 87, 66, 96, "Effects"},
-    {12, 103, 110, 112, "CONTROLS - KEYS"},
+    {Rect(12, 25, 68, 34), "GAME"},    {Rect(20, 36, 66, 45), "Credits"}, {Rect(96, 36, 160, 45), "Aim guide"},
+    {Rect(12, 50, 68, 59), "SOUND"},   {Rect(20, 71, 66, 80), "Music"},   {Rect(20, 87, 66, 96), "Effects"},
+    {Rect(12, 103, 110, 112), "CONTROLS - KEYS"},
 };
+
+// A box holding a number of a few digits, typed or stepped with the arrows.
+struct NumberRow {
+    Rect area;
+    int digits;
+    int (Options::*get)() const;
+    void (OptionsScreen::*changed)();
+};
+const NumberRow CREDITS_ROW = {Rect(68, 35, 82, 47), 1, &Options::getCredits, &OptionsScreen::creditsChanged};
 
 struct CheckRow {
     const char* caption; // null: captioned elsewhere
     float captionX1, captionX2;
     Point box;
+    // Without a sound device there is nothing to turn on: NO_SOUND_TEXT
+    // stands in the row's place.
+    bool needsSound;
     bool (Options::*get)() const;
     void (OptionsScreen::*changed)();
 };
-const CheckRow AIM_GUIDE_ROW = {nullptr, 0, 0, Point(162, 37), &Options::getAimGuide, &OptionsScreen::aimGuideChanged};
-const CheckRow SOUND_ROW = {"Enabled", 20, 66, Point(68, 62), &Options::getSoundEnabled, &OptionsScreen::soundChanged};
+const CheckRow CHECK_ROWS[OptionsScreen::CHECK_COUNT] = {
+    {nullptr, 0, 0, Point(162, 37), false, &Options::getAimGuide, &OptionsScreen::aimGuideChanged},
+    {"Enabled", 20, 66, Point(68, 62), true, &Options::getSoundEnabled, &OptionsScreen::soundChanged},
+};
+const Rect NO_SOUND_AREA(20, 61, 200, 70);
 
+// The knob is a disc as high as the slider: it reaches half that beyond
+// both ends, clear of the captions on the left. The picture has a row of
+// scale dots two pixels under each (y 81 and 97), one for each volume step.
+// The volumes are kept without a sound device too, for a run with one.
 struct SliderRow {
     Rect area;
     unsigned char (Options::*get)() const;
     void (OptionsScreen::*changed)();
 };
-// The knob is a disc as high as the slider: it reaches half that beyond
-// both ends, clear of the captions on the left. The picture has a row of
-// scale dots two pixels under each (y 81 and 97), one for each volume step.
-const SliderRow MUSIC_ROW = {Rect(72, 71, 152, 79), &Options::getMusicVolume, &OptionsScreen::musicVolumeChanged};
-const SliderRow EFFECT_ROW = {Rect(72, 87, 152, 95), &Options::getEffectVolume, &OptionsScreen::effectVolumeChagned};
+const SliderRow SLIDER_ROWS[OptionsScreen::SLIDER_COUNT] = {
+    {Rect(72, 71, 152, 79), &Options::getMusicVolume, &OptionsScreen::musicVolumeChanged},
+    {Rect(72, 87, 152, 95), &Options::getEffectVolume, &OptionsScreen::effectVolumeChagned},
+};
 
-// The key assignment's rows, in its order.
+// The key assignment's rows, in its order: a caption, then the key's name.
 struct KeyRow {
     const char* caption;
     const char* prompt;
@@ -74,18 +107,48 @@ const KeyRow KEY_ROWS[OptionsScreen::KEY_COUNT] = {
 };
 const float KEY_ROW_TOP = 113;
 const float KEY_ROW_HEIGHT = 10;
-const Rect KEYS_BUTTON(160, 141, 195, 152);
-const Rect OK_BUTTON(199, 141, 232, 152);
+const float KEY_CAPTION_X1 = 20;
+const float KEY_CAPTION_X2 = 58;
+const float KEY_NAME_X1 = 60;
+const float KEY_NAME_X2 = 150;
+
 const Rect NOT_SAVED_AREA(112, 103, 232, 112);
-const Rect NO_SOUND_AREA(20, 61, 200, 70);
+
+struct ButtonRow {
+    const char* caption;
+    Rect area;
+    SDLKey accessKey; // SDLK_UNKNOWN: none
+    void (OptionsScreen::*pressed)();
+};
+const ButtonRow BUTTON_ROWS[] = {
+    {"Keys", Rect(160, 141, 195, 152), SDLK_UNKNOWN, &OptionsScreen::assignKeys},
+    {"Ok", Rect(199, 141, 232, 152), SDLK_ESCAPE, &OptionsScreen::ok},
+};
+
+TextBox* makeNumberBox(SDL_PixelFormat* format, const NumberRow& row, OptionsScreen* screen)
+{
+    TextBox* box = new TextBox(row.area);
+    box->addChangeEvent(Callback0<OptionsScreen>(screen, row.changed));
+    char text[TEXT_BUFFER_SIZE];
+    snprintf(text, sizeof(text), "%d", (Options::Instance()->*row.get)());
+    box->setText(text);
+    box->setTextLimit(row.digits);
+    box->setKind(TEXT_INTEGER);
+    box->setCursorPos(0);
+    box->setActiveColour(mapRgb(format, NUMBER_ACTIVE));
+    box->setInActiveColour(mapRgb(format, BOX_INACTIVE));
+    box->setBevelType(BEVEL_FLAT);
+    box->setBorderColour(mapRgb(format, NUMBER_BORDER));
+    return box;
+}
 
 CheckBox* makeCheckBox(SDL_PixelFormat* format, const CheckRow& row, OptionsScreen* screen)
 {
     CheckBox* box = new CheckBox(row.box);
     box->addChangeEvent(Callback0<OptionsScreen>(screen, row.changed));
     box->setChecked((Options::Instance()->*row.get)());
-    box->setActiveColour(SDL_MapRGB(format, 102, 102, 102));
-    box->setInActiveColour(SDL_MapRGB(format, 153, 153, 153));
+    box->setActiveColour(mapRgb(format, BOX_ACTIVE));
+    box->setInActiveColour(mapRgb(format, BOX_INACTIVE));
     box->setBevelType(BEVEL_SUNKEN);
     return box;
 }
@@ -93,12 +156,20 @@ CheckBox* makeCheckBox(SDL_PixelFormat* format, const CheckRow& row, OptionsScre
 Slider* makeSlider(SDL_PixelFormat* format, const SliderRow& row, OptionsScreen* screen)
 {
     Slider* slider = new Slider(row.area);
-    slider->setActiveColour(SDL_MapRGB(format, 51, 51, 51));
+    slider->setActiveColour(mapRgb(format, SLIDER_KNOB));
     slider->addChangeEvent(Callback0<OptionsScreen>(screen, row.changed));
     slider->setMaxValue(MAX_VOLUME);
     slider->setStepValue(VOLUME_STEP);
     slider->setValue((Options::Instance()->*row.get)());
     return slider;
+}
+
+Button* makeButton(SDL_PixelFormat* format, const ButtonRow& row, OptionsScreen* screen)
+{
+    Button* button = new Button(Callback0<OptionsScreen>(screen, row.pressed), row.caption, row.area);
+    button->setAccessKey(row.accessKey);
+    button->setActiveColour(mapRgb(format, BUTTON_ACTIVE));
+    return button;
 }
 }
 
@@ -117,66 +188,46 @@ OptionsScreen::OptionsScreen(SDL_Surface* surface) : Window(surface)
 
     SDL_PixelFormat* format = surface->format;
     Options* options = Options::Instance();
-    char text[TEXT_BUFFER_SIZE];
 
-    for (const Caption& c : CAPTIONS) addLabel(c.x1, c.y1, c.x2, c.y2, c.text);
+    for (const Caption& caption : CAPTIONS) addLabel(caption.area, caption.text);
 
-    creditsTextBox = new TextBox(Rect(68, 35, 82, 47));
-    creditsTextBox->addChangeEvent(Callback0<OptionsScreen>(this, &OptionsScreen::creditsChanged));
-    snprintf(text, sizeof(text), "%d", options->getCredits());
-    creditsTextBox->setText(text);
-    creditsTextBox->setTextLimit(1);
-    creditsTextBox->setKind(TEXT_INTEGER);
-    creditsTextBox->setCursorPos(0);
-    creditsTextBox->setActiveColour(SDL_MapRGB(format, 8, 8, 8));
-    creditsTextBox->setInActiveColour(SDL_MapRGB(format, 153, 153, 153));
-    creditsTextBox->setBevelType(BEVEL_FLAT);
-    creditsTextBox->setBorderColour(SDL_MapRGB(format, 240, 240, 240));
+    creditsTextBox = makeNumberBox(format, CREDITS_ROW, this);
     addControl(creditsTextBox);
 
-    aimGuideCheckBox = makeCheckBox(format, AIM_GUIDE_ROW, this);
-    addControl(aimGuideCheckBox);
-
-    // Without a sound device there is nothing to turn on; the volumes are
-    // still kept for a run with one.
-    if (soundAvailable()) {
-        addLabel(SOUND_ROW.captionX1, SOUND_ROW.box.y - 1, SOUND_ROW.captionX2, SOUND_ROW.box.y + 8, SOUND_ROW.caption);
-        soundCheckBox = makeCheckBox(format, SOUND_ROW, this);
-        addControl(soundCheckBox);
-    } else {
-        addLabel(NO_SOUND_AREA.x1, NO_SOUND_AREA.y1, NO_SOUND_AREA.x2, NO_SOUND_AREA.y2, NO_SOUND_TEXT);
+    for (int i = 0; i < CHECK_COUNT; i++) {
+        const CheckRow& row = CHECK_ROWS[i];
+        if (row.needsSound && !soundAvailable()) {
+            addLabel(NO_SOUND_AREA, NO_SOUND_TEXT);
+            continue;
+        }
+        if (row.caption) addLabel(Rect(row.captionX1, row.box.y - 1, row.captionX2, row.box.y + 8), row.caption);
+        checkBoxes[i] = makeCheckBox(format, row, this);
+        addControl(checkBoxes[i]);
     }
-    musicSlider = makeSlider(format, MUSIC_ROW, this);
-    addControl(musicSlider);
-    effectSlider = makeSlider(format, EFFECT_ROW, this);
-    addControl(effectSlider);
+
+    for (int i = 0; i < SLIDER_COUNT; i++) {
+        sliders[i] = makeSlider(format, SLIDER_ROWS[i], this);
+        addControl(sliders[i]);
+    }
 
     for (int i = 0; i < KEY_COUNT; i++) {
         float top = KEY_ROW_TOP + KEY_ROW_HEIGHT * static_cast<float>(i);
         float bottom = top + KEY_ROW_HEIGHT - 1;
         const KeyRow& row = KEY_ROWS[i];
-        int key = (options->*row.get)();
-        addLabel(20, top, 58, bottom, row.caption);
-        keyLabels[i] = addLabel(60, top, 150, bottom, getKeyText(key));
+        addLabel(Rect(KEY_CAPTION_X1, top, KEY_CAPTION_X2, bottom), row.caption);
+        keyLabels[i] = addLabel(Rect(KEY_NAME_X1, top, KEY_NAME_X2, bottom), getKeyText((options->*row.get)()));
     }
 
-    notSavedLabel = addLabel(NOT_SAVED_AREA.x1, NOT_SAVED_AREA.y1, NOT_SAVED_AREA.x2, NOT_SAVED_AREA.y2, "");
+    notSavedLabel = addLabel(NOT_SAVED_AREA, "");
 
-    Button* keys = new Button(Callback0<OptionsScreen>(this, &OptionsScreen::assignKeys), "Keys", KEYS_BUTTON);
-    keys->setActiveColour(SDL_MapRGB(format, 112, 183, 254));
-    addControl(keys);
-
-    Button* okButton = new Button(Callback0<OptionsScreen>(this, &OptionsScreen::ok), "Ok", OK_BUTTON);
-    okButton->setAccessKey(SDLK_ESCAPE);
-    okButton->setActiveColour(SDL_MapRGB(format, 112, 183, 254));
-    addControl(okButton);
+    for (const ButtonRow& row : BUTTON_ROWS) addControl(makeButton(format, row, this));
 }
 
 OptionsScreen::~OptionsScreen() { deletePrompt(); }
 
-Label* OptionsScreen::addLabel(float x1, float y1, float x2, float y2, const char* text)
+Label* OptionsScreen::addLabel(const Rect& area, const char* text)
 {
-    Label* label = new Label(Point(x1, y1), Point(x2, y2));
+    Label* label = new Label(area.topLeft(), area.bottomRight());
     label->setLabelText(text);
     addControl(label);
     return label;
@@ -205,23 +256,24 @@ void OptionsScreen::creditsChanged()
 
 void OptionsScreen::soundChanged()
 {
-    if (!soundCheckBox) return;
-    bool enabled = soundCheckBox->getChecked();
+    CheckBox* box = checkBoxes[SOUND_CHECK];
+    if (!box) return;
+    bool enabled = box->getChecked();
     Options::Instance()->setSoundEnabled(enabled);
     Theme::Instance()->pauseMusic(!enabled);
 }
 
-void OptionsScreen::aimGuideChanged() { Options::Instance()->setAimGuide(aimGuideCheckBox->getChecked()); }
+void OptionsScreen::aimGuideChanged() { Options::Instance()->setAimGuide(checkBoxes[AIM_GUIDE_CHECK]->getChecked()); }
 
 void OptionsScreen::musicVolumeChanged()
 {
-    Options::Instance()->setMusicVolume(static_cast<unsigned char>(musicSlider->getValue()));
+    Options::Instance()->setMusicVolume(static_cast<unsigned char>(sliders[MUSIC_SLIDER]->getValue()));
     if (soundAvailable()) Mix_VolumeMusic(Options::Instance()->getMusicVolume());
 }
 
 void OptionsScreen::effectVolumeChagned()
 {
-    Options::Instance()->setEffectVolume(static_cast<unsigned char>(effectSlider->getValue()));
+    Options::Instance()->setEffectVolume(static_cast<unsigned char>(sliders[EFFECT_SLIDER]->getValue()));
     Theme::Instance()->playSound(SND_FIREBULLET);
 }
 

@@ -2,6 +2,7 @@
 
 #include <SDL/SDL.h>
 
+#include "app/Geometry.hpp"
 #include "widgets/Window.hpp"
 
 class CheckBox;
@@ -20,6 +21,9 @@ public:
     static constexpr int OPTIONS_WIDTH = 240;
     static constexpr int OPTIONS_HEIGHT = 160;
     static constexpr int KEY_COUNT = 4;
+    // The check boxes and the sliders, in the order the screen lists them.
+    enum CheckId { AIM_GUIDE_CHECK, SOUND_CHECK, CHECK_COUNT };
+    enum SliderId { MUSIC_SLIDER, EFFECT_SLIDER, SLIDER_COUNT };
     // Shown at the foot of the window while the settings cannot be saved.
     static constexpr const char* NOT_SAVED_TEXT = "Not saved - see log.txt";
     // Shown under every key prompt.
@@ -52,10 +56,10 @@ public:
     const char* getPromptText() const { return prompt ? promptText : ""; }
     TextBox* getCreditsTextBox() const { return creditsTextBox; }
     // Null without a sound device.
-    CheckBox* getSoundCheckBox() const { return soundCheckBox; }
-    CheckBox* getAimGuideCheckBox() const { return aimGuideCheckBox; }
-    Slider* getMusicSlider() const { return musicSlider; }
-    Slider* getEffectSlider() const { return effectSlider; }
+    CheckBox* getSoundCheckBox() const { return checkBoxes[SOUND_CHECK]; }
+    CheckBox* getAimGuideCheckBox() const { return checkBoxes[AIM_GUIDE_CHECK]; }
+    Slider* getMusicSlider() const { return sliders[MUSIC_SLIDER]; }
+    Slider* getEffectSlider() const { return sliders[EFFECT_SLIDER]; }
     Label* getFireKeyLabel() const { return keyLabels[0]; }
     Label* getSwapKeyLabel() const { return keyLabels[1]; }
     Label* getLeftKeyLabel() const { return keyLabels[2]; }
@@ -67,16 +71,14 @@ protected:
     bool showsOwnBox() const override { return prompt != nullptr; }
 
 private:
-    Label* addLabel(float x1, float y1, float x2, float y2, const char* text);
+    Label* addLabel(const Rect& area, const char* text);
     void showPrompt(const char* text);
     void deletePrompt();
     void endKeyAssignment();
 
     int keyStep = 0;
-    CheckBox* soundCheckBox = nullptr;
-    CheckBox* aimGuideCheckBox = nullptr;
-    Slider* musicSlider = nullptr;
-    Slider* effectSlider = nullptr;
+    CheckBox* checkBoxes[CHECK_COUNT] = {nullptr, nullptr};
+    Slider* sliders[SLIDER_COUNT] = {nullptr, nullptr};
     TextBox* creditsTextBox = nullptr;
     Label* keyLabels[KEY_COUNT] = {nullptr, nullptr, nullptr, nullptr};
     Label* notSavedLabel = nullptr;

@@ -249,6 +249,35 @@ TEST_F(OptionsScreenTest, TheKeysFocusIsNotDrawnUnderTheKeyPrompt)
     EXPECT_TRUE(keysButton->highlighted()) << "lit again once the prompt is gone";
 }
 
+// Without a pointer (the handheld with its stick's pointer off, a keyboard
+// alone) the keys reach the buttons in the screen's order: Keys, then Ok.
+TEST_F(OptionsScreenTest, TabReachesKeysThenOkAndReturnPressesThem)
+{
+    Button* keys = findButton(options, "Keys");
+    Button* ok = findButton(options, "Ok");
+    ASSERT_NE(keys, nullptr);
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(countButtons(options), 2);
+    EXPECT_EQ(ok->getAccessKey(), SDLK_ESCAPE);
+    EXPECT_EQ(keys->getAccessKey(), SDLK_UNKNOWN);
+
+    press(SDLK_TAB);
+    EXPECT_TRUE(keys->getFocused());
+    EXPECT_FALSE(ok->getFocused());
+    press(SDLK_RETURN);
+    EXPECT_EQ(options->getKeyStep(), 1) << "Return on Keys asks for the first key";
+    press(SDLK_ESCAPE);
+    EXPECT_EQ(options->getKeyStep(), 0);
+
+    press(SDLK_TAB);
+    EXPECT_TRUE(ok->getFocused());
+    EXPECT_FALSE(keys->getFocused());
+    press(SDLK_RETURN);
+    frame();
+    EXPECT_EQ(stackSize(), 1);
+    EXPECT_NE(top<MainMenu>(), nullptr);
+}
+
 TEST_F(OptionsScreenTest, OkClosesTheScreen)
 {
     EXPECT_TRUE(clickAt(210, 146));
