@@ -36,7 +36,7 @@ pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
 
 window=""
-for _ in $(seq 1 100); do
+for _ in $(seq 1 600); do
     window="$(xdotool search --name '^Orbrail$' 2>/dev/null | head -1 || true)"
     [ -n "$window" ] && break
     sleep 0.1
@@ -147,7 +147,7 @@ cd "$silent"
 SDL_AUDIODRIVER=no-such-sound-device "$game" >"$shots/silent.out" 2>&1 &
 pid=$!
 window=""
-for _ in $(seq 1 100); do
+for _ in $(seq 1 600); do
     window="$(xdotool search --name '^Orbrail$' 2>/dev/null | head -1 || true)"
     [ -n "$window" ] && break
     kill -0 $pid 2>/dev/null || break

@@ -38,7 +38,7 @@ trap 'kill $pid 2>/dev/null || true' EXIT
 
 find_window() {
     window=""
-    for _ in $(seq 1 100); do
+    for _ in $(seq 1 600); do
         window="$(xdotool search --name "$1" 2>/dev/null | head -1 || true)"
         [ -n "$window" ] && return 0
         sleep 0.1

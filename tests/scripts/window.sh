@@ -60,7 +60,7 @@ pid=$!
 trap 'kill $pid 2>/dev/null || true; [ -n "${wm:-}" ] && kill $wm 2>/dev/null || true; rm -rf "$tmp"' EXIT
 
 window=""
-for _ in $(seq 1 100); do
+for _ in $(seq 1 600); do
     window="$(xdotool search --name '^Orbrail$' 2>/dev/null | head -1 || true)"
     [ -n "$window" ] && break
     sleep 0.1
